@@ -1,0 +1,19 @@
+// The group "Состояние шины USB ": what the interface listing found and the
+// operator's DEMO switch.
+#pragma once
+
+#include <QGroupBox>
+
+class QCheckBox;
+class QLabel;
+
+class UsbStatusPanel : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit UsbStatusPanel(QWidget* parent = nullptr);
+
+    QLabel* LabelKolvoUSB = nullptr;
+    QLabel* LabelTipFtdi = nullptr;
+    QLabel* LabelUSBnomber = nullptr;
+    QCheckBox* CheckBoxNoUSBconnect = nullptr;
+};

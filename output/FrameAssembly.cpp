@@ -1,0 +1,93 @@
+#include "output/FrameAssembly.h"
+
+namespace orv {
+
+namespace {
+constexpr auto relaxed = std::memory_order_relaxed;
+}
+
+void FrameAssembler::SborDmxStroki() {
+    if (clearRequested_.exchange(false, std::memory_order_acquire)) {
+        for (std::size_t i = 0; i < 512; ++i) frame_[i] = 0;
+    }
+    const std::uint8_t scene = image_.currentScene();
+    const std::size_t base = sceneByte(scene, 0);
+    const CrossfadeMode mode = controls_.crossfadeMode.load(relaxed);
+    const bool playing = controls_.playing.load(relaxed);
+
+    switch (mode) {
+        case CrossfadeMode::Faders:
+            for (int c = 1; c <= ChannelCount; ++c) target_[c] = image_.get(base + c);
+            for (int c = 1; c <= ChannelCount; ++c)
+                frame_[c] = approach(frame_[c], target_[c], image_.get(rateByte(static_cast<std::uint8_t>(c))));
+            break;
+        case CrossfadeMode::Automatic:
+            if (!playing) {
+                for (int c = 1; c <= ChannelCount; ++c) frame_[c] = image_.get(base + c);
+            } else {
+                for (int c = 1; c <= ChannelCount; ++c) target_[c] = image_.get(base + c);
+                for (int c = 1; c <= ChannelCount; ++c)
+                    frame_[c] = approach(frame_[c], target_[c], steps_.get(static_cast<std::uint8_t>(c)));
+            }
+            break;
+        case CrossfadeMode::Off:
+            for (int c = 1; c <= ChannelCount; ++c) frame_[c] = image_.get(base + c);
+            break;
+        case CrossfadeMode::None:
+            break;
+    }
+    OutJobAvtomats();
+}
+
+void FrameAssembler::OutJobAvtomats() {
+    for (const AutomatonOutput& a : controls_.automata) {
+        if (!a.live.load(relaxed)) continue;
+        const int first = a.firstChannel.load(relaxed);
+        for (std::size_t k = 0; k < AutomatonChannels; ++k) {
+            const int slot = first + 1 + static_cast<int>(k);
+            if (slot <= ChannelCount) frame_[slot] = a.levels[k].load(relaxed);
+        }
+    }
+}
+
+// Overlays never touch slot 0: the start code stays a DMX null start code
+// whatever a picture or selection row holds at index 0.
+void FrameAssembler::layPicture(std::size_t picture) {
+    for (int c = 1; c <= ChannelCount; ++c) {
+        const auto ch = static_cast<std::uint8_t>(c);
+        if (image_.get(pictureFlagByte(picture, ch)) == 1) frame_[c] = image_.get(pictureLevelByte(picture, ch));
+    }
+}
+
+void FrameAssembler::ManualDmx() {
+    for (std::size_t p = 0; p < PictureCount; ++p)
+        if (controls_.pictureChecked[p].load(relaxed)) layPicture(p);
+
+    if (controls_.manualMode.load(relaxed)) {  // CheckBoxManualScrollBar
+        const int offset = controls_.pageOffset.load(relaxed);
+        for (std::size_t k = 0; k < StripCount; ++k) {
+            const int slot = offset + 1 + static_cast<int>(k);
+            if (slot <= ChannelCount && controls_.stripChecked[k].load(relaxed))
+                frame_[slot] = controls_.faderLevel[k].load(relaxed);
+        }
+    }
+
+    if (controls_.handScanPriority.load(relaxed)) {
+        const std::uint8_t x = controls_.handScanX.load(relaxed);
+        const std::uint8_t y = controls_.handScanY.load(relaxed);
+        for (int c = 1; c <= ChannelCount; ++c) {
+            if (image_.get(selectByte(static_cast<std::uint8_t>(c))) != 1) continue;
+            frame_[c] = x;
+            frame_[c + 1] = y;  // a selected channel 255 puts Y into slot 256
+        }
+    }
+
+    if (controls_.blackout.load(relaxed))
+        for (int i = 0; i <= 255; ++i) frame_[i] = 0;
+
+    if (controls_.macroOut.load(relaxed)) layPicture(MacroPicture);
+
+    patch_.apply(frame_);
+}
+
+}  // namespace orv

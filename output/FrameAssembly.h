@@ -1,0 +1,66 @@
+// Builds one output frame per tick: cross-fade towards the current scene,
+// then automata, pictures, manual faders, hand-scan, blackout, macro and patch.
+//
+// The running frame is private to the tick thread; after each tick it is
+// published to a SharedFrame for the window's level display.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "output/OutputControls.h"
+#include "output/OutputFrame.h"
+#include "output/PatchTable.h"
+#include "show/ShowImage.h"
+
+namespace orv {
+
+// One slot moves from o towards t by r, never past t (byte arithmetic).
+constexpr std::uint8_t approach(std::uint8_t o, std::uint8_t t, std::uint8_t r) {
+    if (o < t) {
+        const auto n = static_cast<std::uint8_t>(o + r);
+        o = (n < o || n >= t) ? t : n;
+    }
+    if (o > t) {
+        const auto n = static_cast<std::uint8_t>(o - r);
+        o = (n > o || n <= t) ? t : n;
+    }
+    return o;
+}
+
+inline constexpr std::uint8_t MacroPicture = 15;  // picture M
+
+class FrameAssembler {
+public:
+    FrameAssembler(const ShowImage& image, const OutputControls& controls, const StepTable& steps,
+                   const PatchTable& patch)
+        : image_(image), controls_(controls), steps_(steps), patch_(patch) {}
+
+    // Scene and cross-fade step, then the automata.
+    void SborDmxStroki();
+    void OutJobAvtomats();
+    // Overlays and patch.
+    void ManualDmx();
+
+    // Asks the tick to zero slots 0..511 before its next assembly (show reset).
+    // Safe from the window thread while the tick runs.
+    void requestClear() { clearRequested_.store(true, std::memory_order_release); }
+
+    const Frame& frame() const { return frame_; }
+    Frame& frame() { return frame_; }
+    std::uint8_t target(std::uint8_t channel) const { return target_[channel]; }
+
+private:
+    void layPicture(std::size_t picture);
+
+    const ShowImage& image_;
+    const OutputControls& controls_;
+    const StepTable& steps_;
+    const PatchTable& patch_;
+
+    Frame frame_{};
+    std::array<std::uint8_t, 256> target_{};
+    std::atomic<bool> clearRequested_{false};
+};
+
+}  // namespace orv

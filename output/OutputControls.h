@@ -1,0 +1,59 @@
+// Window-control states the output tick reads, mirrored into atomics by the
+// window thread. The tick only loads them; it never touches a widget.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+namespace orv {
+
+enum class CrossfadeMode : std::int8_t { Faders = 0, Automatic = 1, Off = 2, None = -1 };
+
+inline constexpr std::size_t StripCount = 27;
+inline constexpr std::size_t AutomatonCount = 2;
+inline constexpr std::size_t AutomatonChannels = 4;
+
+struct AutomatonOutput {
+    std::atomic<bool> live{false};
+    std::atomic<std::uint8_t> firstChannel{0};
+    std::array<std::atomic<std::uint8_t>, AutomatonChannels> levels{};
+};
+
+struct OutputControls {
+    std::atomic<CrossfadeMode> crossfadeMode{CrossfadeMode::Faders};
+    std::atomic<bool> playing{false};
+
+    // Static-picture key check boxes, pictures 0..15 (keys 1..8, Space, Z..M).
+    std::array<std::atomic<bool>, 16> pictureChecked{};
+
+    // Manual mode: the checked strips of the visible fader page hold their faders.
+    std::atomic<bool> manualMode{false};
+    std::atomic<std::uint8_t> pageOffset{0};  // strips show channels P+1..P+27
+    std::array<std::atomic<bool>, StripCount> stripChecked{};
+    std::array<std::atomic<std::uint8_t>, StripCount> faderLevel{};
+
+    // Hand-scan beam laid over every selected channel pair.
+    std::atomic<bool> handScanPriority{false};
+    std::atomic<std::uint8_t> handScanX{0};
+    std::atomic<std::uint8_t> handScanY{0};
+
+    std::atomic<bool> blackout{false};
+    std::atomic<bool> macroOut{false};
+    std::atomic<bool> demoMode{false};  // "work in DEMO mode": assemble, never send
+
+    std::array<AutomatonOutput, AutomatonCount> automata{};
+};
+
+// Per-channel fade steps of one beat, written by the sequencer, read by the tick.
+class StepTable {
+public:
+    std::uint8_t get(std::uint8_t channel) const { return steps_[channel].load(std::memory_order_relaxed); }
+    void set(std::uint8_t channel, std::uint8_t step) { steps_[channel].store(step, std::memory_order_relaxed); }
+
+private:
+    std::array<std::atomic<std::uint8_t>, 256> steps_{};
+};
+
+}  // namespace orv

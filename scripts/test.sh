@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds everything and runs every test: the full
+# build under CTest, then the core tests again under ThreadSanitizer.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/build.sh"
+
+# Tests never touch the operator's own working folder.
+export ORVANTIS_HOME="$(mktemp -d)"
+trap 'rm -rf "$ORVANTIS_HOME"' EXIT
+
+echo "== tests =="
+ctest --test-dir "$root/build" --output-on-failure -j "$(nproc)"
+
+echo "== core tests under ThreadSanitizer =="
+cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DORVANTIS_CORE_ONLY=ON -DORVANTIS_TSAN=ON >/dev/null
+cmake --build "$root/build-tsan" -j "$(nproc)"
+# TSan needs a non-randomised-enough address space on some kernels.
+TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+  setarch "$(uname -m)" -R ctest --test-dir "$root/build-tsan" --output-on-failure -j "$(nproc)"

@@ -1,0 +1,96 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "console/Base.h"
+#include "tests/output/FakeDriver.h"
+
+using orv::test::FakeDriver;
+
+class BaseFormTest : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir home_;
+
+    static QString labelText(QWidget& w, const char* name) {
+        auto* label = w.findChild<QLabel*>(QString::fromLatin1(name));
+        return label ? label->text() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
+    }
+
+private slots:
+    void initTestCase() { qputenv("ORVANTIS_HOME", home_.path().toUtf8()); }
+
+    void startUpListsTheInterfaceAndResetsTheShow() {
+        auto driver = std::make_unique<FakeDriver>();
+        driver->devices.push_back({"FT000002", "USB-DMX512 B"});
+        TBaseForm form(std::move(driver));
+        QCOMPARE(labelText(form, "LabelKolvoUSB"), QStringLiteral("Устройств на шине USB = 2"));
+        QCOMPARE(labelText(form, "LabelTipFtdi"), QStringLiteral("USB-DMX512 B"));
+        QCOMPARE(labelText(form, "LabelUSBnomber"), QStringLiteral("серийный номер = FT000002"));
+        QCOMPARE(form.windowTitle(), QStringLiteral(" Initalization  Нет имени файла "));
+        QCOMPARE(form.image().lastScene(), 1);
+        QCOMPARE(form.image().get(orv::param::Temp), 44);
+        QCOMPARE(form.image().get(orv::param::Avtomat1Temp), 50);
+        QCOMPARE(form.image().get(orv::param::Avtomat2Temp), 50);
+        QVERIFY(form.engine().tickRunning());
+        QCOMPARE(form.engine().patch().entry(300), 300);
+    }
+
+    void clockShowsTheInterfaceStateInCaptionAndStatusBar() {
+        auto owned = std::make_unique<FakeDriver>();
+        FakeDriver& driver = *owned;
+        TBaseForm form(std::move(owned));
+        auto* status = form.findChild<QLabel*>(QStringLiteral("StatusPanel0"));
+        QVERIFY(status);
+
+        form.TimerShouClockTimer();
+        QCOMPARE(form.captionPrefix(), QStringLiteral(" DEMO MODE: "));
+
+        form.TimerPollingTimer();  // the poll finds no write yet in its first second: defers
+        QTRY_VERIFY_WITH_TIMEOUT(driver.isOpen, 3000);
+        form.TimerShouClockTimer();
+        QCOMPARE(form.captionPrefix(), QStringLiteral("Orvantis v3.4 "));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Orvantis v3.4  Нет имени файла "));
+        QCOMPARE(status->text(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(driver.packetCount() > 0, 2000);
+
+        auto* demo = form.findChild<QCheckBox*>(QStringLiteral("CheckBoxNoUSBconnect"));
+        QVERIFY(demo);
+        QCOMPARE(demo->text(), QStringLiteral("Работа в DEMO режиме"));
+        demo->setChecked(true);
+        form.TimerShouClockTimer();
+        QCOMPARE(form.captionPrefix(), QStringLiteral("DEMO mode: "));
+        QCOMPARE(status->text(), QStringLiteral("    DEMO MODE "));
+        QTest::qWait(120);
+        const auto sent = driver.packetCount();
+        QTest::qWait(200);
+        QCOMPARE(driver.packetCount(), sent);  // DEMO: nothing goes out
+    }
+
+    void closeStopsTheTickBeforeTheDeviceCloses() {
+        auto owned = std::make_unique<FakeDriver>();
+        FakeDriver& driver = *owned;
+        TBaseForm form(std::move(owned));
+        QTRY_VERIFY_WITH_TIMEOUT(driver.packetCount() > 2, 4000);
+        form.close();
+        QVERIFY(!form.engine().tickRunning());
+        QCOMPARE(driver.calls.close, 1);
+        const auto sent = driver.packetCount();
+        QTest::qWait(150);
+        QCOMPARE(driver.packetCount(), sent);
+        QCOMPARE(driver.writesWhileClosed, 0);
+    }
+
+    void outStatusClearsAfterTwoSeconds() {
+        TBaseForm form(std::make_unique<FakeDriver>());
+        auto* status = form.findChild<QLabel*>(QStringLiteral("StatusPanel0"));
+        form.OutStatus(QStringLiteral("Сохранено"));
+        QCOMPARE(status->text(), QStringLiteral("Сохранено"));
+        QTRY_COMPARE_WITH_TIMEOUT(status->text(), QString(), 4000);
+    }
+};
+
+QTEST_MAIN(BaseFormTest)
+#include "BaseFormTest.moc"

@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include "output/UsbLink.h"
+#include "tests/output/FakeDriver.h"
+
+namespace orv {
+namespace {
+
+using test::FakeDriver;
+
+class Link : public ::testing::Test {
+protected:
+    void start() { link.InitUsbDevise(); }
+    void sendZeros() { link.send(Frame{}, false); }
+
+    FakeDriver driver;
+    UsbLink link{driver};
+};
+
+TEST_F(Link, StatusTextTable) {
+    struct Case {
+        StatusLabel label;
+        int status;
+        const char* text;
+    };
+    const Case cases[] = {
+        {StatusLabel::Open, 2, "FT_Open - Устройство не найдено...."},
+        {StatusLabel::Write, 4, "Интерфейс отключен от компьютера  - Ошибка ввода-вывода..."},
+        {StatusLabel::QueueStatus, 1, "FT_GetQueueStatus - Ошибка Handle..."},
+        {StatusLabel::Open, 3, "FT_Open - Устройство не открывается..."},
+        {StatusLabel::GetFTDeviceCount, 5, "GetFTDeviceCount - Не хватает ресурсов..."},
+        {StatusLabel::SetTimeouts, 6, "FT_SetTimeouts - Неверный параметр ..."},
+        {StatusLabel::Reset, 7, ""},
+        {StatusLabel::Close, 1000, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(statusText(c.label, c.status), c.text);
+}
+
+TEST_F(Link, ListingOneDeviceFillsTheTexts) {
+    start();
+    EXPECT_EQ(link.countText(), "Устройств на шине USB = 1");
+    EXPECT_EQ(link.serialText(), "серийный номер = FT000001");
+    EXPECT_EQ(link.descriptionText(), "USB-DMX512 A");
+    EXPECT_FALSE(link.deviceOpened());
+}
+
+TEST_F(Link, TwoDevicesLabelsDescribeTheSecondAndDeviceZeroIsOpened) {
+    driver.devices.push_back({"FT000002", "USB-DMX512 B"});
+    start();
+    EXPECT_EQ(link.countText(), "Устройств на шине USB = 2");
+    EXPECT_EQ(link.serialText(), "серийный номер = FT000002");
+    EXPECT_EQ(link.descriptionText(), "USB-DMX512 B");
+    link.TimerPollingTimer();
+    EXPECT_TRUE(link.deviceOpened());
+    EXPECT_EQ(driver.openedIndex, 0);
+}
+
+TEST_F(Link, NoDeviceRunsOffline) {
+    driver.devices.clear();
+    start();
+    EXPECT_EQ(link.countText(), "Нет USB устройствa ");
+    EXPECT_EQ(link.serialText(), "");
+    link.TimerPollingTimer();  // open fails quietly: the poll runs disarmed
+    EXPECT_FALSE(link.deviceOpened());
+    sendZeros();
+    EXPECT_TRUE(driver.packets.empty());
+    const InterfaceStatus s = link.statusDisplay(false);
+    EXPECT_EQ(s.captionPrefix, " DEMO MODE: ");
+    EXPECT_EQ(s.statusBarText, "");
+}
+
+TEST_F(Link, PollOpensResetsAndSetsTimeouts) {
+    start();
+    link.TimerPollingTimer();
+    EXPECT_TRUE(link.deviceOpened());
+    EXPECT_TRUE(link.unit().deviceReady.load());
+    EXPECT_EQ(driver.calls.reset, 1);
+    EXPECT_EQ(driver.readTimeout, 500u);
+    EXPECT_EQ(driver.writeTimeout, 500u);
+    EXPECT_EQ(driver.calls.queue, 1);  // checked in the same poll
+    EXPECT_EQ(link.statusDisplay(false).captionPrefix, "Orvantis v3.4 ");
+    EXPECT_EQ(link.statusDisplay(false).statusBarText, "");
+    EXPECT_EQ(link.statusDisplay(true).captionPrefix, "DEMO mode: ");
+    EXPECT_EQ(link.statusDisplay(true).statusBarText, "    DEMO MODE ");
+}
+
+TEST_F(Link, SendsOneEscapedPacketPerCallUnlessDemo) {
+    start();
+    link.TimerPollingTimer();
+    Frame f{};
+    f[1] = 255;
+    link.send(f, false);
+    ASSERT_EQ(driver.packets.size(), 1u);
+    EXPECT_EQ(driver.packets[0].size(), 520u);
+    EXPECT_EQ(link.packetLength(), 520);
+    link.send(f, true);
+    EXPECT_EQ(driver.packets.size(), 1u);
+}
+
+TEST_F(Link, FailedWriteStopsOutputWithItsStatusText) {
+    start();
+    link.TimerPollingTimer();
+    driver.writeStatus = 4;
+    sendZeros();
+    EXPECT_FALSE(link.unit().deviceReady.load());
+    EXPECT_EQ(link.unit().lastWriteStatus(), 4);
+    EXPECT_EQ(link.unit().interfaceStatusText(), "Интерфейс отключен от компьютера  - Ошибка ввода-вывода...");
+    driver.writeStatus = 0;
+    sendZeros();
+    EXPECT_TRUE(driver.packets.empty());  // nothing until the poll finds the device gone
+    EXPECT_EQ(link.packetLength(), 0);
+}
+
+TEST_F(Link, StatusAbove6EmptiesTheText) {
+    start();
+    link.TimerPollingTimer();
+    driver.writeStatus = 4;
+    sendZeros();
+    ASSERT_FALSE(link.unit().interfaceStatusText().empty());
+    link.unit().ReportStatus(StatusLabel::Write, 7);
+    EXPECT_EQ(link.unit().interfaceStatusText(), "");
+}
+
+TEST_F(Link, UnplugIsFoundListedAgainReopenedAndOutputResumes) {
+    start();
+    link.TimerPollingTimer();
+    sendZeros();
+    ASSERT_EQ(driver.packets.size(), 1u);
+
+    driver.gone = true;  // unplugged
+    sendZeros();         // the write fails
+    EXPECT_FALSE(link.unit().deviceReady.load());
+    link.TimerPollingTimer();  // queue status fails: device gone
+    EXPECT_FALSE(link.deviceOpened());
+    EXPECT_TRUE(link.rescanRequested());
+    const int listingsBefore = driver.calls.count;
+    link.TimerPollingTimer();  // lists again, finds nothing, cannot open
+    EXPECT_EQ(driver.calls.count, listingsBefore + 1);
+    EXPECT_EQ(link.countText(), "Нет USB устройствa ");
+    EXPECT_TRUE(link.rescanRequested());
+    EXPECT_FALSE(link.deviceOpened());
+
+    driver.gone = false;  // plugged back in
+    link.TimerPollingTimer();
+    EXPECT_FALSE(link.rescanRequested());
+    EXPECT_TRUE(link.deviceOpened());
+    EXPECT_EQ(link.countText(), "Устройств на шине USB = 1");
+    sendZeros();
+    EXPECT_EQ(driver.packets.size(), 2u);
+}
+
+TEST_F(Link, FailedOpenIsRetriedEverySecondQuietly) {
+    driver.openStatus = 3;
+    start();
+    link.TimerPollingTimer();
+    link.TimerPollingTimer();
+    EXPECT_EQ(driver.calls.open, 2);
+    EXPECT_FALSE(link.deviceOpened());
+    EXPECT_EQ(link.unit().interfaceStatusText(), "");  // the poll runs with reporting disarmed
+}
+
+TEST_F(Link, AWriteRestartsThePollInterval) {
+    start();
+    link.TimerPollingTimer();
+    const auto before = UsbLink::Clock::now();
+    sendZeros();
+    EXPECT_GT(link.pollWait(before), std::chrono::milliseconds(900));
+    EXPECT_EQ(link.pollWait(before + std::chrono::milliseconds(1100)), std::chrono::milliseconds(0));
+}
+
+TEST_F(Link, CloseReleasesAnOpenedDevice) {
+    start();
+    link.TimerPollingTimer();
+    link.CloseUsbDevise();
+    EXPECT_EQ(driver.calls.close, 1);
+    EXPECT_FALSE(driver.isOpen);
+    sendZeros();
+    EXPECT_TRUE(driver.packets.empty());
+}
+
+TEST_F(Link, DeviceStringIsCutAt49Characters) {
+    driver.devices[0].description = std::string(60, 'D');
+    start();
+    EXPECT_EQ(link.descriptionText(), std::string(49, 'D'));
+}
+
+}  // namespace
+}  // namespace orv
