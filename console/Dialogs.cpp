@@ -1,0 +1,52 @@
+#include "console/Dialogs.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QUrl>
+
+QString qtFilter(const QString& consoleFilter) {
+    const auto parts = consoleFilter.split(QLatin1Char('|'));
+    if (parts.size() < 2) return consoleFilter;
+    const QString& description = parts[0];
+    // Qt reads the patterns from the parentheses; add them if the text has none.
+    if (description.contains(QLatin1Char('('))) return description;
+    return description + QStringLiteral(" (") + parts[1] + QLatin1Char(')');
+}
+
+void QtDialogs::error(QWidget* parent, const QString& text) {
+    QMessageBox::critical(parent, QApplication::applicationName(), text, QMessageBox::Ok);
+}
+
+bool QtDialogs::confirm(QWidget* parent, const QString& text) {
+    return QMessageBox::question(parent, QApplication::applicationName(), text,
+                                 QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
+namespace {
+QString runFileDialog(QWidget* parent, const FileDialogSpec& spec, QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setNameFilter(qtFilter(spec.filter));
+    dialog.setDefaultSuffix(spec.defaultSuffix);
+    if (!spec.directory.isEmpty()) dialog.setDirectory(spec.directory);
+    if (!spec.fileName.isEmpty()) dialog.selectFile(spec.fileName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+}  // namespace
+
+QString QtDialogs::openFile(QWidget* parent, const FileDialogSpec& spec) {
+    return runFileDialog(parent, spec, QFileDialog::AcceptOpen);
+}
+
+QString QtDialogs::saveFile(QWidget* parent, const FileDialogSpec& spec) {
+    return runFileDialog(parent, spec, QFileDialog::AcceptSave);
+}
+
+void QtDialogs::runModal(QDialog& dialog) { dialog.exec(); }
+
+void QtDialogs::openHelp(const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }

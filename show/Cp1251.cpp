@@ -1,0 +1,73 @@
+#include "show/Cp1251.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <vector>
+
+namespace orv {
+
+namespace {
+
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter() {
+        if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    // Converts the whole input; a sequence the target cannot hold becomes '?'
+    // and an invalid input byte is skipped the same way.
+    std::string run(std::string_view in) {
+        std::string out;
+        if (cd_ == reinterpret_cast<iconv_t>(-1)) return std::string(in);
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        std::vector<char> src(in.begin(), in.end());
+        char* inPtr = src.data();
+        std::size_t inLeft = src.size();
+        std::vector<char> buf(in.size() * 4 + 16);
+        while (inLeft > 0) {
+            char* outPtr = buf.data();
+            std::size_t outLeft = buf.size();
+            const std::size_t rc = iconv(cd_, &inPtr, &inLeft, &outPtr, &outLeft);
+            out.append(buf.data(), static_cast<std::size_t>(outPtr - buf.data()));
+            if (rc != static_cast<std::size_t>(-1)) break;
+            if (errno == E2BIG) continue;
+            // EILSEQ or EINVAL: skip one input character (a whole UTF-8 sequence
+            // when the input is UTF-8) and mark it.
+            std::size_t skip = 1;
+            const auto lead = static_cast<unsigned char>(*inPtr);
+            if (fromUtf8_) {
+                if (lead >= 0xF0) skip = 4;
+                else if (lead >= 0xE0) skip = 3;
+                else if (lead >= 0xC0) skip = 2;
+            }
+            skip = std::min(skip, inLeft);
+            inPtr += skip;
+            inLeft -= skip;
+            out.push_back('?');
+        }
+        return out;
+    }
+    bool fromUtf8_ = false;
+
+private:
+    iconv_t cd_;
+};
+
+}  // namespace
+
+std::string utf8ToCp1251(std::string_view utf8) {
+    Converter c("CP1251", "UTF-8");
+    c.fromUtf8_ = true;
+    return c.run(utf8);
+}
+
+std::string cp1251ToUtf8(std::string_view cp1251) {
+    Converter c("UTF-8", "CP1251");
+    return c.run(cp1251);
+}
+
+}  // namespace orv

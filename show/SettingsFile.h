@@ -1,0 +1,24 @@
+// The settings file Orvy.ini: the twenty conveyor entries and the show to
+// reopen at start. Windows INI form, Windows-1251 text.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+namespace orv {
+
+inline constexpr std::size_t ConveyorEntries = 20;
+
+struct Settings {
+    std::array<std::string, ConveyorEntries> conveyor;  // UTF-8 paths, empty for an empty entry
+    std::string lastFile;
+};
+
+// A missing or unreadable file gives the defaults: empty conveyor, no show.
+Settings ReadIniFile(const std::filesystem::path& path);
+// Empty string on success, else the error. Values are written unquoted; line
+// breaks inside a value are dropped so a name can never add a setting.
+std::string WriteIniFile(const std::filesystem::path& path, const Settings& settings);
+
+}  // namespace orv

@@ -1,0 +1,40 @@
+#include "show/ShowFile.h"
+
+#include <fstream>
+#include <memory>
+#include <vector>
+#include <system_error>
+
+#include "show/AtomicFile.h"
+
+namespace orv {
+
+FileResult readFileStart(const std::filesystem::path& path, std::span<std::uint8_t> out, bool allowLonger) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return {FileStatus::Missing, {}};
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) return {FileStatus::IoError, path.string() + ": " + ec.message()};
+    if (size < out.size() || (size > out.size() && !allowLonger))
+        return {FileStatus::WrongSize, path.string() + ": " + std::to_string(size) + " байт вместо " +
+                                           std::to_string(out.size())};
+    std::vector<std::uint8_t> buffer(out.size());
+    std::ifstream in(path, std::ios::binary);
+    if (!in.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(buffer.size())))
+        return {FileStatus::IoError, path.string() + ": ошибка чтения"};
+    std::copy(buffer.begin(), buffer.end(), out.begin());
+    return {};
+}
+
+FileResult readShowFile(const std::filesystem::path& path, ImageBytes& out) {
+    return readFileStart(path, out, false);
+}
+
+FileResult writeShowFile(const std::filesystem::path& path, const ShowImage& image) {
+    auto buffer = std::make_unique<ImageBytes>();
+    image.copyTo(*buffer);
+    const std::string err = writeFileAtomically(path, *buffer);
+    if (!err.empty()) return {FileStatus::IoError, err};
+    return {};
+}
+
+}  // namespace orv

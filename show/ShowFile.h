@@ -1,0 +1,34 @@
+// Show files (.orv): the show image byte for byte, exactly 81920 bytes.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "show/ShowImage.h"
+
+namespace orv {
+
+enum class FileStatus { Ok, Missing, WrongSize, IoError };
+
+struct FileResult {
+    FileStatus status = FileStatus::Ok;
+    std::string error;  // for IoError and WrongSize
+    bool ok() const { return status == FileStatus::Ok; }
+};
+
+// Reads a whole show file. A file that is not exactly ImageSize bytes is
+// refused and out is left untouched, so a half-read show never replaces the
+// one in memory.
+FileResult readShowFile(const std::filesystem::path& path, ImageBytes& out);
+
+// Writes the image as it stands (the caller writes the signature first when
+// the save asks for it). The old file is replaced only once the new one is
+// complete on disk.
+FileResult writeShowFile(const std::filesystem::path& path, const ShowImage& image);
+
+// Fills out from the start of a file; WrongSize when the file is shorter, or
+// longer and allowLonger is false. out is untouched unless the read succeeds
+// in full.
+FileResult readFileStart(const std::filesystem::path& path, std::span<std::uint8_t> out, bool allowLonger);
+
+}  // namespace orv
