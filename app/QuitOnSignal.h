@@ -1,9 +1,10 @@
-// SIGINT and SIGTERM close the main window the ordinary way, so the output
-// tick stops and the interface is released as on a menu exit.
+// SIGINT and SIGTERM close the console the ordinary way (tick stopped, the
+// interface released, files written), only without questions: nobody may be
+// at the screen to answer them.
 #pragma once
 
-#include <QObject>
+#include <functional>
 
-class QWidget;
+class QObject;
 
-void closeWindowOnSignals(QWidget* window);
+void onTerminationSignals(QObject* context, std::function<void()> handler);

@@ -2,16 +2,23 @@
 
 #include "app/QuitOnSignal.h"
 #include "console/Base.h"
-#include "show/WorkingFolder.h"
+#include "editors/HandScan.h"
+#include "effects/Static.h"
+#include "view3d/f3Dorva.h"
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvantis - Программа управления приборами DMX512"));
     QApplication::setApplicationVersion(QStringLiteral("5.3.1"));
-    orv::ensureWorkingFolder();
 
+    // The main window first, then the three secondary windows, hidden.
     TBaseForm window;
-    closeWindowOnSignals(&window);
+    THandScanForm handScan;
+    TStaticForm pictures;
+    Tform3Dorva view3d;
+    window.setView3DWindow(&view3d);
+
+    onTerminationSignals(&window, [&window] { window.closeWithoutQuestions(); });
     window.show();
     return QApplication::exec();
 }

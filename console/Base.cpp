@@ -1,70 +1,97 @@
 #include "console/Base.h"
 
-#include <QCloseEvent>
+#include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSocketNotifier>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <filesystem>
 
+#include "console/AboutBox.h"
+#include "console/ConveyorPanel.h"
+#include "console/Dialogs.h"
+#include "console/OptionsPage.h"
+#include "console/ScenePlayGroup.h"
 #include "console/UsbStatusPanel.h"
 #include "show/ShowReset.h"
+#include "show/WorkingFolder.h"
 
 namespace {
 
 constexpr int StatusMessageMs = 2000;
+constexpr int AutoSaveMs = 180000;
+constexpr int RightColumnWidth = 300;
 
 QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-// The show reset's steps outside the image, as far as the window has them yet.
+// The show reset's steps outside the image.
 class WindowResetHooks final : public orv::ShowResetHooks {
 public:
-    explicit WindowResetHooks(std::function<void()> untitled, orv::OutputEngine& engine)
-        : untitled_(std::move(untitled)), engine_(engine) {}
+    WindowResetHooks(std::function<void()> buffer, std::function<void()> untitled, std::function<void()> pages,
+                     std::function<void()> tempo, std::function<void()> zoom, std::function<void()> forget,
+                     orv::OutputEngine& engine)
+        : buffer_(std::move(buffer)),
+          untitled_(std::move(untitled)),
+          pages_(std::move(pages)),
+          tempo_(std::move(tempo)),
+          zoom_(std::move(zoom)),
+          forget_(std::move(forget)),
+          engine_(engine) {}
+    void clearSceneBuffer() override { buffer_(); }
     void clearOutputFrame() override { engine_.clearFrame(); }
+    void forgetUndoAndFileName() override { forget_(); }
     void showUntitledCaption() override { untitled_(); }
+    void resetPagesAndSelection() override { pages_(); }
     void stopPlaying() override { engine_.controls().playing.store(false, std::memory_order_relaxed); }
+    void applyTempo() override { tempo_(); }
+    void resetGraphZoom() override { zoom_(); }
 
 private:
-    std::function<void()> untitled_;
+    std::function<void()> buffer_, untitled_, pages_, tempo_, zoom_, forget_;
     orv::OutputEngine& engine_;
 };
 
+QTabWidget* pageControl(QWidget* parent, const char* name, std::initializer_list<std::pair<const char*, QString>> pages) {
+    auto* tabs = new QTabWidget(parent);
+    tabs->setObjectName(QString::fromLatin1(name));
+    for (const auto& [pageName, caption] : pages) {
+        auto* page = new QWidget(tabs);
+        page->setObjectName(QString::fromLatin1(pageName));
+        tabs->addTab(page, caption);
+    }
+    return tabs;
+}
+
 }  // namespace
 
-TBaseForm::TBaseForm(std::unique_ptr<orv::DmxDriver> driver, QWidget* parent)
+TBaseForm::TBaseForm(std::unique_ptr<orv::DmxDriver> driver, Dialogs* dialogs, QWidget* parent)
     : QMainWindow(parent), driver_(driver ? std::move(driver) : orv::makeDmxDriver()) {
     setObjectName(QStringLiteral("BaseForm"));
     setWindowTitle(QStringLiteral("ORVANTIS"));
-    resize(898, 651);
+    if (!dialogs) ownDialogs_ = std::make_unique<QtDialogs>();
+    dialogs_ = dialogs ? dialogs : ownDialogs_.get();
 
     usb_ = std::make_unique<orv::UsbLink>(*driver_);
     engine_ = std::make_unique<orv::OutputEngine>(image_, *usb_);
 
-    auto* central = new QWidget(this);
-    auto* layout = new QVBoxLayout(central);
-    usbPanel_ = new UsbStatusPanel(central);
-    layout->addWidget(usbPanel_);
-    layout->addStretch();
-    setCentralWidget(central);
-
-    statusBar()->setObjectName(QStringLiteral("StatusBar"));
-    statusPanel0_ = new QLabel(QStringLiteral("empty"), this);
-    statusPanel0_->setObjectName(QStringLiteral("StatusPanel0"));
-    statusPanel0_->setFixedWidth(200);
-    statusBar()->addWidget(statusPanel0_);
+    menu_ = buildMainMenu(*this);
+    tools_ = buildMainToolBar(*this);
+    buildLayout();
 
     TimerPolling = new QTimer(this);
     TimerPolling->setObjectName(QStringLiteral("TimerPolling"));
     TimerPolling->setSingleShot(true);
     connect(TimerPolling, &QTimer::timeout, this, &TBaseForm::TimerPollingTimer);
-
-    TimerShouClock = new QTimer(this);
-    TimerShouClock->setObjectName(QStringLiteral("TimerShouClock"));
-    TimerShouClock->setInterval(1000);
-    connect(TimerShouClock, &QTimer::timeout, this, &TBaseForm::TimerShouClockTimer);
 
     TimerStatus = new QTimer(this);
     TimerStatus->setObjectName(QStringLiteral("TimerStatus"));
@@ -72,59 +99,239 @@ TBaseForm::TBaseForm(std::unique_ptr<orv::DmxDriver> driver, QWidget* parent)
     TimerStatus->setInterval(StatusMessageMs);
     connect(TimerStatus, &QTimer::timeout, this, [this] { statusPanel0_->clear(); });
 
-    connect(usbPanel_->CheckBoxNoUSBconnect, &QCheckBox::toggled, this, [this](bool on) {
-        engine_->controls().demoMode.store(on, std::memory_order_relaxed);
-    });
+    TimerAvtoSave = new QTimer(this);
+    TimerAvtoSave->setObjectName(QStringLiteral("TimerAvtoSave"));
+    TimerAvtoSave->setInterval(AutoSaveMs);
+    connect(TimerAvtoSave, &QTimer::timeout, this, &TBaseForm::TimerAvtoSaveTimer);
 
     tickNews_ = new QSocketNotifier(engine_->notifier().fd(), QSocketNotifier::Read, this);
     connect(tickNews_, &QSocketNotifier::activated, this, [this] {
         if (engine_->notifier().drain()) applyBlackoutBlink();
     });
 
+    connectCommands();
     FormCreate();
+    TimerAvtoSave->start();
 }
 
-TBaseForm::~TBaseForm() { FormClose(); }
+TBaseForm::~TBaseForm() { releaseOutput(); }
+
+void TBaseForm::buildLayout() {
+    resize(898, 651);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("CentralPanel"));
+    central->setAutoFillBackground(true);
+
+    PageControlInput = pageControl(central, "PageControlInput",
+                                   {{"TabSheetScroll", QStringLiteral("Фэйдера")},
+                                    {"TabSheetGrafik", QStringLiteral("График Канала")},
+                                    {"TabSheetEditXY", QStringLiteral("Редактор луча")},
+                                    {"TabSheetCopy", QStringLiteral("Копирование")},
+                                    {"TabSheetAvtomat", QStringLiteral("Автоматы")}});
+    options_ = new OptionsPage(PageControlInput);
+    PageControlInput->addTab(options_, QStringLiteral("Опции"));
+    auto* coder = new QWidget(PageControlInput);
+    coder->setObjectName(QStringLiteral("TabSheetCoder"));
+    PageControlInput->addTab(coder, QStringLiteral("DMX coder"));
+
+    scenePlay_ = new ScenePlayGroup(*this, central);
+
+    auto* utility = new QGroupBox(QStringLiteral(" Установки каналов и Клавиатуры  "), central);
+    utility->setObjectName(QStringLiteral("GroupBoxUtility"));
+    PageControlUst = pageControl(utility, "PageControlUst",
+                                 {{"TabSheetRate", QStringLiteral("Плавность")},
+                                  {"TabSheetLevel", QStringLiteral("Уровни")},
+                                  {"TabSheetStatic", QStringLiteral("Стат. картины")}});
+    auto* utilityLayout = new QVBoxLayout(utility);
+    utilityLayout->setContentsMargins(4, 4, 4, 4);
+    utilityLayout->addWidget(PageControlUst);
+
+    conveyor_ = new ConveyorPanel(central);
+
+    auto* right = new QVBoxLayout;
+    right->setSpacing(4);
+    right->addWidget(scenePlay_, 3);
+    right->addWidget(utility, 2);
+    right->addWidget(conveyor_, 0);
+    auto* rightColumn = new QWidget(central);
+    rightColumn->setLayout(right);
+    rightColumn->setFixedWidth(RightColumnWidth);
+    right->setContentsMargins(0, 0, 0, 0);
+
+    auto* layout = new QHBoxLayout(central);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(PageControlInput, 1);
+    layout->addWidget(rightColumn);
+    setCentralWidget(central);
+
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    statusPanel0_ = new QLabel(QStringLiteral("empty"), this);
+    statusPanel0_->setObjectName(QStringLiteral("StatusPanel0"));
+    statusPanel0_->setFixedWidth(200);
+    statusBar()->addWidget(statusPanel0_);
+}
+
+void TBaseForm::connectCommands() {
+    connect(menu_.NewItem, &QAction::triggered, this, &TBaseForm::NewItemClick);
+    connect(menu_.OpenItem, &QAction::triggered, this, &TBaseForm::OpenItemClick);
+    connect(menu_.SaveAsItem, &QAction::triggered, this, &TBaseForm::SaveAsItemClick);
+    connect(menu_.SaveItem, &QAction::triggered, this, &TBaseForm::SaveItemClick);
+    connect(menu_.ExitItem, &QAction::triggered, this, &QWidget::close);
+    connect(menu_.AboutItem, &QAction::triggered, this, &TBaseForm::AboutItemClick);
+    connect(menu_.HelpItem, &QAction::triggered, this, &TBaseForm::HelpItemClick);
+    connect(tools_.SpeedButtonNEW, &QToolButton::clicked, this, &TBaseForm::NewItemClick);
+    connect(tools_.SpeedButtonOPEN, &QToolButton::clicked, this, &TBaseForm::OpenItemClick);
+    connect(tools_.SpeedButtonSAVEAS, &QToolButton::clicked, this, &TBaseForm::SaveAsItemClick);
+    connect(tools_.SpeedButtonSAVE, &QToolButton::clicked, this, &TBaseForm::SaveItemClick);
+    connect(tools_.SpeedButtonABOUT, &QToolButton::clicked, this, &TBaseForm::AboutItemClick);
+    connect(tools_.SpeedButtonHELP, &QToolButton::clicked, this, &TBaseForm::HelpItemClick);
+
+    // Auto-add: the menu check item and the tool button show one state.
+    const auto setAutoAdd = [this](bool on) {
+        scenePlay_->autoAdd = on;
+        menu_.AvtoDobScenaItem->setChecked(on);
+        tools_.SpeedButtonAVTOPLUS->setChecked(on);
+    };
+    connect(menu_.AvtoDobScenaItem, &QAction::triggered, this, setAutoAdd);
+    connect(tools_.SpeedButtonAVTOPLUS, &QToolButton::clicked, this, setAutoAdd);
+
+    connect(options_->usb->CheckBoxNoUSBconnect, &QCheckBox::toggled, this,
+            [this](bool on) { engine_->controls().demoMode.store(on, std::memory_order_relaxed); });
+    connect(PageControlInput, &QTabWidget::currentChanged, this, [this] { ReturnPageControlAll(); });
+}
 
 void TBaseForm::FormCreate() {
     captionPrefix_ = fromUtf8(orv::InitialCaptionPrefix);
+    orv::ensureWorkingFolder();
 
     usb_->InitUsbDevise();
     TimerPolling->start(static_cast<int>(orv::PollInterval.count()));
-    usbPanel_->LabelKolvoUSB->setText(fromUtf8(usb_->countText()));
-    usbPanel_->LabelTipFtdi->setText(fromUtf8(usb_->descriptionText()));
-    usbPanel_->LabelUSBnomber->setText(fromUtf8(usb_->serialText()));
-    statusPanel0_->setText(fromUtf8(usb_->unit().interfaceStatusText()));
+    options_->usb->LabelKolvoUSB->setText(fromUtf8(usb_->countText()));
+    options_->usb->LabelTipFtdi->setText(fromUtf8(usb_->descriptionText()));
+    options_->usb->LabelUSBnomber->setText(fromUtf8(usb_->serialText()));
 
+    colorEdit_.nameRed.fill(230);
+    colorEdit_.nameGreen.fill(238);
+    colorEdit_.nameBlue.fill(245);
     engine_->patch().reset();
+    image_.fill(orv::NameOffset, orv::PictureOffset, 0);
     image_.set(orv::param::Avtomat1Temp, 50);
     image_.set(orv::param::Avtomat2Temp, 50);
+    showDiskSpace();
 
-    WindowResetHooks hooks(
-        [this] {
-            fileCaption_ = QStringLiteral(" Нет имени файла ");
-            updateCaption();
-        },
-        *engine_);
-    orv::ClearAll(image_, hooks);
-
+    ClearAll();
     engine_->startTick();
-    TimerShouClock->start();
+
+    const orv::Settings settings = orv::ReadIniFile(orv::workingFolder() / "Orvy.ini");
+    conveyorEntries_ = settings.conveyor;
+    conveyor_->showEntries(conveyorEntries_);
+    openFileName_ = fromUtf8(settings.lastFile);
+    if (!openFileName_.isEmpty()) BlocOpenFile();
+
+    ReturnPageControlAll();
+    OutStatus(fromUtf8(usb_->unit().interfaceStatusText()));
+
+    const orv::FileResult colours = orv::LoadColorEdit(orv::workingFolder() / "orvaEdit.col", colorEdit_);
+    if (colours.status == orv::FileStatus::Missing) dialogs_->error(this, QStringLiteral("Файл -Color- не существует !"));
+    else if (!colours.ok()) reportFileError(fromUtf8(colours.error));
 }
 
-// Close order: the tick stops before the device is closed, so no write can
-// reach a closed handle.
 void TBaseForm::FormClose() {
     if (closed_) return;
     closed_ = true;
+    const orv::FileResult colours = orv::SaveColorEdit(orv::workingFolder() / "orvaEdit.col", colorEdit_);
+    if (!colours.ok()) reportFileError(fromUtf8(colours.error));
+    if (view3d_) view3d_->close();
+    releaseOutput();
+    if (quietClose_) TimerAvtoSaveTimer();
+    else SaveFileAs();
+    orv::Settings settings;
+    settings.conveyor = conveyorEntries_;
+    settings.lastFile = saveFileName_.toStdString();
+    orv::WriteIniFile(orv::workingFolder() / "Orvy.ini", settings);  // no folder: nothing is stored
+}
+
+// The tick stops before the device is closed, so no write can reach a closed handle.
+void TBaseForm::releaseOutput() {
+    if (outputReleased_) return;
+    outputReleased_ = true;
     engine_->stopTick();
     TimerPolling->stop();
     usb_->CloseUsbDevise();
 }
 
+void TBaseForm::closeWithoutQuestions() {
+    quietClose_ = true;
+    close();
+}
+
 void TBaseForm::closeEvent(QCloseEvent* event) {
     FormClose();
     event->accept();
+}
+
+void TBaseForm::ClearAll() {
+    WindowResetHooks hooks(
+        [this] { sceneBuffer_.fill(0); },
+        [this] { setCaption(QStringLiteral(" Нет имени файла ")); },
+        [this] {
+            PageControlInput->setCurrentIndex(0);
+            PageControlUst->setCurrentIndex(2);
+            scenePlay_->PageControlTemp->setCurrentIndex(0);
+        },
+        [this] { scenePlay_->TempStatus(); }, [this] { graphZoom_ = orv::graphZoomAt(3); },
+        [this] { fileNameKnown_ = false; }, *engine_);
+    orv::ClearAll(image_, hooks);
+}
+
+void TBaseForm::setCaption(const QString& name) { setWindowTitle(captionPrefix_ + name); }
+
+void TBaseForm::ReturnPageControlAll() {
+    ReturnDataSystem();
+    SetColorAll();
+    ReturnDataSystem();
+}
+
+void TBaseForm::refreshCaption() {
+    if (!saveFileName_.isEmpty()) setCaption(saveFileName_);
+    else if (!openFileName_.isEmpty()) setCaption(openFileName_);
+}
+
+void TBaseForm::ReturnDataSystem() {
+    refreshCaption();
+
+    scenePlay_->ScrollBarTemp->setValue(image_.get(orv::param::Temp));
+    scenePlay_->TempStatus();
+    const int current = image_.currentScene();
+    scenePlay_->LabelStep->setText(QString::number(current + 1));
+    scenePlay_->ScrollBarStep->setValue(current);
+    scenePlay_->ScrollBarStep->setMaximum(std::min(image_.lastScene() + 1, 255));
+    scenePlay_->LabelCoda->setText(QString::number(image_.lastScene() + 1));
+}
+
+void TBaseForm::SetColorAll() {
+    QPalette pal = QApplication::palette(this);
+    if (image_.get(orv::param::ColorOn) != 0)
+        pal.setColor(QPalette::Window, QColor(image_.get(orv::param::ColorRed), image_.get(orv::param::ColorGreen),
+                                              image_.get(orv::param::ColorBlue)));
+    if (centralWidget()->palette().color(QPalette::Window) != pal.color(QPalette::Window))
+        centralWidget()->setPalette(pal);
+}
+
+void TBaseForm::OutStatus(const QString& text) {
+    statusPanel0_->setText(text);
+    TimerStatus->start();
+}
+
+void TBaseForm::showInterfaceStatus() {
+    const bool demo = options_->usb->CheckBoxNoUSBconnect->isChecked();
+    const orv::InterfaceStatus status = usb_->statusDisplay(demo);
+    captionPrefix_ = fromUtf8(status.captionPrefix);
+    statusPanel0_->setText(fromUtf8(status.statusBarText));
+    refreshCaption();
 }
 
 void TBaseForm::TimerPollingTimer() {
@@ -137,23 +344,28 @@ void TBaseForm::TimerPollingTimer() {
     TimerPolling->start(static_cast<int>(orv::PollInterval.count()));
 }
 
-void TBaseForm::TimerShouClockTimer() { showInterfaceStatus(); }
+bool TBaseForm::conveyorStartsFromFirst() const { return conveyor_->SpeedButtonKonvSpisBegin->isChecked(); }
+bool TBaseForm::conveyorRunsFromCurrent() const { return conveyor_->SpeedButtonKonvSpis->isChecked(); }
 
-void TBaseForm::showInterfaceStatus() {
-    const bool demo = usbPanel_->CheckBoxNoUSBconnect->isChecked();
-    const orv::InterfaceStatus status = usb_->statusDisplay(demo);
-    captionPrefix_ = fromUtf8(status.captionPrefix);
-    statusPanel0_->setText(fromUtf8(status.statusBarText));
-    updateCaption();
+void TBaseForm::AboutItemClick() {
+    TAboutForm about(this);
+    dialogs_->runModal(about);
 }
 
-void TBaseForm::updateCaption() { setWindowTitle(captionPrefix_ + fileCaption_); }
-
-void TBaseForm::OutStatus(const QString& text) {
-    statusPanel0_->setText(text);
-    TimerStatus->start();
+void TBaseForm::HelpItemClick() {
+    dialogs_->openHelp(QCoreApplication::applicationDirPath() + QStringLiteral("/Helporva.html"));
 }
 
 void TBaseForm::applyBlackoutBlink() {
     if (blackoutButton_) blackoutButton_->setVisible(engine_->blackoutButtonVisible());
+}
+
+void TBaseForm::showDiskSpace() {
+    std::error_code ec;
+    const auto space = std::filesystem::space(orv::workingFolder(), ec);
+    if (ec) return;
+    options_->usb->LabelDiskFree->setText(QStringLiteral("Свободно на диске") +
+                                          QString::number(space.available / 1000000) + QStringLiteral(" Mb"));
+    options_->usb->LabelDiskSize->setText(QStringLiteral("Размер диска  ") + QString::number(space.capacity / 1000000) +
+                                          QStringLiteral(" Mb"));
 }

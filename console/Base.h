@@ -1,64 +1,138 @@
 // TBaseForm: the console's main window. It owns the show image, the output
 // engine and the interface link for the whole run, composes the panels and
-// keeps the operations that cut across them (start-up, close, status line).
+// keeps the operations that cut across them: start-up and close, the show
+// files, the full refresh and the status line.
 #pragma once
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
+#include <array>
 #include <memory>
+#include <string>
 
+#include "console/MainMenu.h"
+#include "console/MainToolBar.h"
+#include "editors/GraphZoom.h"
 #include "output/DmxDriver.h"
 #include "output/OutputEngine.h"
 #include "output/UsbLink.h"
+#include "show/ColorEdit.h"
+#include "show/SettingsFile.h"
 #include "show/ShowImage.h"
 
+class ConveyorPanel;
+class Dialogs;
+class OptionsPage;
 class QLabel;
 class QSocketNotifier;
+class QTabWidget;
 class QTimer;
-class UsbStatusPanel;
+class ScenePlayGroup;
 
 class TBaseForm : public QMainWindow {
     Q_OBJECT
 public:
-    // driver: the interface driver; nullptr picks the one the environment names.
-    explicit TBaseForm(std::unique_ptr<orv::DmxDriver> driver = nullptr, QWidget* parent = nullptr);
+    // driver: the interface driver (nullptr: the one the environment names);
+    // dialogs: where questions and file choices go (nullptr: real dialogs).
+    explicit TBaseForm(std::unique_ptr<orv::DmxDriver> driver = nullptr, Dialogs* dialogs = nullptr,
+                       QWidget* parent = nullptr);
     ~TBaseForm() override;
+
+    // Closes without the save dialog, keeping the show in the safety copy
+    // instead (a termination signal: nobody may be there to answer).
+    void closeWithoutQuestions();
+
+    // The secondary window closed by the close sequence.
+    void setView3DWindow(QWidget* window) { view3d_ = window; }
 
     orv::ShowImage& image() { return image_; }
     orv::OutputEngine& engine() { return *engine_; }
     orv::UsbLink& usb() { return *usb_; }
+    const MainMenu& menu() const { return menu_; }
+    ScenePlayGroup& scenePlay() { return *scenePlay_; }
+    ConveyorPanel& conveyor() { return *conveyor_; }
     QString captionPrefix() const { return captionPrefix_; }
+    QString saveFileName() const { return saveFileName_; }
+    bool fileNameKnown() const { return fileNameKnown_; }
+    const orv::GraphZoom& graphZoom() const { return graphZoom_; }
+    std::array<std::string, orv::ConveyorEntries>& conveyorEntries() { return conveyorEntries_; }
 
+    // Brings every display in line with the show image.
+    void ReturnPageControlAll();
+    void ReturnDataSystem();
+    void SetColorAll();
     // A short message in status-bar panel 0, cleared after two seconds.
     void OutStatus(const QString& text);
+    void showInterfaceStatus();
+
+    // Show files.
+    void NewItemClick();
+    void OpenItemClick();
+    void SaveItemClick() { SaveFile(); }
+    void SaveAsItemClick();
+    bool BlocOpenFile();
+    void SaveFile();
+    bool SaveFileAs();
+    void TimerAvtoSaveTimer();
+
+    // Show conveyor.
+    void KonveyrJob() {}
+    bool conveyorStartsFromFirst() const;
+    bool conveyorRunsFromCurrent() const;
 
     void TimerPollingTimer();
-    void TimerShouClockTimer();
+    void AboutItemClick();
+    void HelpItemClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void buildLayout();
+    void connectCommands();
     void FormCreate();
     void FormClose();
-    void showInterfaceStatus();
-    void updateCaption();
+    void releaseOutput();
+    void ClearAll();
+    void setCaption(const QString& name);
+    void refreshCaption();
+    void reportFileError(const QString& detail);
     void applyBlackoutBlink();
+    void showDiskSpace();
 
     orv::ShowImage image_;
     std::unique_ptr<orv::DmxDriver> driver_;
     std::unique_ptr<orv::UsbLink> usb_;
     std::unique_ptr<orv::OutputEngine> engine_;
+    std::unique_ptr<Dialogs> ownDialogs_;
+    Dialogs* dialogs_ = nullptr;
 
-    UsbStatusPanel* usbPanel_ = nullptr;
+    orv::ColorEditData colorEdit_ = orv::ColorEditData::defaults();
+    std::array<std::string, orv::ConveyorEntries> conveyorEntries_{};
+    std::array<std::uint8_t, orv::SceneSize> sceneBuffer_{};
+    orv::GraphZoom graphZoom_{};
+
+    MainMenu menu_;
+    MainToolBar tools_;
+    QTabWidget* PageControlInput = nullptr;
+    QTabWidget* PageControlUst = nullptr;
+    ScenePlayGroup* scenePlay_ = nullptr;
+    ConveyorPanel* conveyor_ = nullptr;
+    OptionsPage* options_ = nullptr;
     QLabel* statusPanel0_ = nullptr;
     QWidget* blackoutButton_ = nullptr;  // SpeedButtonBlackOut, once the fader page has it
+    QPointer<QWidget> view3d_;
     QTimer* TimerPolling = nullptr;
-    QTimer* TimerShouClock = nullptr;
     QTimer* TimerStatus = nullptr;
+    QTimer* TimerAvtoSave = nullptr;
     QSocketNotifier* tickNews_ = nullptr;
 
     QString captionPrefix_;
-    QString fileCaption_;
+    bool fileNameKnown_ = false;
+    QString openFileName_;
+    QString saveFileName_ = QStringLiteral("Unit_001");
     bool closed_ = false;
+    bool quietClose_ = false;
+    bool outputReleased_ = false;
 };

@@ -17,6 +17,8 @@ UsbStatusPanel::UsbStatusPanel(QWidget* parent) : QGroupBox(QStringLiteral("Со
     LabelKolvoUSB = makeLabel(this, "LabelKolvoUSB");
     LabelTipFtdi = makeLabel(this, "LabelTipFtdi");
     LabelUSBnomber = makeLabel(this, "LabelUSBnomber");
+    LabelDiskFree = makeLabel(this, "LabelDiskFree");
+    LabelDiskSize = makeLabel(this, "LabelDiskSize");
     CheckBoxNoUSBconnect = new QCheckBox(QStringLiteral("Работа в DEMO режиме"), this);
     CheckBoxNoUSBconnect->setObjectName(QStringLiteral("CheckBoxNoUSBconnect"));
 
@@ -24,6 +26,8 @@ UsbStatusPanel::UsbStatusPanel(QWidget* parent) : QGroupBox(QStringLiteral("Со
     layout->addWidget(LabelKolvoUSB);
     layout->addWidget(LabelTipFtdi);
     layout->addWidget(LabelUSBnomber);
+    layout->addWidget(LabelDiskFree);
+    layout->addWidget(LabelDiskSize);
     layout->addWidget(CheckBoxNoUSBconnect);
     layout->addStretch();
 }

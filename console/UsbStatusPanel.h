@@ -1,5 +1,5 @@
-// The group "Состояние шины USB ": what the interface listing found and the
-// operator's DEMO switch.
+// The group "Состояние шины USB ": what the interface listing found, the
+// working drive's space and the operator's DEMO switch.
 #pragma once
 
 #include <QGroupBox>
@@ -15,5 +15,7 @@ public:
     QLabel* LabelKolvoUSB = nullptr;
     QLabel* LabelTipFtdi = nullptr;
     QLabel* LabelUSBnomber = nullptr;
+    QLabel* LabelDiskFree = nullptr;
+    QLabel* LabelDiskSize = nullptr;
     QCheckBox* CheckBoxNoUSBconnect = nullptr;
 };

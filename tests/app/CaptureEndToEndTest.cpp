@@ -39,6 +39,9 @@ TEST(CaptureEndToEnd, RunningConsoleAppendsOnePacketPerTick) {
     fs::remove_all(home);
     fs::create_directories(home);
     const fs::path capture = home / "capture.dmx";
+    // A working folder from an earlier run, so start-up has nothing to ask.
+    fs::create_directories(home / "SHOW");
+    std::ofstream(home / "SHOW" / "orvaEdit.col", std::ios::binary) << std::string(16384, '\0');
     setenv("ORVANTIS_HOME", home.c_str(), 1);
     setenv("ORVANTIS_DMX_CAPTURE", capture.c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -77,7 +80,9 @@ TEST(CaptureEndToEnd, RunningConsoleAppendsOnePacketPerTick) {
         EXPECT_EQ(f[0], 0);  // start code
         for (std::size_t i = 257; i < FrameSize; ++i) ASSERT_EQ(f[i], 0);
     }
-    EXPECT_TRUE(fs::is_directory(home / "SHOW"));
+    // Closed by the signal: no questions, the show kept in the safety copy.
+    EXPECT_EQ(fs::file_size(home / "SHOW" / "ShouTemp.orv"), 81920u);
+    EXPECT_TRUE(fs::exists(home / "SHOW" / "Orvy.ini"));
     fs::remove_all(home);
 }
 

@@ -4,6 +4,8 @@
 #include <QtTest>
 
 #include "console/Base.h"
+#include "console/ScenePlayGroup.h"
+#include "tests/console/ScriptedDialogs.h"
 #include "tests/output/FakeDriver.h"
 
 using orv::test::FakeDriver;
@@ -25,11 +27,12 @@ private slots:
     void startUpListsTheInterfaceAndResetsTheShow() {
         auto driver = std::make_unique<FakeDriver>();
         driver->devices.push_back({"FT000002", "USB-DMX512 B"});
-        TBaseForm form(std::move(driver));
+        ScriptedDialogs dialogs;
+        TBaseForm form(std::move(driver), &dialogs);
         QCOMPARE(labelText(form, "LabelKolvoUSB"), QStringLiteral("Устройств на шине USB = 2"));
         QCOMPARE(labelText(form, "LabelTipFtdi"), QStringLiteral("USB-DMX512 B"));
         QCOMPARE(labelText(form, "LabelUSBnomber"), QStringLiteral("серийный номер = FT000002"));
-        QCOMPARE(form.windowTitle(), QStringLiteral(" Initalization  Нет имени файла "));
+        QCOMPARE(form.windowTitle(), QStringLiteral(" Initalization Unit_001"));
         QCOMPARE(form.image().lastScene(), 1);
         QCOMPARE(form.image().get(orv::param::Temp), 44);
         QCOMPARE(form.image().get(orv::param::Avtomat1Temp), 50);
@@ -41,18 +44,19 @@ private slots:
     void clockShowsTheInterfaceStateInCaptionAndStatusBar() {
         auto owned = std::make_unique<FakeDriver>();
         FakeDriver& driver = *owned;
-        TBaseForm form(std::move(owned));
+        ScriptedDialogs dialogs;
+        TBaseForm form(std::move(owned), &dialogs);
         auto* status = form.findChild<QLabel*>(QStringLiteral("StatusPanel0"));
         QVERIFY(status);
 
-        form.TimerShouClockTimer();
+        form.scenePlay().TimerShouClockTimer();
         QCOMPARE(form.captionPrefix(), QStringLiteral(" DEMO MODE: "));
 
         form.TimerPollingTimer();  // the poll finds no write yet in its first second: defers
         QTRY_VERIFY_WITH_TIMEOUT(driver.isOpen, 3000);
-        form.TimerShouClockTimer();
+        form.scenePlay().TimerShouClockTimer();
         QCOMPARE(form.captionPrefix(), QStringLiteral("Orvantis v3.4 "));
-        QCOMPARE(form.windowTitle(), QStringLiteral("Orvantis v3.4  Нет имени файла "));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Orvantis v3.4 Unit_001"));
         QCOMPARE(status->text(), QString());
         QTRY_VERIFY_WITH_TIMEOUT(driver.packetCount() > 0, 2000);
 
@@ -60,7 +64,7 @@ private slots:
         QVERIFY(demo);
         QCOMPARE(demo->text(), QStringLiteral("Работа в DEMO режиме"));
         demo->setChecked(true);
-        form.TimerShouClockTimer();
+        form.scenePlay().TimerShouClockTimer();
         QCOMPARE(form.captionPrefix(), QStringLiteral("DEMO mode: "));
         QCOMPARE(status->text(), QStringLiteral("    DEMO MODE "));
         QTest::qWait(120);
@@ -72,7 +76,8 @@ private slots:
     void closeStopsTheTickBeforeTheDeviceCloses() {
         auto owned = std::make_unique<FakeDriver>();
         FakeDriver& driver = *owned;
-        TBaseForm form(std::move(owned));
+        ScriptedDialogs dialogs;
+        TBaseForm form(std::move(owned), &dialogs);
         QTRY_VERIFY_WITH_TIMEOUT(driver.packetCount() > 2, 4000);
         form.close();
         QVERIFY(!form.engine().tickRunning());
@@ -84,7 +89,8 @@ private slots:
     }
 
     void outStatusClearsAfterTwoSeconds() {
-        TBaseForm form(std::make_unique<FakeDriver>());
+        ScriptedDialogs dialogs;
+        TBaseForm form(std::make_unique<FakeDriver>(), &dialogs);
         auto* status = form.findChild<QLabel*>(QStringLiteral("StatusPanel0"));
         form.OutStatus(QStringLiteral("Сохранено"));
         QCOMPARE(status->text(), QStringLiteral("Сохранено"));

@@ -1,0 +1,121 @@
+// The show-file commands of the main window: new, open, save, save as and
+// the safety copy.
+#include <QCheckBox>
+#include <QFileInfo>
+
+#include "console/Base.h"
+#include "console/Dialogs.h"
+#include "console/OptionsPage.h"
+#include "console/ScenePlayGroup.h"
+#include "show/ShowFile.h"
+#include "show/WorkingFolder.h"
+
+namespace {
+
+const QString ShowFilter = QStringLiteral("Файлы DMX Orvantis  (*.orv)|*.orv");
+const QString ShowSuffix = QStringLiteral("orv");
+
+QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// A bare name (the first save's "Unit_001", or a settings file's entry)
+// lives in the working folder.
+std::filesystem::path showPath(const QString& name) {
+    const std::filesystem::path p(name.toStdString());
+    return p.is_absolute() ? p : orv::workingFolder() / p;
+}
+
+FileDialogSpec showDialog(const QString& name) {
+    return {ShowFilter, ShowSuffix, QString::fromStdString(orv::workingFolder().string()), name};
+}
+
+}  // namespace
+
+void TBaseForm::reportFileError(const QString& detail) {
+    dialogs_->error(this, QStringLiteral("Ошибка ввода-вывода: ") + detail);
+}
+
+bool TBaseForm::BlocOpenFile() {
+    auto bytes = std::make_unique<orv::ImageBytes>();
+    const orv::FileResult r = orv::readShowFile(showPath(openFileName_), *bytes);
+    switch (r.status) {
+        case orv::FileStatus::Ok:
+            image_.replaceFrom(*bytes);
+            setCaption(openFileName_);
+            saveFileName_ = openFileName_;
+            break;
+        case orv::FileStatus::Missing:
+            dialogs_->error(this, QStringLiteral("Файл не существует !"));
+            break;
+        case orv::FileStatus::WrongSize:
+            dialogs_->error(this, QStringLiteral("Файл не является файлом Шоу (нужно 81920 байт): ") + fromUtf8(r.error));
+            return false;
+        case orv::FileStatus::IoError:
+            reportFileError(fromUtf8(r.error));
+            return false;
+    }
+    fileNameKnown_ = true;
+    return r.ok();
+}
+
+void TBaseForm::OpenItemClick() {
+    const QString chosen = dialogs_->openFile(this, showDialog(openFileName_));
+    if (chosen.isEmpty()) return;
+    openFileName_ = chosen;
+    BlocOpenFile();
+    scenePlay_->TempStatus();
+    graphZoom_ = orv::graphZoomForShow(image_.lastScene());
+    ReturnPageControlAll();
+}
+
+void TBaseForm::SaveFile() {
+    if (!fileNameKnown_) {
+        SaveFileAs();
+        return;
+    }
+    image_.writeSignature();
+    setCaption(saveFileName_);
+    const orv::FileResult r = orv::writeShowFile(showPath(saveFileName_), image_);
+    if (!r.ok()) reportFileError(fromUtf8(r.error));
+}
+
+bool TBaseForm::SaveFileAs() {
+    const QString chosen = dialogs_->saveFile(this, showDialog(saveFileName_));
+    if (chosen.isEmpty()) return false;
+    saveFileName_ = chosen;
+    image_.writeSignature();
+    setCaption(saveFileName_);
+    const orv::FileResult r = orv::writeShowFile(showPath(saveFileName_), image_);
+    if (!r.ok()) {
+        reportFileError(fromUtf8(r.error));
+        return false;
+    }
+    fileNameKnown_ = true;
+    return true;
+}
+
+void TBaseForm::SaveAsItemClick() {
+    SaveFileAs();
+    if (!options_->CheckBoxColorAvto->isChecked()) return;
+    // Each show saved under a new name gets a window colour of its own.
+    image_.set(orv::param::ColorRed, static_cast<std::uint8_t>(image_.get(orv::param::ColorRed) + 103));
+    image_.set(orv::param::ColorGreen, static_cast<std::uint8_t>(image_.get(orv::param::ColorGreen) + 43));
+    image_.set(orv::param::ColorBlue, static_cast<std::uint8_t>(image_.get(orv::param::ColorBlue) - 33));
+    SetColorAll();
+}
+
+void TBaseForm::NewItemClick() {
+    if (!dialogs_->confirm(this, QStringLiteral("Создать новое ШОУ?"))) return;
+    SaveFileAs();
+    ClearAll();
+    setCaption(QStringLiteral(" Нет имени файла "));
+    ReturnPageControlAll();
+}
+
+void TBaseForm::TimerAvtoSaveTimer() {
+    if (!saveFileName_.isEmpty())
+        OutStatus(QStringLiteral("Автосохранение файла ") + QFileInfo(saveFileName_).fileName());
+    else
+        OutStatus(QString());
+    const orv::FileResult r = orv::writeShowFile(orv::workingFolder() / "ShouTemp.orv", image_);
+    if (!r.ok()) reportFileError(fromUtf8(r.error));
+}

@@ -1,0 +1,97 @@
+#include "console/ConveyorPanel.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "effects/ConveyorLabels.h"
+
+namespace {
+
+constexpr int Columns = 4;
+
+QToolButton* modeButton(QWidget* parent, const char* name, const QString& hint, QStyle::StandardPixmap icon) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(hint);
+    b->setIcon(parent->style()->standardIcon(icon));
+    return b;
+}
+
+}  // namespace
+
+ConveyorPanel::ConveyorPanel(QWidget* parent) : QGroupBox(QStringLiteral("Конвейр потоков Шоу "), parent) {
+    setObjectName(QStringLiteral("GroupBoxKonveyr"));
+    auto* grid = new QGridLayout;
+    grid->setSpacing(1);
+    for (std::size_t k = 0; k < entryButtons.size(); ++k) {
+        auto* b = new QToolButton(this);
+        b->setObjectName(QStringLiteral("SpeedButton%1").arg(k + 1));
+        b->setText(QStringLiteral("(пусто)"));
+        b->setToolTip(QStringLiteral("Имя введенного файла на кнопке  -  вводить Имя правой кнопкой"));
+        b->setCheckable(true);
+        b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        grid->addWidget(b, static_cast<int>(k) / Columns, static_cast<int>(k) % Columns);
+        entryButtons[k] = b;
+    }
+
+    SpeedButtonKonvHand = modeButton(this, "SpeedButtonKonvHand",
+                                     QStringLiteral("Остановить Шоу   и  разрешить проигрывание выбранного Шоу"),
+                                     QStyle::SP_MediaPause);
+    SpeedButtonKonvSpis = modeButton(this, "SpeedButtonKonvSpis", QStringLiteral("Запустить конвейр Шоу  с текущей позиции "),
+                                     QStyle::SP_MediaPlay);
+    SpeedButtonKonvSpisBegin = modeButton(this, "SpeedButtonKonvSpisBegin",
+                                          QStringLiteral("Запустить Конвейр Шоу  с первой активной кнопки"),
+                                          QStyle::SP_MediaSkipBackward);
+    SpeedButtonKonvOff = modeButton(this, "SpeedButtonKonvOff",
+                                    QStringLiteral("Остановить конвейр и разрешить набор конвейра Шоу"),
+                                    QStyle::SP_MediaStop);
+    for (QToolButton* b : {SpeedButtonKonvHand, SpeedButtonKonvSpis, SpeedButtonKonvSpisBegin, SpeedButtonKonvOff}) {
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+    }
+    SpeedButtonKonvHand->setChecked(true);
+    SpeedButtonKonvNew =
+        modeButton(this, "SpeedButtonKonvNew", QStringLiteral("Очистить конвейр Шоу"), QStyle::SP_DialogResetButton);
+
+    LabelKonveyr = new QLabel(QStringLiteral("No job"), this);
+    LabelKonveyr->setObjectName(QStringLiteral("LabelKonveyr"));
+    LabelKovCheck = new QLabel(QStringLiteral("Клавиатура"), this);
+    LabelKovCheck->setObjectName(QStringLiteral("LabelKovCheck"));
+    CheckBoxKeyKonveyr = new QCheckBox(QStringLiteral("Вкл"), this);
+    CheckBoxKeyKonveyr->setObjectName(QStringLiteral("CheckBoxKeyKonveyr"));
+    CheckBoxKeyKonveyr->setToolTip(QStringLiteral("Включить горячие кнопки клавиатуру"));
+    CheckBoxKeyKonveyr->setChecked(true);
+
+    auto* modes = new QHBoxLayout;
+    for (QToolButton* b : {SpeedButtonKonvHand, SpeedButtonKonvSpis, SpeedButtonKonvSpisBegin, SpeedButtonKonvOff,
+                           SpeedButtonKonvNew})
+        modes->addWidget(b);
+    modes->addWidget(LabelKonveyr, 1);
+    modes->addWidget(LabelKovCheck);
+    modes->addWidget(CheckBoxKeyKonveyr);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(2);
+    layout->addLayout(modes);
+    layout->addLayout(grid);
+}
+
+void ConveyorPanel::showEntries(const std::array<std::string, orv::ConveyorEntries>& entries) {
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        const orv::ConveyorCaption caption = orv::conveyorCaption(static_cast<int>(k + 1), entries[k]);
+        QToolButton* b = entryButtons[k];
+        b->setText(QString::fromStdString(caption.text));
+        QFont font = b->font();
+        font.setBold(caption.filled);
+        b->setFont(font);
+        QPalette pal = b->palette();
+        pal.setColor(QPalette::ButtonText, caption.filled ? QColor(0, 0, 128) : QColor(255, 0, 0));
+        b->setPalette(pal);
+    }
+}

@@ -1,0 +1,278 @@
+#include "console/ScenePlayGroup.h"
+
+#include <algorithm>
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "console/Base.h"
+#include "console/ColorShape.h"
+
+namespace {
+
+constexpr int LampFlashMs = 100;
+
+template <typename W>
+W* named(W* w, const char* name) {
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+QToolButton* sceneButton(QWidget* parent, const char* name, const QString& text, const QString& hint) {
+    auto* b = named(new QToolButton(parent), name);
+    b->setText(text);
+    b->setToolTip(hint);
+    return b;
+}
+
+QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+}  // namespace
+
+void PlayButton::mouseDoubleClickEvent(QMouseEvent* event) {
+    QToolButton::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton) emit doubleClicked();
+}
+
+ScenePlayGroup::ScenePlayGroup(TBaseForm& form, QWidget* parent)
+    : QGroupBox(QStringLiteral("Управление сценами"), parent), form_(form) {
+    setObjectName(QStringLiteral("GroupBoxPlay"));
+
+    LabelStep = named(new QLabel(QStringLiteral("1"), this), "LabelStep");
+    LabelCoda = named(new QLabel(QStringLiteral("2"), this), "LabelCoda");
+    LabelStep->setToolTip(QStringLiteral("Текущая сцена"));
+    LabelCoda->setToolTip(QStringLiteral("Сцен в Шоу"));
+    ScrollBarStep = named(new QScrollBar(Qt::Horizontal, this), "ScrollBarStep");
+    ScrollBarStep->setRange(0, 2);
+    ScrollBarStep->setToolTip(QStringLiteral("Установка текущей сцены"));
+
+    SpeedButtonNewScena = sceneButton(this, "SpeedButtonNewScena", QStringLiteral("Нов."),
+                                      QStringLiteral("Создать новую сцену после текущей"));
+    SpeedButtonScenaCopy = sceneButton(this, "SpeedButtonScenaCopy", QStringLiteral("Коп."),
+                                       QStringLiteral("Копировать текущую сцену в буфер"));
+    SpeedButtonNewScenaPaste = sceneButton(this, "SpeedButtonNewScenaPaste", QStringLiteral("Нов.+Вст."), {});
+    ButtonScenaPaste = sceneButton(this, "ButtonScenaPaste", QStringLiteral("Вст."), {});
+    SpeedButtonScenaDelete =
+        sceneButton(this, "SpeedButtonScenaDelete", QStringLiteral("Удал."), QStringLiteral("Удалить текущую сцену"));
+    SpeedButtonNewScenaPaste->setEnabled(false);
+    ButtonScenaPaste->setEnabled(false);
+
+    PageControlTemp = named(new QTabWidget(this), "PageControlTemp");
+    PageControlTemp->addTab(buildSequencerPage(), QStringLiteral("Секвенсер"));
+    auto* colourPage = named(new QWidget(PageControlTemp), "TabSheetColorChannel");
+    PageControlTemp->addTab(colourPage, QStringLiteral("Цвет канала"));
+
+    auto* sceneRow = new QHBoxLayout;
+    sceneRow->addWidget(new QLabel(QStringLiteral("Сцена"), this));
+    sceneRow->addWidget(LabelStep);
+    sceneRow->addWidget(ScrollBarStep, 1);
+    sceneRow->addWidget(new QLabel(QStringLiteral("из"), this));
+    sceneRow->addWidget(LabelCoda);
+    auto* buttonRow = new QHBoxLayout;
+    for (QToolButton* b : {SpeedButtonNewScena, SpeedButtonScenaCopy, SpeedButtonNewScenaPaste, ButtonScenaPaste,
+                           SpeedButtonScenaDelete})
+        buttonRow->addWidget(b);
+    buttonRow->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(2);
+    layout->addLayout(sceneRow);
+    layout->addLayout(buttonRow);
+    layout->addWidget(PageControlTemp);
+
+    TimerSeqveser = named(new QTimer(this), "TimerSeqveser");
+    TimerSeqveser->setInterval(1000);
+    TimerColorLentaTempa = named(new QTimer(this), "TimerColorLentaTempa");
+    TimerColorLentaTempa->setInterval(LampFlashMs);
+    TimerColorLentaTempa->setSingleShot(true);
+    TimerShouClock = named(new QTimer(this), "TimerShouClock");
+    TimerShouClock->setInterval(1000);
+
+    connect(TimerSeqveser, &QTimer::timeout, this, &ScenePlayGroup::TimerSeqveserTimer);
+    connect(TimerColorLentaTempa, &QTimer::timeout, this, &ScenePlayGroup::TimerColorLentaTempaTimer);
+    connect(TimerShouClock, &QTimer::timeout, this, &ScenePlayGroup::TimerShouClockTimer);
+    connect(ScrollBarStep, &QScrollBar::valueChanged, this, &ScenePlayGroup::ScrollBarStepChange);
+    connect(ScrollBarTemp, &QScrollBar::valueChanged, this, &ScenePlayGroup::ScrollBarTempChange);
+    connect(SpeedButtonPlay, &QToolButton::clicked, this, [this] { ModePlay(); });
+    connect(SpeedButtonPlay, &PlayButton::doubleClicked, this, [this] {
+        ModePlay();
+        form_.image().set(orv::param::CurrentScene, 0);
+        form_.ReturnPageControlAll();
+    });
+    connect(SpeedButtonStop, &QToolButton::clicked, this, [this] { ModeStop(); });
+    connect(ScrollBarScenHand, &QScrollBar::valueChanged, this,
+            [this](int pos) { LabelScenHand->setText(QStringLiteral("Уст ") + QString::number(pos + 1)); });
+    connect(SpeedButtonScenHand, &QToolButton::clicked, this,
+            [this] { ScrollBarStep->setValue(ScrollBarScenHand->value()); });
+
+    TimerSeqveser->start();
+    TimerShouClock->start();
+}
+
+QWidget* ScenePlayGroup::buildSequencerPage() {
+    auto* page = named(new QWidget, "TabSheetSeqveser");
+    ScrollBarTemp = named(new QScrollBar(Qt::Horizontal, page), "ScrollBarTemp");
+    ScrollBarTemp->setRange(orv::TempMin, orv::TempMax);
+    ScrollBarTemp->setPageStep(10);
+    ScrollBarTemp->setValue(44);
+    ScrollBarTemp->setToolTip(QStringLiteral("Установка времени перехода на следующую сцену"));
+    LabelTemp = named(new QLabel(QStringLiteral("120 сцен/мин"), page), "LabelTemp");
+    LabelTemp->setToolTip(QStringLiteral("Время перехода на следующую сцену "));
+
+    SpeedButtonPlay = named(new PlayButton(page), "SpeedButtonPlay");
+    SpeedButtonPlay->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    SpeedButtonPlay->setToolTip(QStringLiteral("Запустить Шоу - горячая кнопка /-/ "));
+    SpeedButtonStop = named(new QToolButton(page), "SpeedButtonStop");
+    SpeedButtonStop->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
+    SpeedButtonStop->setToolTip(QStringLiteral("Остановить Шоу - горячая кнопка /+/ "));
+    // One group: exactly one of the two is down.
+    for (QToolButton* b : {static_cast<QToolButton*>(SpeedButtonPlay), SpeedButtonStop}) {
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+        b->setIconSize(QSize(22, 22));
+    }
+    SpeedButtonStop->setChecked(true);
+
+    ShapeTempClikc = named(new ColorShape(page), "ShapeTempClikc");
+    ShapeTempClikc->setFixedSize(22, 22);
+    ShapeTempClikc->setColor(palette().color(QPalette::Button));
+
+    LabelTimeShou = named(new QLabel(QStringLiteral("Время в Шоу ?"), page), "LabelTimeShou");
+    LabelTimePause = named(new QLabel(QStringLiteral("Время  Паузы  "), page), "LabelTimePause");
+    CheckBoxRepeat = named(new QCheckBox(QStringLiteral("Кольцо"), page), "CheckBoxRepeat");
+    CheckBoxRepeat->setToolTip(QStringLiteral("При наличии флажка сцены повторяются по кругу безконечно"));
+    CheckBoxRepeat->setChecked(true);
+    CheckBoxAudio1 = named(new QCheckBox(QStringLiteral("Audio"), page), "CheckBoxAudio1");
+    CheckBoxAudio1->setToolTip(QStringLiteral("Включить запуск от звукового источника"));
+    CheckBoxAudio1->setVisible(false);
+
+    ScrollBarScenHand = named(new QScrollBar(Qt::Horizontal, page), "ScrollBarScenHand");
+    ScrollBarScenHand->setRange(0, 255);
+    ScrollBarScenHand->setPageStep(10);
+    ScrollBarScenHand->setValue(1);
+    ScrollBarScenHand->setToolTip(QStringLiteral("Выбор предварительной  установка начальной сцены "));
+    LabelScenHand = named(new QLabel(QStringLiteral("Уст 1"), page), "LabelScenHand");
+    LabelScenHand->setToolTip(QStringLiteral("Предварительный выбор сцены"));
+    SpeedButtonScenHand = named(new QToolButton(page), "SpeedButtonScenHand");
+    SpeedButtonScenHand->setText(QStringLiteral("Set"));
+    SpeedButtonScenHand->setToolTip(QStringLiteral("Предварительная  установка начальной сцены "));
+
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(4, 4, 4, 4);
+    grid->setVerticalSpacing(2);
+    auto* transport = new QHBoxLayout;
+    transport->addWidget(SpeedButtonPlay);
+    transport->addWidget(SpeedButtonStop);
+    transport->addWidget(ShapeTempClikc);
+    transport->addWidget(CheckBoxRepeat);
+    transport->addWidget(CheckBoxAudio1);
+    transport->addStretch();
+    grid->addLayout(transport, 0, 0, 1, 3);
+    grid->addWidget(ScrollBarTemp, 1, 0, 1, 2);
+    grid->addWidget(LabelTemp, 1, 2);
+    grid->addWidget(LabelTimeShou, 2, 0, 1, 3);
+    grid->addWidget(LabelTimePause, 3, 0, 1, 3);
+    grid->addWidget(ScrollBarScenHand, 4, 0);
+    grid->addWidget(LabelScenHand, 4, 1);
+    grid->addWidget(SpeedButtonScenHand, 4, 2);
+    grid->setColumnStretch(0, 1);
+    grid->setRowStretch(5, 1);
+    return page;
+}
+
+bool ScenePlayGroup::playing() const {
+    return form_.engine().controls().playing.load(std::memory_order_relaxed);
+}
+
+void ScenePlayGroup::setPlaying(bool on) { form_.engine().controls().playing.store(on, std::memory_order_relaxed); }
+
+void ScenePlayGroup::ModePlay() {
+    setPlaying(true);
+    clock.reset();
+    SpeedButtonPlay->setChecked(true);
+    for (QToolButton* b :
+         {SpeedButtonNewScena, SpeedButtonScenaCopy, SpeedButtonNewScenaPaste, ButtonScenaPaste, SpeedButtonScenaDelete})
+        b->setEnabled(false);
+    form_.menu().EditItem->menuAction()->setEnabled(false);
+}
+
+void ScenePlayGroup::ModeStop() {
+    setPlaying(false);
+    clock.reset();
+    SpeedButtonStop->setChecked(true);
+    for (QToolButton* b : {SpeedButtonNewScena, SpeedButtonScenaCopy, SpeedButtonScenaDelete}) b->setEnabled(true);
+    form_.menu().EditItem->menuAction()->setEnabled(true);
+}
+
+void ScenePlayGroup::TempStatus() {
+    // The tempo control keeps Temp in range; a reset or a foreign show may not have
+    // passed through it yet, and a zero interval must never reach the timer.
+    const int t = std::clamp<int>(form_.image().get(orv::param::Temp), orv::TempMin, orv::TempMax);
+    const int interval = orv::beatInterval(t);
+    TimerSeqveser->setInterval(interval);
+    LabelTemp->setText(fromUtf8(orv::tempoLabel(interval)));
+}
+
+void ScenePlayGroup::ScrollBarTempChange(int position) {
+    form_.image().set(orv::param::Temp, static_cast<std::uint8_t>(position));
+    TempStatus();
+}
+
+void ScenePlayGroup::TimerSeqveserTimer() {
+    TimerColorLentaTempa->start();
+    const auto& controls = form_.engine().controls();
+    QColor lamp = controls.blackout.load(std::memory_order_relaxed) ? QColor(0, 0, 0) : QColor(0, 255, 0);
+    if (controls.macroOut.load(std::memory_order_relaxed)) lamp = QColor(255, 0, 0);
+    ShapeTempClikc->setColor(lamp);
+
+    if (CheckBoxAudio1->isChecked() && !audioTrigger) return;
+    if (!playing()) return;
+    audioTrigger = false;
+
+    if (orv::advanceScene(form_.image()).wrapped) {
+        if (form_.conveyorStartsFromFirst()) form_.KonveyrJob();
+        if (form_.conveyorRunsFromCurrent()) form_.KonveyrJob();
+    }
+    orv::computeSteps(form_.image(), form_.engine().steps(), TimerSeqveser->interval());
+    form_.ReturnPageControlAll();
+}
+
+void ScenePlayGroup::TimerColorLentaTempaTimer() {
+    TimerColorLentaTempa->stop();
+    ShapeTempClikc->setColor(palette().color(QPalette::Button));
+}
+
+void ScenePlayGroup::TimerShouClockTimer() {
+    form_.showInterfaceStatus();
+    clock.tick();
+    const QString text = fromUtf8(clock.text(playing()));
+    (playing() ? LabelTimeShou : LabelTimePause)->setText(text);
+}
+
+void ScenePlayGroup::ScrollBarStepChange(int position) {
+    if (!playing()) {
+        auto& image = form_.image();
+        const auto scene = static_cast<std::uint8_t>(position % 256);
+        image.set(orv::param::CurrentScene, scene);
+        image.RaschetAdr(scene);
+        if (image.lastScene() < scene && autoAdd) {
+            for (std::size_t c = 0; c < orv::SceneSize; ++c)
+                image.set(orv::sceneByte(scene, static_cast<std::uint8_t>(c)),
+                          image.get(orv::sceneByte(static_cast<std::uint8_t>(scene - 1), static_cast<std::uint8_t>(c))));
+            image.set(orv::param::LastScene, scene);
+            LabelCoda->setText(QString::number(scene + 1));
+            if (scene != 255) ScrollBarStep->setMaximum(scene + 1);
+        }
+    }
+    form_.ReturnPageControlAll();
+}

@@ -1,0 +1,85 @@
+// The group "Управление сценами": the scene control with its labels and
+// buttons, and the sequencer page control ("Секвенсер", "Цвет канала").
+// It plays the show: Play and Stop, the beat, the beat lamp and the show clock.
+#pragma once
+
+#include <QGroupBox>
+#include <QToolButton>
+
+#include "output/Sequencer.h"
+
+class ColorShape;
+class QCheckBox;
+class QLabel;
+class QScrollBar;
+class QTabWidget;
+class QTimer;
+class TBaseForm;
+
+// A transport button that also reports double clicks.
+class PlayButton : public QToolButton {
+    Q_OBJECT
+public:
+    using QToolButton::QToolButton;
+signals:
+    void doubleClicked();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+class ScenePlayGroup : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit ScenePlayGroup(TBaseForm& form, QWidget* parent = nullptr);
+
+    // Scene control and its buttons.
+    QLabel* LabelStep = nullptr;
+    QScrollBar* ScrollBarStep = nullptr;
+    QLabel* LabelCoda = nullptr;
+    QToolButton* SpeedButtonNewScena = nullptr;
+    QToolButton* SpeedButtonScenaCopy = nullptr;
+    QToolButton* SpeedButtonNewScenaPaste = nullptr;
+    QToolButton* ButtonScenaPaste = nullptr;
+    QToolButton* SpeedButtonScenaDelete = nullptr;
+
+    QTabWidget* PageControlTemp = nullptr;
+    // Page "Секвенсер".
+    QScrollBar* ScrollBarTemp = nullptr;
+    QLabel* LabelTemp = nullptr;
+    PlayButton* SpeedButtonPlay = nullptr;
+    QToolButton* SpeedButtonStop = nullptr;
+    ColorShape* ShapeTempClikc = nullptr;
+    QLabel* LabelTimeShou = nullptr;
+    QLabel* LabelTimePause = nullptr;
+    QCheckBox* CheckBoxRepeat = nullptr;
+    QCheckBox* CheckBoxAudio1 = nullptr;
+    QScrollBar* ScrollBarScenHand = nullptr;
+    QLabel* LabelScenHand = nullptr;
+    QToolButton* SpeedButtonScenHand = nullptr;
+
+    QTimer* TimerSeqveser = nullptr;
+    QTimer* TimerColorLentaTempa = nullptr;
+    QTimer* TimerShouClock = nullptr;
+
+    bool playing() const;
+    void ModePlay();
+    void ModeStop();
+    void TempStatus();
+    void TimerSeqveserTimer();
+    void TimerColorLentaTempaTimer();
+    void TimerShouClockTimer();
+    void ScrollBarStepChange(int position);
+    void ScrollBarTempChange(int position);
+
+    // Set by a sound trigger where one is fitted; nothing sets it here.
+    bool audioTrigger = false;
+    bool autoAdd = false;  // "Разрешить автодобавление сцен"
+    orv::ShowClock clock;
+
+private:
+    QWidget* buildSequencerPage();
+    void setPlaying(bool on);
+
+    TBaseForm& form_;
+};
