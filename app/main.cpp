@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <memory>
 
 #include "app/QuitOnSignal.h"
 #include "console/Base.h"
@@ -11,14 +12,32 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationName(QStringLiteral("Orvantis - Программа управления приборами DMX512"));
     QApplication::setApplicationVersion(QStringLiteral("5.3.1"));
 
+    // A signal may come while start-up still shows a message: leave that
+    // message and close as soon as the window stands.
+    TBaseForm* window = nullptr;
+    bool terminate = false;
+    onTerminationSignals(&app, [&] {
+        if (window) {
+            window->closeWithoutQuestions();
+        } else {
+            terminate = true;
+            QCoreApplication::exit(0);
+        }
+    });
+
     // The main window first, then the three secondary windows, hidden.
-    TBaseForm window;
+    auto main = std::make_unique<TBaseForm>();
+    window = main.get();
     THandScanForm handScan;
     TStaticForm pictures;
     Tform3Dorva view3d;
-    window.setView3DWindow(&view3d);
-
-    onTerminationSignals(&window, [&window] { window.closeWithoutQuestions(); });
-    window.show();
-    return QApplication::exec();
+    window->setView3DWindow(&view3d);
+    if (terminate) {
+        window->closeWithoutQuestions();
+        return 0;
+    }
+    window->show();
+    const int rc = QApplication::exec();
+    window = nullptr;
+    return rc;
 }

@@ -10,6 +10,7 @@
 #include <QScrollBar>
 #include <QSocketNotifier>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -131,6 +132,8 @@ void TBaseForm::buildLayout() {
                                     {"TabSheetEditXY", QStringLiteral("Редактор луча")},
                                     {"TabSheetCopy", QStringLiteral("Копирование")},
                                     {"TabSheetAvtomat", QStringLiteral("Автоматы")}});
+    // Seven pages side by side at the window's width.
+    PageControlInput->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
     options_ = new OptionsPage(PageControlInput);
     PageControlInput->addTab(options_, QStringLiteral("Опции"));
     auto* coder = new QWidget(PageControlInput);

@@ -71,7 +71,7 @@ ConveyorPanel::ConveyorPanel(QWidget* parent) : QGroupBox(QStringLiteral("Кон
     for (QToolButton* b : {SpeedButtonKonvHand, SpeedButtonKonvSpis, SpeedButtonKonvSpisBegin, SpeedButtonKonvOff,
                            SpeedButtonKonvNew})
         modes->addWidget(b);
-    modes->addWidget(LabelKonveyr, 1);
+    modes->addStretch();
     modes->addWidget(LabelKovCheck);
     modes->addWidget(CheckBoxKeyKonveyr);
 
@@ -79,6 +79,7 @@ ConveyorPanel::ConveyorPanel(QWidget* parent) : QGroupBox(QStringLiteral("Кон
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(2);
     layout->addLayout(modes);
+    layout->addWidget(LabelKonveyr);
     layout->addLayout(grid);
 }
 

@@ -23,6 +23,18 @@ QIcon glyphIcon(const QString& glyph, const QColor& colour) {
     return QIcon(pm);
 }
 
+// Two overlapping sheets: copy.
+QIcon copyIcon() {
+    QPixmap pm(20, 20);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setPen(QPen(Qt::darkBlue, 1.5));
+    p.setBrush(Qt::white);
+    p.drawRect(3, 3, 10, 11);
+    p.drawRect(7, 6, 10, 11);
+    return QIcon(pm);
+}
+
 QToolButton* addButton(QToolBar* bar, const char* name, const QString& hint, const QIcon& icon) {
     auto* b = new QToolButton(bar);
     b->setObjectName(QString::fromLatin1(name));
@@ -52,7 +64,7 @@ MainToolBar buildMainToolBar(QMainWindow& w) {
                                   s->standardIcon(QStyle::SP_DialogSaveButton));
     bar->addSeparator();
     t.SpeedButtonCOPY =
-        addButton(bar, "SpeedButtonCOPY", QStringLiteral("Копировать Сцену"), glyphIcon(QStringLiteral("⧉"), Qt::darkBlue));
+        addButton(bar, "SpeedButtonCOPY", QStringLiteral("Копировать Сцену"), copyIcon());
     t.SpeedButtonCOPYPREDSCEN = addButton(bar, "SpeedButtonCOPYPREDSCEN", QStringLiteral("Копировать предыдущую Сцену"),
                                           glyphIcon(QStringLiteral("◀"), Qt::darkBlue));
     t.SpeedButtonCLEAR =
