@@ -92,6 +92,7 @@ ScenePlayGroup::ScenePlayGroup(TBaseForm& form, QWidget* parent)
 
     TimerSeqveser = named(new QTimer(this), "TimerSeqveser");
     TimerSeqveser->setInterval(1000);
+    TimerSeqveser->setTimerType(Qt::PreciseTimer);  // a beat never comes early
     TimerColorLentaTempa = named(new QTimer(this), "TimerColorLentaTempa");
     TimerColorLentaTempa->setInterval(LampFlashMs);
     TimerColorLentaTempa->setSingleShot(true);

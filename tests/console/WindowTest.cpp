@@ -1,0 +1,498 @@
+#include <QAction>
+#include <QCheckBox>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+#include <fstream>
+
+#include "console/AboutBox.h"
+#include "console/Base.h"
+#include "console/ColorShape.h"
+#include "console/ConveyorPanel.h"
+#include "console/ScenePlayGroup.h"
+#include "output/VirtualDriver.h"
+#include "show/SettingsFile.h"
+#include "show/ShowFile.h"
+#include "tests/app/PacketParser.h"
+#include "tests/console/ScriptedDialogs.h"
+#include "tests/output/FakeDriver.h"
+
+using orv::test::FakeDriver;
+
+namespace {
+
+// A show file on disk with the given scene count and current scene.
+void writeShow(const QString& path, int lastScene, int currentScene, std::uint8_t marker = 0) {
+    orv::ShowImage image;
+    image.writeSignature();
+    image.set(orv::param::LastScene, static_cast<std::uint8_t>(lastScene));
+    image.set(orv::param::CurrentScene, static_cast<std::uint8_t>(currentScene));
+    image.set(orv::param::Temp, 44);
+    image.set(orv::param::ColorOn, 1);
+    image.set(orv::param::ColorRed, 190);
+    image.set(orv::param::ColorGreen, 197);
+    image.set(orv::param::ColorBlue, 190);
+    image.set(orv::sceneByte(3, 3), marker);
+    QVERIFY(orv::writeShowFile(path.toStdString(), image).ok());
+}
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> home_;
+    ScriptedDialogs dialogs_;
+    std::unique_ptr<TBaseForm> form_;
+
+    QString showDir() const { return home_->filePath(QStringLiteral("SHOW")); }
+    QString inShowDir(const QString& name) const { return showDir() + QLatin1Char('/') + name; }
+
+    // Every test starts on a fresh working folder that already has its colour file.
+    TBaseForm& start(std::unique_ptr<orv::DmxDriver> driver = nullptr) {
+        if (!driver) driver = std::make_unique<FakeDriver>();
+        form_ = std::make_unique<TBaseForm>(std::move(driver), &dialogs_);
+        return *form_;
+    }
+    void writeSettings(const orv::Settings& s) {
+        QVERIFY(orv::WriteIniFile(inShowDir(QStringLiteral("Orvy.ini")).toStdString(), s).empty());
+    }
+
+private slots:
+    void init() {
+        home_ = std::make_unique<QTemporaryDir>();
+        qputenv("ORVANTIS_HOME", home_->path().toUtf8());
+        QDir().mkpath(showDir());
+        std::ofstream(inShowDir(QStringLiteral("orvaEdit.col")).toStdString(), std::ios::binary)
+            << std::string(16384, '\0');
+        dialogs_ = ScriptedDialogs();
+    }
+    void cleanup() {
+        if (form_) form_->close();  // the closing sequence asks once: unanswered, it cancels
+        form_.reset();
+    }
+
+    void windowHasItsShapeAndNamedParts() {
+        TBaseForm& f = start();
+        QCOMPARE(f.size(), QSize(898, 651));
+        auto* input = f.findChild<QTabWidget*>(QStringLiteral("PageControlInput"));
+        QVERIFY(input);
+        QStringList pages;
+        for (int i = 0; i < input->count(); ++i) pages << input->tabText(i);
+        QCOMPARE(pages, (QStringList{"Фэйдера", "График Канала", "Редактор луча", "Копирование", "Автоматы", "Опции",
+                                     "DMX coder"}));
+        QCOMPARE(f.findChild<QTabWidget*>(QStringLiteral("PageControlUst"))->currentIndex(), 2);  // "Стат. картины"
+        QCOMPARE(f.findChild<QGroupBox*>(QStringLiteral("GroupBoxPlay"))->title(), QStringLiteral("Управление сценами"));
+        QCOMPARE(f.findChild<QGroupBox*>(QStringLiteral("GroupBoxUtility"))->title(),
+                 QStringLiteral(" Установки каналов и Клавиатуры  "));
+        QCOMPARE(f.findChild<QGroupBox*>(QStringLiteral("GroupBoxKonveyr"))->title(),
+                 QStringLiteral("Конвейр потоков Шоу "));
+        for (int k = 1; k <= 20; ++k) QVERIFY(f.findChild<QToolButton*>(QStringLiteral("SpeedButton%1").arg(k)));
+        QVERIFY(f.findChild<QLabel*>(QStringLiteral("LabelDiskFree"))->text().startsWith(QStringLiteral("Свободно на диске")));
+        QVERIFY(f.findChild<QLabel*>(QStringLiteral("LabelDiskSize"))->text().endsWith(QStringLiteral(" Mb")));
+        QVERIFY(!f.findChild<QCheckBox*>(QStringLiteral("CheckBoxAudio1"))->isVisibleTo(&f));
+    }
+
+    void menuItemsCarryTheirShortcuts() {
+        TBaseForm& f = start();
+        const struct {
+            const char* name;
+            const char* text;
+            QKeySequence key;
+        } items[] = {
+            {"NewItem", "Создать новое Шоу", QKeySequence(Qt::CTRL | Qt::Key_N)},
+            {"OpenItem", "Открыть Шоу", QKeySequence(Qt::CTRL | Qt::Key_O)},
+            {"SaveAsItem", "Сохранить Шоу как ...", QKeySequence(Qt::CTRL | Qt::Key_W)},
+            {"SaveItem", "Сохранить Шоу", QKeySequence(Qt::CTRL | Qt::Key_S)},
+            {"ExitItem", "Выход", QKeySequence(Qt::CTRL | Qt::Key_Q)},
+            {"CopyPredScena", "Копировать предыдущую сцену", QKeySequence(Qt::CTRL | Qt::Key_P)},
+            {"DeleteScenaItem", "Удалить Сцену из Шоу ", QKeySequence(Qt::CTRL | Qt::Key_Delete)},
+            {"InsertScenaItem", "Создать новую Сцену", QKeySequence(Qt::CTRL | Qt::Key_Insert)},
+            {"ClearNameChannelItem", "Очистить имена каналов", QKeySequence(Qt::CTRL | Qt::Key_I)},
+            {"AreaItem", "Поле для ручного управления лучем сканера", QKeySequence(Qt::CTRL | Qt::Key_A)},
+            {"HelpItem", "Справка", QKeySequence(Qt::Key_F1)},
+            {"ItemSound", "Опции окна зука", QKeySequence()},
+        };
+        for (const auto& item : items) {
+            auto* a = f.findChild<QAction*>(QString::fromLatin1(item.name));
+            QVERIFY2(a, item.name);
+            QCOMPARE(a->text(), QString::fromUtf8(item.text));
+            QCOMPARE(a->shortcut(), item.key);
+        }
+        QVERIFY(!f.findChild<QAction*>(QStringLiteral("NewPasteItem"))->isEnabled());
+        QVERIFY(f.findChild<QAction*>(QStringLiteral("AvtoDobScenaItem"))->isCheckable());
+    }
+
+    void settingsNamingADeletedShowOpensTheResetShow() {
+        orv::Settings s;
+        s.lastFile = inShowDir(QStringLiteral("gone.orv")).toStdString();
+        writeSettings(s);
+        TBaseForm& f = start();
+        QCOMPARE(dialogs_.errors, QStringList{QStringLiteral("Файл не существует !")});
+        QCOMPARE(f.image().lastScene(), 1);
+        QCOMPARE(f.image().get(orv::param::Temp), 44);
+        QVERIFY(f.fileNameKnown());  // so the next save writes without asking
+    }
+
+    void openingClampsTheCurrentSceneToTheControl() {
+        const QString nine = inShowDir(QStringLiteral("nine.orv"));
+        const QString forty = inShowDir(QStringLiteral("forty.orv"));
+        writeShow(nine, 9, 0);
+        writeShow(forty, 60, 40);
+        TBaseForm& f = start();
+        dialogs_.openAnswers = {nine, forty};
+        f.OpenItemClick();
+        auto* step = f.findChild<QScrollBar*>(QStringLiteral("ScrollBarStep"));
+        QCOMPARE(step->maximum(), 10);
+        f.OpenItemClick();
+        QCOMPARE(f.image().currentScene(), 10);
+        QCOMPARE(step->value(), 10);
+        QCOMPARE(step->maximum(), 61);
+        QCOMPARE(f.findChild<QLabel*>(QStringLiteral("LabelStep"))->text(), QStringLiteral("11"));
+        QCOMPARE(f.findChild<QLabel*>(QStringLiteral("LabelCoda"))->text(), QStringLiteral("61"));
+    }
+
+    void lastScene255KeepsTheControlAt255() {
+        const QString full = inShowDir(QStringLiteral("full.orv"));
+        writeShow(full, 255, 0);
+        TBaseForm& f = start();
+        dialogs_.openAnswers = {full};
+        f.OpenItemClick();
+        auto* step = f.findChild<QScrollBar*>(QStringLiteral("ScrollBarStep"));
+        QCOMPARE(step->maximum(), 255);
+        step->setValue(255);
+        QCOMPARE(f.image().currentScene(), 255);
+        QCOMPARE(f.findChild<QLabel*>(QStringLiteral("LabelCoda"))->text(), QStringLiteral("256"));
+    }
+
+    void openingAGraphZoomFollowsTheShowLength() {
+        const QString hundred = inShowDir(QStringLiteral("h.orv"));
+        writeShow(hundred, 100, 0);
+        TBaseForm& f = start();
+        dialogs_.openAnswers = {hundred};
+        f.OpenItemClick();
+        QCOMPARE(f.graphZoom().position, 2);
+        QCOMPARE(f.graphZoom().factor, 4);
+        QCOMPARE(f.graphZoom().scenes, 64);
+    }
+
+    void tempoBarSetsIntervalAndLabel() {
+        TBaseForm& f = start();
+        auto& play = f.scenePlay();
+        QCOMPARE(play.LabelTemp->text(), QStringLiteral("30  Сцен/мин "));
+        QCOMPARE(play.TimerSeqveser->interval(), 1936);
+        play.ScrollBarTemp->setValue(10);
+        QCOMPARE(f.image().get(orv::param::Temp), 10);
+        QCOMPARE(play.TimerSeqveser->interval(), 100);
+        QCOMPARE(play.LabelTemp->text(), QStringLiteral("600  Сцен/мин "));
+        play.ScrollBarTemp->setValue(170);
+        QCOMPARE(play.TimerSeqveser->interval(), 28900);
+        QCOMPARE(play.LabelTemp->text(), QStringLiteral("2  Сцен/мин "));
+        play.ScrollBarTemp->setValue(400);  // the bar clamps first
+        QCOMPARE(f.image().get(orv::param::Temp), 170);
+    }
+
+    void beatAdvancesAndComputesSteps() {
+        TBaseForm& f = start();
+        auto& play = f.scenePlay();
+        f.image().DataWrite(1, 7, 200);
+        play.ModePlay();
+        play.TimerSeqveserTimer();
+        QCOMPARE(f.image().currentScene(), 1);
+        QCOMPARE(f.engine().steps().get(7), 5);  // 200 / (1936 / 50)
+        QCOMPARE(f.engine().steps().get(8), 1);
+        QCOMPARE(play.ScrollBarStep->value(), 1);
+        play.TimerSeqveserTimer();
+        QCOMPARE(f.image().currentScene(), 0);  // wraps after the last scene
+    }
+
+    void playAndStopSwitchTheSceneCommands() {
+        TBaseForm& f = start();
+        auto& play = f.scenePlay();
+        QVERIFY(play.SpeedButtonStop->isChecked());
+        play.SpeedButtonPlay->click();
+        QVERIFY(play.playing());
+        QVERIFY(play.SpeedButtonPlay->isChecked());
+        QVERIFY(!play.SpeedButtonNewScena->isEnabled());
+        QVERIFY(!play.SpeedButtonScenaDelete->isEnabled());
+        QVERIFY(!f.menu().EditItem->menuAction()->isEnabled());
+        play.SpeedButtonStop->click();
+        QVERIFY(!play.playing());
+        QVERIFY(play.SpeedButtonNewScena->isEnabled());
+        QVERIFY(play.SpeedButtonScenaCopy->isEnabled());
+        QVERIFY(!play.ButtonScenaPaste->isEnabled());  // until something is copied
+        QVERIFY(f.menu().EditItem->menuAction()->isEnabled());
+    }
+
+    void doubleClickPlaysFromTheTop() {
+        TBaseForm& f = start();
+        auto& play = f.scenePlay();
+        f.image().set(orv::param::LastScene, 9);
+        f.image().set(orv::param::CurrentScene, 7);
+        QTest::mouseDClick(play.SpeedButtonPlay, Qt::LeftButton);
+        QVERIFY(play.playing());
+        QCOMPARE(f.image().currentScene(), 0);
+    }
+
+    void beatLampFlashesInItsColours() {
+        TBaseForm& f = start();
+        auto& play = f.scenePlay();
+        auto& controls = f.engine().controls();
+        play.TimerSeqveserTimer();
+        QCOMPARE(play.ShapeTempClikc->color(), QColor(0, 255, 0));
+        QVERIFY(play.TimerColorLentaTempa->isActive());
+        QTRY_COMPARE_WITH_TIMEOUT(play.ShapeTempClikc->color(), play.palette().color(QPalette::Button), 1000);
+        controls.blackout.store(true);
+        play.TimerSeqveserTimer();
+        QCOMPARE(play.ShapeTempClikc->color(), QColor(0, 0, 0));
+        controls.macroOut.store(true);
+        play.TimerSeqveserTimer();
+        QCOMPARE(play.ShapeTempClikc->color(), QColor(255, 0, 0));
+        QCOMPARE(f.image().currentScene(), 0);  // stopped: the lamp flashes, the show stays
+    }
+
+    void audioGateHoldsTheShowUntilTriggered() {
+        TBaseForm& f = start();
+        auto& play = f.scenePlay();
+        play.CheckBoxAudio1->setChecked(true);
+        play.ModePlay();
+        play.TimerSeqveserTimer();
+        QCOMPARE(f.image().currentScene(), 0);
+        play.audioTrigger = true;
+        play.TimerSeqveserTimer();
+        QCOMPARE(f.image().currentScene(), 1);
+        QVERIFY(!play.audioTrigger);
+    }
+
+    void showClockCountsTheCurrentState() {
+        TBaseForm& f = start();
+        auto& play = f.scenePlay();
+        play.ModePlay();
+        for (int i = 0; i < 65; ++i) play.TimerShouClockTimer();
+        QCOMPARE(play.LabelTimeShou->text(), QStringLiteral("Шоу   = 0ч 1м 5с "));
+        QCOMPARE(play.LabelTimePause->text(), QStringLiteral("Время  Паузы  "));
+        play.ModeStop();
+        play.TimerShouClockTimer();
+        QCOMPARE(play.LabelTimePause->text(), QStringLiteral("Паузa = 0ч 0м 1с "));
+        QCOMPARE(play.LabelTimeShou->text(), QStringLiteral("Шоу   = 0ч 1м 5с "));
+    }
+
+    void saveAsWithAutoColourShiftsEvenWhenCancelled() {
+        TBaseForm& f = start();
+        f.findChild<QCheckBox*>(QStringLiteral("CheckBoxColorAvto"))->setChecked(true);
+        f.SaveAsItemClick();  // the dialog is cancelled
+        QCOMPARE(dialogs_.saveAsked.size(), 1);
+        QCOMPARE(f.image().get(orv::param::ColorRed), 37);
+        QCOMPARE(f.image().get(orv::param::ColorGreen), 240);
+        QCOMPARE(f.image().get(orv::param::ColorBlue), 157);
+        QCOMPARE(f.centralWidget()->palette().color(QPalette::Window), QColor(37, 240, 157));
+    }
+
+    void saveAsWritesTheOldColourAndKeepsTheNewInMemory() {
+        TBaseForm& f = start();
+        f.findChild<QCheckBox*>(QStringLiteral("CheckBoxColorAvto"))->setChecked(true);
+        const QString path = inShowDir(QStringLiteral("coloured.orv"));
+        dialogs_.saveAnswers = {path};
+        f.SaveAsItemClick();
+        const QByteArray file = readAll(path);
+        QCOMPARE(file.size(), 81920);
+        QCOMPARE(static_cast<std::uint8_t>(file[orv::param::ColorRed]), 190);
+        QCOMPARE(f.image().get(orv::param::ColorRed), 37);
+    }
+
+    void saveThenOpenGivesBackEveryByte() {
+        TBaseForm& f = start();
+        for (std::size_t i = orv::NameOffset; i < orv::ImageSize; i += 7) f.image().set(i, static_cast<std::uint8_t>(i));
+        const QString path = inShowDir(QStringLiteral("round.orv"));
+        dialogs_.saveAnswers = {path};
+        f.SaveItemClick();  // no file yet: asks for a name
+        QCOMPARE(dialogs_.saveAsked.size(), 1);
+        QCOMPARE(dialogs_.saveAsked[0].fileName, QStringLiteral("Unit_001"));
+        QCOMPARE(dialogs_.saveAsked[0].filter, QStringLiteral("Файлы DMX Orvantis  (*.orv)|*.orv"));
+        QVERIFY(f.fileNameKnown());
+        f.image().set(20000, 1);
+        f.SaveItemClick();  // now writes without asking
+        QCOMPARE(dialogs_.saveAsked.size(), 1);
+
+        orv::ImageBytes before{};
+        f.image().copyTo(before);
+        f.image().fill(orv::NameOffset, orv::ImageSize, 0);
+        dialogs_.openAnswers = {path};
+        f.OpenItemClick();
+        orv::ImageBytes after{};
+        f.image().copyTo(after);
+        QVERIFY(before == after);
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(after.data()), 40),
+                 QByteArray("it is DMX512 File Vextora USB Ver 5.3.1 "));
+        QCOMPARE(f.windowTitle(), f.captionPrefix() + path);
+    }
+
+    void aShowFileOfWrongSizeIsRefusedAndTheShowStays() {
+        const QString bad = inShowDir(QStringLiteral("bad.orv"));
+        QFile file(bad);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(40000, '\x11'));
+        file.close();
+        TBaseForm& f = start();
+        f.image().DataWrite(1, 1, 99);
+        dialogs_.openAnswers = {bad};
+        f.OpenItemClick();
+        QCOMPARE(dialogs_.errors.size(), 1);
+        QVERIFY(dialogs_.errors[0].startsWith(QStringLiteral("Файл не является файлом Шоу")));
+        QCOMPARE(f.image().DataRead(1, 1), 99);
+        QCOMPARE(f.image().get(orv::param::LastScene), 1);
+        QVERIFY(!f.fileNameKnown());
+        QCOMPARE(f.saveFileName(), QStringLiteral("Unit_001"));
+    }
+
+    void safetyCopyKeepsTheOpenedFilesSignature() {
+        const QString path = inShowDir(QStringLiteral("signed.orv"));
+        orv::ShowImage image;
+        for (std::size_t i = 0; i < 128; ++i) image.set(i, static_cast<std::uint8_t>('A' + i % 26));
+        image.set(orv::param::LastScene, 3);
+        QVERIFY(orv::writeShowFile(path.toStdString(), image).ok());
+        TBaseForm& f = start();
+        dialogs_.openAnswers = {path};
+        f.OpenItemClick();
+        f.TimerAvtoSaveTimer();
+        const QByteArray copy = readAll(inShowDir(QStringLiteral("ShouTemp.orv")));
+        QCOMPARE(copy.size(), 81920);
+        QCOMPARE(copy.left(128), readAll(path).left(128));
+        QCOMPARE(f.findChild<QLabel*>(QStringLiteral("StatusPanel0"))->text(),
+                 QStringLiteral("Автосохранение файла signed.orv"));
+    }
+
+    void newShowAsksSavesOrNotAndResets() {
+        TBaseForm& f = start();
+        f.image().set(orv::param::LastScene, 30);
+        f.NewItemClick();  // answered No
+        QCOMPARE(dialogs_.questions, QStringList{QStringLiteral("Создать новое ШОУ?")});
+        QCOMPARE(f.image().lastScene(), 30);
+        dialogs_.confirmAnswers = {true};
+        f.NewItemClick();  // Yes, then the save dialog is cancelled
+        QCOMPARE(dialogs_.saveAsked.size(), 1);
+        QCOMPARE(f.image().lastScene(), 1);
+        QVERIFY(!f.fileNameKnown());
+        QCOMPARE(f.windowTitle(), f.captionPrefix() + QStringLiteral("Unit_001"));  // the refresh puts the name back
+    }
+
+    void closingWithoutAFileOffersSaveOnceAndRemembersUnit001() {
+        TBaseForm& f = start();
+        f.close();
+        QCOMPARE(dialogs_.saveAsked.size(), 1);
+        const orv::Settings s = orv::ReadIniFile(inShowDir(QStringLiteral("Orvy.ini")).toStdString());
+        QCOMPARE(QString::fromStdString(s.lastFile), QStringLiteral("Unit_001"));
+        QVERIFY(QFile::exists(inShowDir(QStringLiteral("orvaEdit.col"))));
+        QVERIFY(!f.engine().tickRunning());
+        form_.reset();
+        QCOMPARE(dialogs_.saveAsked.size(), 1);  // destroying the closed window asks nothing more
+    }
+
+    void lastShowReopensAtTheNextStart() {
+        const QString path = inShowDir(QStringLiteral("again.orv"));
+        writeShow(path, 5, 2, 77);
+        {
+            TBaseForm& f = start();
+            dialogs_.openAnswers = {path};
+            f.OpenItemClick();
+            f.close();  // save dialog cancelled: the opened name stays
+            form_.reset();
+        }
+        TBaseForm& f = start();
+        QCOMPARE(f.image().lastScene(), 5);
+        QCOMPARE(f.image().DataRead(3, 3), 77);
+    }
+
+    void conveyorCaptionsComeFromTheSettings() {
+        orv::Settings s;
+        s.conveyor[0] = "/somewhere/Party.orv";
+        s.conveyor[14] = "/x/Gala.orv";
+        writeSettings(s);
+        TBaseForm& f = start();
+        auto* first = f.findChild<QToolButton*>(QStringLiteral("SpeedButton1"));
+        QCOMPARE(first->text(), QStringLiteral("Q=Party"));
+        QVERIFY(first->font().bold());
+        QCOMPARE(first->palette().color(QPalette::ButtonText), QColor(0, 0, 128));
+        QCOMPARE(f.findChild<QToolButton*>(QStringLiteral("SpeedButton15"))->text(), QStringLiteral("G=Gala"));
+        auto* last = f.findChild<QToolButton*>(QStringLiteral("SpeedButton20"));
+        QCOMPARE(last->text(), QStringLiteral("пусто"));
+        QVERIFY(!last->font().bold());
+        QCOMPARE(last->palette().color(QPalette::ButtonText), QColor(255, 0, 0));
+        QCOMPARE(f.findChild<QToolButton*>(QStringLiteral("SpeedButton2"))->text(), QStringLiteral("W пусто"));
+    }
+
+    void aboutBoxBlinksItsTitle() {
+        TBaseForm& f = start();
+        bool blinked = false;
+        dialogs_.onModal = [&](QDialog& d) {
+            const QString first = d.windowTitle();
+            QTest::qWait(350);
+            blinked = d.windowTitle() != first;
+        };
+        f.findChild<QToolButton*>(QStringLiteral("SpeedButtonABOUT"))->click();
+        QCOMPARE(dialogs_.modalTitles, QStringList{TAboutForm::titleText()});
+        QVERIFY(blinked);
+    }
+
+    void helpOpensTheHelpPage() {
+        TBaseForm& f = start();
+        f.findChild<QAction*>(QStringLiteral("HelpItem"))->trigger();
+        QCOMPARE(dialogs_.helpOpened.size(), 1);
+        QVERIFY(dialogs_.helpOpened[0].endsWith(QStringLiteral("Helporva.html")));
+    }
+
+    void playingInAutomaticModeGlidesBetweenScenes() {
+        const QString capture = home_->filePath(QStringLiteral("glide.dmx"));
+        TBaseForm& f = start(std::make_unique<orv::VirtualDriver>(capture.toStdString()));
+        auto& image = f.image();
+        image.set(orv::param::LastScene, 2);
+        image.DataWrite(1, 1, 200);
+        image.DataWrite(2, 1, 50);
+        f.scenePlay().ScrollBarTemp->setValue(20);  // 400 ms beat: 8 ticks
+        f.engine().controls().crossfadeMode.store(orv::CrossfadeMode::Automatic);
+        f.TimerPollingTimer();  // open the interface now
+        QTRY_VERIFY_WITH_TIMEOUT(f.usb().deviceOpened(), 3000);
+        f.scenePlay().ModePlay();
+        QTest::qWait(1500);
+        f.scenePlay().ModeStop();
+
+        QFile file(capture);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray raw = file.readAll();
+        const auto parsed = orv::test::parseCapture(std::vector<std::uint8_t>(raw.begin(), raw.end()));
+        QCOMPARE(QString::fromStdString(parsed.error), QString());
+        std::vector<int> ch1;
+        for (const auto& frame : parsed.frames) ch1.push_back(frame[1]);
+        QVERIFY(ch1.size() > 20);
+        for (int v : ch1) QVERIFY2(v >= 0 && v <= 200, "never past the scenes' levels");
+
+        // The rise 0 → 200 moves by 25 a tick and arrives in 8 ticks (one beat).
+        const auto up = std::find_if(ch1.begin(), ch1.end(), [](int v) { return v > 0; });
+        QVERIFY(up != ch1.end());
+        const auto top = std::find(up, ch1.end(), 200);
+        QVERIFY(top != ch1.end());
+        QCOMPARE(static_cast<int>(top - up) + 1, 8);
+        for (auto it = up; it != top; ++it) QCOMPARE(*(it + 1) - *it, 25);
+        // Then towards 50 by 150 / 8 = 18 a tick; the next beat (the wrap to
+        // scene 0) may come before it lands, and the output never passes 50 on
+        // the way.
+        const auto down = std::find_if(top, ch1.end(), [](int v) { return v < 200; });
+        QVERIFY(std::distance(down, ch1.end()) > 8);
+        for (int k = 0; k < 7; ++k) QCOMPARE(*(down + k), 182 - 18 * k);
+    }
+};
+
+QTEST_MAIN(WindowTest)
+#include "WindowTest.moc"
