@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
@@ -18,6 +19,12 @@
 #include <filesystem>
 
 #include "console/AboutBox.h"
+#include "console/ChannelColourPage.h"
+#include "console/ColorGroup.h"
+#include "console/FaderPage.h"
+#include "console/NameCopyGroup.h"
+#include "console/UtilityPages.h"
+#include "show/ChannelNames.h"
 #include "console/ConveyorPanel.h"
 #include "console/Dialogs.h"
 #include "console/OptionsPage.h"
@@ -61,17 +68,6 @@ private:
     std::function<void()> buffer_, untitled_, pages_, tempo_, zoom_, forget_;
     orv::OutputEngine& engine_;
 };
-
-QTabWidget* pageControl(QWidget* parent, const char* name, std::initializer_list<std::pair<const char*, QString>> pages) {
-    auto* tabs = new QTabWidget(parent);
-    tabs->setObjectName(QString::fromLatin1(name));
-    for (const auto& [pageName, caption] : pages) {
-        auto* page = new QWidget(tabs);
-        page->setObjectName(QString::fromLatin1(pageName));
-        tabs->addTab(page, caption);
-    }
-    return tabs;
-}
 
 }  // namespace
 
@@ -126,15 +122,30 @@ void TBaseForm::buildLayout() {
     central->setObjectName(QStringLiteral("CentralPanel"));
     central->setAutoFillBackground(true);
 
-    PageControlInput = pageControl(central, "PageControlInput",
-                                   {{"TabSheetScroll", QStringLiteral("Фэйдера")},
-                                    {"TabSheetGrafik", QStringLiteral("График Канала")},
-                                    {"TabSheetEditXY", QStringLiteral("Редактор луча")},
-                                    {"TabSheetCopy", QStringLiteral("Копирование")},
-                                    {"TabSheetAvtomat", QStringLiteral("Автоматы")}});
+    PageControlInput = new QTabWidget(central);
+    PageControlInput->setObjectName(QStringLiteral("PageControlInput"));
     // Seven pages side by side at the window's width.
     PageControlInput->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
-    options_ = new OptionsPage(PageControlInput);
+    faderPage_ = new FaderPage(*this, PageControlInput);
+    PageControlInput->addTab(faderPage_, QStringLiteral("Фэйдера"));
+    for (const auto& [name, caption] : {std::pair{"TabSheetGrafik", QStringLiteral("График Канала")},
+                                        std::pair{"TabSheetEditXY", QStringLiteral("Редактор луча")}}) {
+        auto* page = new QWidget(PageControlInput);
+        page->setObjectName(QString::fromLatin1(name));
+        PageControlInput->addTab(page, caption);
+    }
+    auto* copyPage = new QWidget(PageControlInput);
+    copyPage->setObjectName(QStringLiteral("TabSheetCopy"));
+    nameCopy_ = new NameCopyGroup(*this, copyPage);
+    auto* copyLayout = new QGridLayout(copyPage);
+    copyLayout->addWidget(nameCopy_, 0, 0);
+    copyLayout->setRowStretch(1, 1);
+    copyLayout->setColumnStretch(1, 1);
+    PageControlInput->addTab(copyPage, QStringLiteral("Копирование"));
+    auto* automata = new QWidget(PageControlInput);
+    automata->setObjectName(QStringLiteral("TabSheetAvtomat"));
+    PageControlInput->addTab(automata, QStringLiteral("Автоматы"));
+    options_ = new OptionsPage(*this, PageControlInput);
     PageControlInput->addTab(options_, QStringLiteral("Опции"));
     auto* coder = new QWidget(PageControlInput);
     coder->setObjectName(QStringLiteral("TabSheetCoder"));
@@ -144,10 +155,15 @@ void TBaseForm::buildLayout() {
 
     auto* utility = new QGroupBox(QStringLiteral(" Установки каналов и Клавиатуры  "), central);
     utility->setObjectName(QStringLiteral("GroupBoxUtility"));
-    PageControlUst = pageControl(utility, "PageControlUst",
-                                 {{"TabSheetRate", QStringLiteral("Плавность")},
-                                  {"TabSheetLevel", QStringLiteral("Уровни")},
-                                  {"TabSheetStatic", QStringLiteral("Стат. картины")}});
+    PageControlUst = new QTabWidget(utility);
+    PageControlUst->setObjectName(QStringLiteral("PageControlUst"));
+    rates_ = new RatePage(*this, PageControlUst);
+    levels_ = new LevelsPage(*this, PageControlUst);
+    auto* pictures = new QWidget(PageControlUst);
+    pictures->setObjectName(QStringLiteral("TabSheetStatic"));
+    PageControlUst->addTab(rates_, QStringLiteral("Плавность"));
+    PageControlUst->addTab(levels_, QStringLiteral("Уровни"));
+    PageControlUst->addTab(pictures, QStringLiteral("Стат. картины"));
     auto* utilityLayout = new QVBoxLayout(utility);
     utilityLayout->setContentsMargins(4, 4, 4, 4);
     utilityLayout->addWidget(PageControlUst);
@@ -201,6 +217,12 @@ void TBaseForm::connectCommands() {
     connect(menu_.AvtoDobScenaItem, &QAction::triggered, this, setAutoAdd);
     connect(tools_.SpeedButtonAVTOPLUS, &QToolButton::clicked, this, setAutoAdd);
 
+    connect(menu_.ClearNameChannelItem, &QAction::triggered, this, &TBaseForm::ClearNameChannelItemClick);
+    connect(menu_.itemColor, &QAction::triggered, this, &TBaseForm::itemColorClick);
+    connect(menu_.itemGrafHint, &QAction::triggered, this, &TBaseForm::itemGrafHintClick);
+    connect(menu_.itemColSplit, &QAction::triggered, this, &TBaseForm::itemColSplitClick);
+    blackoutButton_ = faderPage_->SpeedButtonBlackOut;
+
     connect(options_->usb->CheckBoxNoUSBconnect, &QCheckBox::toggled, this,
             [this](bool on) { engine_->controls().demoMode.store(on, std::memory_order_relaxed); });
     connect(PageControlInput, &QTabWidget::currentChanged, this, [this] { ReturnPageControlAll(); });
@@ -223,6 +245,7 @@ void TBaseForm::FormCreate() {
     image_.fill(orv::NameOffset, orv::PictureOffset, 0);
     image_.set(orv::param::Avtomat1Temp, 50);
     image_.set(orv::param::Avtomat2Temp, 50);
+    faderPage_->ReturnName();
     showDiskSpace();
 
     ClearAll();
@@ -240,6 +263,7 @@ void TBaseForm::FormCreate() {
     const orv::FileResult colours = orv::LoadColorEdit(orv::workingFolder() / "orvaEdit.col", colorEdit_);
     if (colours.status == orv::FileStatus::Missing) dialogs_->error(this, QStringLiteral("Файл -Color- не существует !"));
     else if (!colours.ok()) reportFileError(fromUtf8(colours.error));
+    faderPage_->UpdateColorEditAll();
 }
 
 void TBaseForm::FormClose() {
@@ -281,6 +305,8 @@ void TBaseForm::ClearAll() {
         [this] { sceneBuffer_.fill(0); },
         [this] { setCaption(QStringLiteral(" Нет имени файла ")); },
         [this] {
+            faderPage_->CheckBoxFromMemory();
+            faderPage_->ScrolbarVertPos->setValue(0);
             PageControlInput->setCurrentIndex(0);
             PageControlUst->setCurrentIndex(2);
             scenePlay_->PageControlTemp->setCurrentIndex(0);
@@ -296,7 +322,18 @@ void TBaseForm::ReturnPageControlAll() {
     ReturnDataSystem();
     SetColorAll();
     ReturnDataSystem();
+    if (inputPage() == 0) {
+        faderPage_->ReturnScrollBars();
+        faderPage_->ReturnRate();
+        faderPage_->ReturnName();
+        faderPage_->CheckBoxFromMemory();
+        faderPage_->UpdateColorEditAll();
+    }
 }
+
+int TBaseForm::inputPage() const { return PageControlInput->currentIndex(); }
+
+ChannelColourPage& TBaseForm::colourPage() { return *scenePlay_->colourPage; }
 
 void TBaseForm::refreshCaption() {
     if (!saveFileName_.isEmpty()) setCaption(saveFileName_);
@@ -315,13 +352,47 @@ void TBaseForm::ReturnDataSystem() {
     scenePlay_->LabelCoda->setText(QString::number(image_.lastScene() + 1));
 }
 
-void TBaseForm::SetColorAll() {
-    QPalette pal = QApplication::palette(this);
-    if (image_.get(orv::param::ColorOn) != 0)
-        pal.setColor(QPalette::Window, QColor(image_.get(orv::param::ColorRed), image_.get(orv::param::ColorGreen),
-                                              image_.get(orv::param::ColorBlue)));
-    if (centralWidget()->palette().color(QPalette::Window) != pal.color(QPalette::Window))
-        centralWidget()->setPalette(pal);
+void TBaseForm::SetColorAll() { options_->colour->SetColorAll(); }
+
+void TBaseForm::paintWindow(const QColor& colour) {
+    if (centralWidget()->palette().color(QPalette::Window) == colour) return;
+    QPalette pal = centralWidget()->palette();
+    pal.setColor(QPalette::Window, colour);
+    centralWidget()->setPalette(pal);
+}
+
+void TBaseForm::ToMemoryUndo() {
+    OutStatus(QStringLiteral("  данные сохранены "));
+    if (!undoImage_) undoImage_ = std::make_unique<orv::ImageBytes>();
+    image_.copyTo(*undoImage_);
+}
+
+void TBaseForm::ClearNameChannelItemClick() {
+    if (dialogs_->confirm(this, QStringLiteral("Очистить имена каналов?"))) orv::clearNames(image_);
+    faderPage_->ReturnName();
+}
+
+void TBaseForm::itemColorClick() {
+    if (!dialogs_->confirm(this, QStringLiteral("Очистить цвета имен каналов?"))) return;
+    for (std::size_t i = 0; i <= 510; ++i) colorEdit_.nameRed[i] = colorEdit_.nameGreen[i] = colorEdit_.nameBlue[i] = 255;
+    ReturnPageControlAll();
+}
+
+void TBaseForm::itemGrafHintClick() {
+    if (!dialogs_->confirm(this, QStringLiteral("Очистить графическую подсказку каналов?"))) return;
+    for (std::size_t i = 0; i <= 510; ++i) colorEdit_.goboHint[i] = 255;
+    ReturnPageControlAll();
+}
+
+void TBaseForm::itemColSplitClick() {
+    if (!dialogs_->confirm(this, QStringLiteral("Очистить цветовые границы каналов?"))) return;
+    const ColorGroup& g = *options_->colour;
+    for (std::size_t i = 0; i <= 510; ++i) {
+        colorEdit_.separatorRed[i] = static_cast<std::uint8_t>(g.ScrollBarRed->value());
+        colorEdit_.separatorGreen[i] = static_cast<std::uint8_t>(g.ScrollBarGreen->value());
+        colorEdit_.separatorBlue[i] = static_cast<std::uint8_t>(g.ScrollBarBlue->value());
+    }
+    ReturnPageControlAll();
 }
 
 void TBaseForm::OutStatus(const QString& text) {

@@ -21,9 +21,14 @@
 #include "show/SettingsFile.h"
 #include "show/ShowImage.h"
 
+class ChannelColourPage;
 class ConveyorPanel;
 class Dialogs;
+class FaderPage;
+class LevelsPage;
+class NameCopyGroup;
 class OptionsPage;
+class RatePage;
 class QLabel;
 class QSocketNotifier;
 class QTabWidget;
@@ -52,6 +57,20 @@ public:
     const MainMenu& menu() const { return menu_; }
     ScenePlayGroup& scenePlay() { return *scenePlay_; }
     ConveyorPanel& conveyor() { return *conveyor_; }
+    FaderPage& faderPage() { return *faderPage_; }
+    RatePage& rates() { return *rates_; }
+    LevelsPage& levels() { return *levels_; }
+    ChannelColourPage& colourPage();
+    NameCopyGroup& nameCopy() { return *nameCopy_; }
+    OptionsPage& options() { return *options_; }
+    Dialogs& dialogs() { return *dialogs_; }
+    orv::ColorEditData& colorEdit() { return colorEdit_; }
+    int inputPage() const;
+    // Paints the window's background (the show colour, or the system's).
+    void paintWindow(const QColor& colour);
+    // One-level undo: the whole show image as it was before an edit.
+    void ToMemoryUndo();
+    const orv::ImageBytes* undoImage() const { return undoImage_.get(); }
     QString captionPrefix() const { return captionPrefix_; }
     QString saveFileName() const { return saveFileName_; }
     bool fileNameKnown() const { return fileNameKnown_; }
@@ -82,6 +101,10 @@ public:
     bool conveyorRunsFromCurrent() const;
 
     void TimerPollingTimer();
+    void ClearNameChannelItemClick();
+    void itemColorClick();
+    void itemGrafHintClick();
+    void itemColSplitClick();
     void AboutItemClick();
     void HelpItemClick();
 
@@ -112,6 +135,7 @@ private:
     std::array<std::string, orv::ConveyorEntries> conveyorEntries_{};
     std::array<std::uint8_t, orv::SceneSize> sceneBuffer_{};
     orv::GraphZoom graphZoom_{};
+    std::unique_ptr<orv::ImageBytes> undoImage_;
 
     MainMenu menu_;
     MainToolBar tools_;
@@ -119,6 +143,10 @@ private:
     QTabWidget* PageControlUst = nullptr;
     ScenePlayGroup* scenePlay_ = nullptr;
     ConveyorPanel* conveyor_ = nullptr;
+    FaderPage* faderPage_ = nullptr;
+    RatePage* rates_ = nullptr;
+    LevelsPage* levels_ = nullptr;
+    NameCopyGroup* nameCopy_ = nullptr;
     OptionsPage* options_ = nullptr;
     QLabel* statusPanel0_ = nullptr;
     QWidget* blackoutButton_ = nullptr;  // SpeedButtonBlackOut, once the fader page has it

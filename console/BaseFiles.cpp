@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "console/Base.h"
+#include "console/ColorGroup.h"
 #include "console/Dialogs.h"
 #include "console/OptionsPage.h"
 #include "console/ScenePlayGroup.h"
@@ -95,7 +96,7 @@ bool TBaseForm::SaveFileAs() {
 
 void TBaseForm::SaveAsItemClick() {
     SaveFileAs();
-    if (!options_->CheckBoxColorAvto->isChecked()) return;
+    if (!options_->colour->CheckBoxColorAvto->isChecked()) return;
     // Each show saved under a new name gets a window colour of its own.
     image_.set(orv::param::ColorRed, static_cast<std::uint8_t>(image_.get(orv::param::ColorRed) + 103));
     image_.set(orv::param::ColorGreen, static_cast<std::uint8_t>(image_.get(orv::param::ColorGreen) + 43));

@@ -1,28 +1,19 @@
 #include "console/OptionsPage.h"
 
-#include <QCheckBox>
 #include <QGridLayout>
-#include <QGroupBox>
-#include <QVBoxLayout>
 
+#include "console/ColorGroup.h"
 #include "console/UsbStatusPanel.h"
 
-OptionsPage::OptionsPage(QWidget* parent) : QWidget(parent) {
+OptionsPage::OptionsPage(TBaseForm& form, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TabSheetOptions"));
     usb = new UsbStatusPanel(this);
-
-    GroupBoxColor = new QGroupBox(QStringLiteral("Цвет формы"), this);
-    GroupBoxColor->setObjectName(QStringLiteral("GroupBoxColor"));
-    CheckBoxColorAvto = new QCheckBox(QStringLiteral("Менять цвет автоматически"), GroupBoxColor);
-    CheckBoxColorAvto->setObjectName(QStringLiteral("CheckBoxColorAvto"));
-    auto* colour = new QVBoxLayout(GroupBoxColor);
-    colour->addWidget(CheckBoxColorAvto);
-    colour->addStretch();
+    colour = new ColorGroup(form, this);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(usb, 0, 0);
-    layout->addWidget(GroupBoxColor, 0, 1);
+    layout->addWidget(colour, 0, 1);
     layout->setRowStretch(1, 1);
-    layout->setColumnStretch(0, 1);
-    layout->setColumnStretch(1, 1);
+    layout->setColumnStretch(0, 3);
+    layout->setColumnStretch(1, 2);
 }

@@ -3,16 +3,15 @@
 
 #include <QWidget>
 
-class QCheckBox;
-class QGroupBox;
+class ColorGroup;
+class TBaseForm;
 class UsbStatusPanel;
 
 class OptionsPage : public QWidget {
     Q_OBJECT
 public:
-    explicit OptionsPage(QWidget* parent = nullptr);
+    explicit OptionsPage(TBaseForm& form, QWidget* parent = nullptr);
 
     UsbStatusPanel* usb = nullptr;
-    QGroupBox* GroupBoxColor = nullptr;
-    QCheckBox* CheckBoxColorAvto = nullptr;
+    ColorGroup* colour = nullptr;
 };

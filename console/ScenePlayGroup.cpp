@@ -16,6 +16,7 @@
 #include <QVBoxLayout>
 
 #include "console/Base.h"
+#include "console/ChannelColourPage.h"
 #include "console/ColorShape.h"
 
 namespace {
@@ -69,7 +70,7 @@ ScenePlayGroup::ScenePlayGroup(TBaseForm& form, QWidget* parent)
 
     PageControlTemp = named(new QTabWidget(this), "PageControlTemp");
     PageControlTemp->addTab(buildSequencerPage(), QStringLiteral("Секвенсер"));
-    auto* colourPage = named(new QWidget(PageControlTemp), "TabSheetColorChannel");
+    colourPage = new ChannelColourPage(form_, PageControlTemp);
     PageControlTemp->addTab(colourPage, QStringLiteral("Цвет канала"));
 
     auto* sceneRow = new QHBoxLayout;

@@ -8,6 +8,7 @@
 
 #include "output/Sequencer.h"
 
+class ChannelColourPage;
 class ColorShape;
 class QCheckBox;
 class QLabel;
@@ -44,6 +45,7 @@ public:
     QToolButton* SpeedButtonScenaDelete = nullptr;
 
     QTabWidget* PageControlTemp = nullptr;
+    ChannelColourPage* colourPage = nullptr;  // "Цвет канала"
     // Page "Секвенсер".
     QScrollBar* ScrollBarTemp = nullptr;
     QLabel* LabelTemp = nullptr;

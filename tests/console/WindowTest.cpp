@@ -314,7 +314,12 @@ private slots:
 
     void saveThenOpenGivesBackEveryByte() {
         TBaseForm& f = start();
-        for (std::size_t i = orv::NameOffset; i < orv::ImageSize; i += 7) f.image().set(i, static_cast<std::uint8_t>(i));
+        // A show as the console makes it: any levels, rates from the rate table,
+        // picture and selection bytes; the page refresh after opening leaves these as they are.
+        for (std::size_t i = orv::SceneOffset; i < orv::ImageSize; i += 3) f.image().set(i, static_cast<std::uint8_t>(i * 7));
+        for (int c = 1; c <= 255; ++c) f.image().set(orv::rateByte(static_cast<std::uint8_t>(c)), c % 2 ? 20 : 100);
+        for (std::size_t i = orv::PictureOffset; i < orv::SelectOffset; i += 5) f.image().set(i, static_cast<std::uint8_t>(i));
+        for (int c = 1; c <= 255; c += 4) f.image().set(orv::selectByte(static_cast<std::uint8_t>(c)), 1);
         const QString path = inShowDir(QStringLiteral("round.orv"));
         dialogs_.saveAnswers = {path};
         f.SaveItemClick();  // no file yet: asks for a name
@@ -328,6 +333,7 @@ private slots:
 
         orv::ImageBytes before{};
         f.image().copyTo(before);
+        QCOMPARE(readAll(path), QByteArray(reinterpret_cast<const char*>(before.data()), 81920));
         f.image().fill(orv::NameOffset, orv::ImageSize, 0);
         dialogs_.openAnswers = {path};
         f.OpenItemClick();

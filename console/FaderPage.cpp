@@ -1,0 +1,404 @@
+#include "console/FaderPage.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "console/Base.h"
+#include "console/ChannelColourPage.h"
+#include "console/ColorShape.h"
+#include "console/GoboImages.h"
+#include "console/LevelDisplay.h"
+#include "console/ScenePlayGroup.h"
+#include "console/UtilityPages.h"
+#include "show/ChannelNames.h"
+#include "show/FadeRates.h"
+
+namespace {
+
+constexpr int RowHeight = 17;
+constexpr int RefreshMs = 100;
+constexpr auto relaxed = std::memory_order_relaxed;
+
+template <typename W>
+W* named(W* w, const QString& name) {
+    w->setObjectName(name);
+    return w;
+}
+
+QToolButton* button(QWidget* parent, const char* name, const QString& text, const QString& hint) {
+    auto* b = named(new QToolButton(parent), QString::fromLatin1(name));
+    b->setText(text);
+    b->setToolTip(hint);
+    b->setAutoRaise(false);
+    return b;
+}
+
+QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+}  // namespace
+
+FaderPage::FaderPage(TBaseForm& form, QWidget* parent) : QWidget(parent), form_(form) {
+    setObjectName(QStringLiteral("TabSheetScroll"));
+    QFont small = font();
+    small.setPointSizeF(8);
+    setFont(small);
+    buildStrips();
+    buildButtons();
+
+    TimerDataDmxToDsp = named(new QTimer(this), QStringLiteral("TimerDataDmxToDsp"));
+    TimerDataDmxToDsp->setInterval(RefreshMs);
+    connect(TimerDataDmxToDsp, &QTimer::timeout, this, &FaderPage::TimerDataDmxToDspTimer);
+    TimerDataDmxToDsp->start();
+}
+
+void FaderPage::buildStrips() {
+    LabelOpis = named(new QLabel(QStringLiteral("Канал             Уровень             Выход    Тип   Границы   "
+                                                "Имя  канала              Время изменения     Выбор"),
+                                 this),
+                      QStringLiteral("LabelOpis"));
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(4);
+    grid->setVerticalSpacing(1);
+    const auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    for (int k = 0; k < Strips; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        const int n = k + 1;
+        auto* number = named(new QLabel(two(n), this), QStringLiteral("Label%1c").arg(two(n)));
+        number->setToolTip(QStringLiteral("Номер канала в строке DMX"));
+        number->setFixedWidth(22);
+        number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+        auto* fader = named(new QScrollBar(Qt::Horizontal, this), QStringLiteral("ScrollBar%1").arg(n));
+        fader->setRange(0, 255);
+        fader->setPageStep(10);
+        fader->setToolTip(QStringLiteral("Уровень канала DMX высттавленный пользователем в текущем шаге"));
+        fader->setFixedHeight(RowHeight - 2);
+
+        auto* output = named(new QLabel(QStringLiteral("255"), this), QStringLiteral("Label%1").arg(n));
+        output->setToolTip(QStringLiteral("Реальный уровень канала DMX на выходе"));
+        output->setFixedWidth(26);
+        output->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+        auto* picture = named(new QLabel(this), QStringLiteral("Image%1").arg(n));
+        picture->setFixedSize(16, 16);
+
+        auto* swatch = named(new ColorShape(this), QStringLiteral("Shape%1").arg(n));
+        swatch->setFixedSize(14, RowHeight - 3);
+
+        auto* name = named(new QLineEdit(this), QStringLiteral("Edit%1").arg(n));
+        name->setMaxLength(16);
+        name->setText(n <= 20 ? QStringLiteral("Имя канала - %1 -").arg(n, 3, 10, QLatin1Char('0'))
+                              : QStringLiteral("Имя канала - 00х -"));
+        name->setToolTip(QStringLiteral("Имя канала. Максимальное число символов - 16. Для изменения цвета дабл-клик"));
+        name->setFixedHeight(RowHeight);
+        name->setTextMargins(0, 0, 0, 0);
+        name->setStyleSheet(QStringLiteral("QLineEdit { padding: 0px 2px; border: 1px solid gray; }"));
+        name->installEventFilter(this);
+
+        auto* rate = named(new QScrollBar(Qt::Horizontal, this), QStringLiteral("ScrollBarRate%1").arg(two(n)));
+        rate->setRange(0, 7);
+        rate->setPageStep(2);
+        rate->setValue(5);
+        rate->setToolTip(QStringLiteral("Время изменения уровня DMX канала"));
+        rate->setFixedHeight(RowHeight - 2);
+        rate->setFixedWidth(70);
+
+        auto* check = named(new QCheckBox(this), QStringLiteral("CheckBox%1").arg(n));
+        check->setToolTip(k == 0 ? QStringLiteral("Индивидуальный выбор канала для режимов и блоков: Флэш, Ручной, Уровни, Время")
+                                 : QStringLiteral("Индивидуальный выбор канала "));
+
+        numberLabels[i] = number;
+        faders[i] = fader;
+        outputLabels[i] = output;
+        pictures[i] = picture;
+        swatches[i] = swatch;
+        nameBoxes[i] = name;
+        rateBars[i] = rate;
+        checkBoxes[i] = check;
+
+        grid->addWidget(number, k, 0);
+        grid->addWidget(fader, k, 1);
+        grid->addWidget(output, k, 2);
+        grid->addWidget(picture, k, 3);
+        grid->addWidget(swatch, k, 4);
+        grid->addWidget(name, k, 5);
+        grid->addWidget(rate, k, 6);
+        grid->addWidget(check, k, 7);
+        grid->setRowMinimumHeight(k, RowHeight);
+
+        connect(fader, &QScrollBar::valueChanged, this, [this, k](int v) { faderChanged(k, v); });
+        connect(rate, &QScrollBar::valueChanged, this, [this, k](int v) { rateBarChanged(k, v); });
+        connect(check, &QCheckBox::toggled, this, [this, k](bool on) { checkBoxChanged(k, on); });
+    }
+    grid->setColumnStretch(1, 3);
+    grid->setColumnStretch(5, 2);
+
+    // The invert buttons sit beside the first check box of their five.
+    for (std::size_t g = 0; g < invertButtons.size(); ++g) {
+        const int first = static_cast<int>(g) * 5 + 1;
+        auto* b = button(this, "", QStringLiteral("±"), QStringLiteral("Инвертирует состояние флажков в поле  Выбор "));
+        b->setObjectName(QStringLiteral("SpeedButtonInv%1").arg(first));
+        b->setFixedSize(18, RowHeight);
+        grid->addWidget(b, first - 1, 8);
+        connect(b, &QToolButton::clicked, this, [this, first] { invertGroup(first); });
+        invertButtons[g] = b;
+    }
+
+    ScrolbarVertPos = named(new QScrollBar(Qt::Vertical, this), QStringLiteral("ScrolbarVertPos"));
+    ScrolbarVertPos->setRange(0, MaxOffset);
+    ScrolbarVertPos->setPageStep(20);
+    connect(ScrolbarVertPos, &QScrollBar::valueChanged, this, &FaderPage::pageChanged);
+
+    auto* rows = new QHBoxLayout;
+    rows->addLayout(grid, 1);
+    rows->addWidget(ScrolbarVertPos);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->setSpacing(2);
+    layout->addWidget(LabelOpis);
+    layout->addLayout(rows, 1);
+}
+
+void FaderPage::buildButtons() {
+    SpeedButtonOutLevel255 = button(this, "SpeedButtonOutLevel255", QStringLiteral("DMX"),
+                                    QStringLiteral("Уровень в стандарте DMX512  0-255"));
+    SpeedButtonOutLevel100 = button(this, "SpeedButtonOutLevel100", QStringLiteral("%"), QStringLiteral("Уровень в процентах"));
+    for (QToolButton* b : {SpeedButtonOutLevel255, SpeedButtonOutLevel100}) {
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+    }
+    SpeedButtonOutLevel255->setChecked(true);
+    SpeedButtonLevel255 = button(this, "SpeedButtonLevel255", QStringLiteral("»"),
+                                 QStringLiteral("Скорость презаписи данных на мониторе"));
+    SpeedButtonLevel255->setCheckable(true);
+    SpeedButtonLevel255->setChecked(true);
+
+    SpeedButtonOnVisCheck = button(this, "SpeedButtonOnVisCheck", QStringLiteral("☑"),
+                                   QStringLiteral("Включить все видимые флажки в столбце Выбор "));
+    SpeedButtonOffVisCheck = button(this, "SpeedButtonOffVisCheck", QStringLiteral("☐"),
+                                    QStringLiteral("Сбросить все видимые флажки в столбце Выбор "));
+    SpeedButtonOffAllCheck = button(this, "SpeedButtonOffAllCheck", QStringLiteral("☐☐"),
+                                    QStringLiteral("Сбросить все флажки в столбце Выбор "));
+    SpeedButtonVis0 = button(this, "SpeedButtonVis0", QStringLiteral("0"), QStringLiteral("Установить уровни видимых каналов в '0' "));
+    SpeedButtonVis127 =
+        button(this, "SpeedButtonVis127", QStringLiteral("127"), QStringLiteral("Установить уровни видимых каналов в '127' "));
+    SpeedButtonVis255 =
+        button(this, "SpeedButtonVis255", QStringLiteral("255"), QStringLiteral("Установить уровни видимых каналов в '255' "));
+    SpeedButtonAllScrl0 = button(this, "SpeedButtonAllScrl0", QStringLiteral("Все 0"),
+                                 QStringLiteral("Установить уровни все каналов сцены  в '0'"));
+    SpeedButtonOnScena =
+        button(this, "SpeedButtonOnScena", QStringLiteral("Сцена"), QStringLiteral("Разрешить нормальную работу "));
+    SpeedButtonBlackOut = button(this, "SpeedButtonBlackOut", QStringLiteral("BlackOut"),
+                                 QStringLiteral("Выключает все каналы DMX  Горячая кнопка = O = "));
+    SpeedButtonMacrosOut = button(this, "SpeedButtonMacrosOut", QStringLiteral("Макро M"),
+                                  QStringLiteral("Выключает все каналы  и включает  каналы статической каркинки =M= "));
+    for (QToolButton* b : {SpeedButtonOnScena, SpeedButtonBlackOut, SpeedButtonMacrosOut}) {
+        b->setCheckable(true);
+        b->setAutoExclusive(true);
+    }
+    SpeedButtonOnScena->setChecked(true);
+    // A blinking button must not let the row jump while it is hidden.
+    QSizePolicy keep = SpeedButtonBlackOut->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    SpeedButtonBlackOut->setSizePolicy(keep);
+
+    connect(SpeedButtonOnVisCheck, &QToolButton::clicked, this, [this] { setAllVisibleFlags(1); });
+    connect(SpeedButtonOffVisCheck, &QToolButton::clicked, this, [this] { setAllVisibleFlags(0); });
+    connect(SpeedButtonOffAllCheck, &QToolButton::clicked, this, [this] {
+        form_.OutStatus(QStringLiteral(" Все флажки Установлены "));
+        form_.image().fill(orv::SelectOffset, orv::SelectOffset + 256, 0);
+        CheckBoxFromMemory();
+    });
+    connect(SpeedButtonVis0, &QToolButton::clicked, this, [this] { setLevels(0); });
+    connect(SpeedButtonVis127, &QToolButton::clicked, this, [this] { setLevels(127); });
+    connect(SpeedButtonVis255, &QToolButton::clicked, this, [this] { setLevels(255); });
+    connect(SpeedButtonAllScrl0, &QToolButton::clicked, this, [this] {
+        if (form_.scenePlay().playing()) return;
+        form_.OutStatus(QStringLiteral(" Вся сцена установлена в 0"));
+        auto& image = form_.image();
+        image.RaschetAdr(image.currentScene());
+        const auto base = static_cast<std::size_t>(image.SceneAdr);
+        image.fill(base, base + orv::SceneSize, 0);
+        ReturnScrollBars();
+    });
+    connect(SpeedButtonBlackOut, &QToolButton::clicked, this, [this] { form_.levels().CheckBoxBlackOut->setChecked(true); });
+    connect(SpeedButtonOnScena, &QToolButton::clicked, this, [this] { form_.levels().CheckBoxBlackOut->setChecked(false); });
+    connect(SpeedButtonMacrosOut, &QToolButton::clicked, this,
+            [this] { form_.levels().CheckBoxBlackOut->setChecked(true); });
+    connect(SpeedButtonMacrosOut, &QToolButton::toggled, this,
+            [this](bool down) { form_.engine().controls().macroOut.store(down, relaxed); });
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(2);
+    for (QToolButton* b : {SpeedButtonOutLevel255, SpeedButtonOutLevel100, SpeedButtonLevel255}) row->addWidget(b);
+    row->addSpacing(8);
+    for (QToolButton* b : {SpeedButtonOnVisCheck, SpeedButtonOffVisCheck, SpeedButtonOffAllCheck}) row->addWidget(b);
+    row->addSpacing(8);
+    for (QToolButton* b : {SpeedButtonVis0, SpeedButtonVis127, SpeedButtonVis255, SpeedButtonAllScrl0}) row->addWidget(b);
+    row->addStretch();
+    for (QToolButton* b : {SpeedButtonOnScena, SpeedButtonBlackOut, SpeedButtonMacrosOut}) row->addWidget(b);
+    static_cast<QVBoxLayout*>(layout())->addLayout(row);
+}
+
+void FaderPage::faderChanged(int k, int value) {
+    form_.engine().controls().faderLevel[static_cast<std::size_t>(k)].store(static_cast<std::uint8_t>(value), relaxed);
+    if (form_.scenePlay().playing()) return;
+    auto& image = form_.image();
+    image.RaschetAdr(image.currentScene());
+    image.set(static_cast<std::size_t>(image.SceneAdr + offset_ + k + 1), static_cast<std::uint8_t>(value));
+}
+
+void FaderPage::checkBoxChanged(int k, bool checked) {
+    form_.engine().controls().stripChecked[static_cast<std::size_t>(k)].store(checked, relaxed);
+    form_.image().set(orv::selectByte(static_cast<std::uint8_t>(offset_ + k + 1)), checked ? 1 : 0);
+}
+
+void FaderPage::pageChanged(int position) {
+    offset_ = position;
+    form_.engine().controls().pageOffset.store(static_cast<std::uint8_t>(position), relaxed);
+    form_.ReturnPageControlAll();
+    NamberDmx();
+}
+
+void FaderPage::NamberDmx() {
+    for (int k = 0; k < Strips; ++k) numberLabels[static_cast<std::size_t>(k)]->setText(QString::number(offset_ + k + 1));
+}
+
+void FaderPage::ReturnScrollBars() {
+    auto& image = form_.image();
+    image.RaschetAdr(image.currentScene());
+    const bool manual = form_.levels().CheckBoxManual->isChecked();
+    for (int k = 0; k < Strips; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        if (manual && checkBoxes[i]->isChecked()) continue;  // held by hand
+        faders[i]->setValue(image.get(static_cast<std::size_t>(image.SceneAdr + offset_ + k + 1)));
+    }
+}
+
+void FaderPage::ReturnName() {
+    for (int k = 0; k < Strips; ++k)
+        nameBoxes[static_cast<std::size_t>(k)]->setText(
+            fromUtf8(orv::loadName(form_.image(), static_cast<std::uint8_t>(offset_ + k + 1))));
+}
+
+void FaderPage::SaveEditAll() {
+    for (int k = 0; k < Strips; ++k)
+        orv::saveName(form_.image(), static_cast<std::uint8_t>(offset_ + k + 1),
+                      nameBoxes[static_cast<std::size_t>(k)]->text().left(16).toStdString());
+    orv::spacesToZeros(form_.image());
+}
+
+void FaderPage::ReturnRate() {
+    for (int k = 0; k < Strips; ++k)
+        rateBars[static_cast<std::size_t>(k)]->setValue(
+            orv::rateIndex(form_.image().get(orv::rateByte(static_cast<std::uint8_t>(offset_ + k + 1)))));
+}
+
+void FaderPage::rateBarChanged(int k, int index) {
+    const std::uint8_t rate = form_.rates().TabRate(index);
+    form_.image().set(orv::rateByte(static_cast<std::uint8_t>(offset_ + k + 1)), rate);
+}
+
+void FaderPage::CheckBoxToMemory() {
+    for (int k = 0; k < Strips; ++k)
+        form_.image().set(orv::selectByte(static_cast<std::uint8_t>(offset_ + k + 1)),
+                          checkBoxes[static_cast<std::size_t>(k)]->isChecked() ? 1 : 0);
+}
+
+void FaderPage::CheckBoxFromMemory() {
+    for (int k = 0; k < Strips; ++k)
+        checkBoxes[static_cast<std::size_t>(k)]->setChecked(
+            form_.image().get(orv::selectByte(static_cast<std::uint8_t>(offset_ + k + 1))) == 1);
+}
+
+void FaderPage::setAllVisibleFlags(std::uint8_t value) {
+    for (int k = 0; k < Strips; ++k) form_.image().set(orv::selectByte(static_cast<std::uint8_t>(offset_ + k + 1)), value);
+    CheckBoxFromMemory();
+}
+
+void FaderPage::invertGroup(int first) {
+    for (int k = first - 1; k < first + 4; ++k) {
+        QCheckBox* box = checkBoxes[static_cast<std::size_t>(k)];
+        box->setChecked(!box->isChecked());
+    }
+    CheckBoxToMemory();
+}
+
+void FaderPage::setLevels(std::uint8_t level) {
+    if (form_.scenePlay().playing()) return;
+    form_.OutStatus(level == 0 ? QStringLiteral(" Установлено в 0 ")
+                               : QStringLiteral(" Установлено в %1").arg(level));
+    auto& image = form_.image();
+    image.RaschetAdr(image.currentScene());
+    for (int k = 1; k <= Strips; ++k) image.set(static_cast<std::size_t>(image.SceneAdr + offset_ + k), level);
+    ReturnScrollBars();
+}
+
+void FaderPage::UpdateColorEditAll() {
+    for (int k = 0; k < Strips; ++k) UstColorEditOne(offset_ + k + 1);
+}
+
+void FaderPage::UstColorEditOne(int channel) {
+    const int k = channel - offset_;
+    if (k < 1 || k > Strips) return;
+    const auto& c = form_.colorEdit();
+    const auto i = static_cast<std::size_t>(channel);
+    const QColor colour(c.nameRed[i], c.nameGreen[i], c.nameBlue[i]);
+    QLineEdit* box = nameBoxes[static_cast<std::size_t>(k - 1)];
+    if (box->palette().color(QPalette::Base) == colour) return;
+    QPalette pal = box->palette();
+    pal.setColor(QPalette::Base, colour);
+    box->setPalette(pal);
+}
+
+void FaderPage::TimerDataDmxToDspTimer() {
+    auto& play = form_.scenePlay();
+    if (!play.playing() && !play.SpeedButtonStop->isChecked()) play.SpeedButtonStop->setChecked(true);
+    if (form_.inputPage() != 0) return;
+
+    const auto& colours = form_.colorEdit();
+    for (int k = 0; k < Strips; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        const auto c = static_cast<std::size_t>(offset_ + k + 1);
+        const int hint = colours.goboHint[c];
+        if (shownGobo_[i] != hint) {
+            pictures[i]->setPixmap(goboImage(hint));
+            pictures[i]->setToolTip(goboImageName(hint));
+            shownGobo_[i] = hint;
+        }
+        swatches[i]->setColor(QColor(colours.separatorRed[c], colours.separatorGreen[c], colours.separatorBlue[c]));
+    }
+
+    const bool percent = SpeedButtonOutLevel100->isChecked();
+    const auto& frame = form_.engine().outputFrame();
+    const auto show = [&](int k) {
+        const std::uint8_t v = frame.get(static_cast<std::size_t>(offset_ + k + 1));
+        const QString text = QString::number(percent ? orv::levelPercent(v) : v);
+        QLabel* label = outputLabels[static_cast<std::size_t>(k)];
+        if (label->text() != text) label->setText(text);
+    };
+    if (SpeedButtonLevel255->isChecked()) {
+        for (int k = 0; k < Strips; ++k) show(k);
+    } else {
+        refreshPhase_ = orv::nextRefreshPhase(refreshPhase_);
+        for (int k = 3 * refreshPhase_ - 3; k < 3 * refreshPhase_; ++k) show(k);
+    }
+}
+
+bool FaderPage::eventFilter(QObject* watched, QEvent* event) {
+    for (int k = 0; k < Strips; ++k) {
+        if (watched != nameBoxes[static_cast<std::size_t>(k)]) continue;
+        if (event->type() == QEvent::FocusOut) SaveEditAll();  // Edit2Exit: all 27 names are stored
+        if (event->type() == QEvent::MouseButtonDblClick) form_.colourPage().UpdateScrollRGBtxt(offset_ + k + 1);
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,92 @@
+// The fader page "Фэйдера": 27 channel strips over a page bar, the selection
+// and level buttons, the output-mode buttons and the 100 ms display refresh.
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+#include "output/OutputControls.h"
+
+class ColorShape;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QScrollBar;
+class QTimer;
+class QToolButton;
+class TBaseForm;
+
+class FaderPage : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int Strips = static_cast<int>(orv::StripCount);
+    static constexpr int MaxOffset = 228;
+
+    explicit FaderPage(TBaseForm& form, QWidget* parent = nullptr);
+
+    // Strip k (0-based here) shows channel P + k + 1.
+    std::array<QLabel*, orv::StripCount> numberLabels{};   // Label01c..Label27c
+    std::array<QScrollBar*, orv::StripCount> faders{};     // ScrollBar1..ScrollBar27
+    std::array<QLabel*, orv::StripCount> outputLabels{};   // Label1..Label27
+    std::array<QLabel*, orv::StripCount> pictures{};       // Image1..Image27
+    std::array<ColorShape*, orv::StripCount> swatches{};   // Shape1..Shape27
+    std::array<QLineEdit*, orv::StripCount> nameBoxes{};   // Edit1..Edit27
+    std::array<QScrollBar*, orv::StripCount> rateBars{};   // ScrollBarRate01..ScrollBarRate27
+    std::array<QCheckBox*, orv::StripCount> checkBoxes{};  // CheckBox1..CheckBox27
+
+    QLabel* LabelOpis = nullptr;
+    QScrollBar* ScrolbarVertPos = nullptr;
+    QToolButton* SpeedButtonOutLevel255 = nullptr;
+    QToolButton* SpeedButtonOutLevel100 = nullptr;
+    QToolButton* SpeedButtonLevel255 = nullptr;
+    QToolButton* SpeedButtonOnVisCheck = nullptr;
+    QToolButton* SpeedButtonOffVisCheck = nullptr;
+    QToolButton* SpeedButtonOffAllCheck = nullptr;
+    std::array<QToolButton*, 5> invertButtons{};  // SpeedButtonInv1, 6, 11, 16, 21
+    QToolButton* SpeedButtonVis0 = nullptr;
+    QToolButton* SpeedButtonVis127 = nullptr;
+    QToolButton* SpeedButtonVis255 = nullptr;
+    QToolButton* SpeedButtonAllScrl0 = nullptr;
+    QToolButton* SpeedButtonOnScena = nullptr;
+    QToolButton* SpeedButtonBlackOut = nullptr;
+    QToolButton* SpeedButtonMacrosOut = nullptr;
+    QTimer* TimerDataDmxToDsp = nullptr;
+
+    int pageOffset() const { return offset_; }
+
+    void ReturnScrollBars();
+    void NamberDmx();
+    void ReturnName();
+    void ReturnRate();
+    void CheckBoxToMemory();
+    void CheckBoxFromMemory();
+    void UpdateColorEditAll();
+    void UstColorEditOne(int channel);
+    void SaveEditAll();
+    void TimerDataDmxToDspTimer();
+    void setLevels(std::uint8_t level);  // SpeedButtonVis0/127/255
+    void invertGroup(int first);         // strips first..first+4, 1-based
+
+    // The rate bar of strip k moved; also reports the rate to the rate page.
+    void rateBarChanged(int k, int index);
+
+private:
+    void buildStrips();
+    void buildButtons();
+    void faderChanged(int k, int value);
+    void checkBoxChanged(int k, bool checked);
+    void pageChanged(int position);
+    void setAllVisibleFlags(std::uint8_t value);
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    TBaseForm& form_;
+    int offset_ = 0;
+    int refreshPhase_ = 1;
+    std::array<int, orv::StripCount> shownGobo_ = filledWith(-1);  // picture index each strip shows
+
+    static std::array<int, orv::StripCount> filledWith(int v) {
+        std::array<int, orv::StripCount> a{};
+        a.fill(v);
+        return a;
+    }
+};

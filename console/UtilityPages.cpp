@@ -1,0 +1,131 @@
+#include "console/UtilityPages.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "console/Base.h"
+#include "console/FaderPage.h"
+#include "console/ScenePlayGroup.h"
+#include "show/FadeRates.h"
+
+namespace {
+constexpr auto relaxed = std::memory_order_relaxed;
+}
+
+RatePage::RatePage(TBaseForm& form, QWidget* parent) : QWidget(parent), form_(form) {
+    setObjectName(QStringLiteral("TabSheetRate"));
+    ScrollBarRateLeuel = new QScrollBar(Qt::Horizontal, this);
+    ScrollBarRateLeuel->setObjectName(QStringLiteral("ScrollBarRateLeuel"));
+    ScrollBarRateLeuel->setRange(0, 7);
+    ScrollBarRateLeuel->setPageStep(10);
+    ScrollBarRateLeuel->setValue(7);
+    ScrollBarRateLeuel->setToolTip(QStringLiteral("Время изменения уровня выбранных каналов DMX "));
+    LabelRate = new QLabel(QStringLiteral("2 sec"), this);
+    LabelRate->setObjectName(QStringLiteral("LabelRate"));
+    LabelRate->setToolTip(QStringLiteral("Время изменения уровня всех каналов DMX  в секундах"));
+
+    RadioGroupRate = new QGroupBox(QStringLiteral("Плавность перехода  сцен "), this);
+    RadioGroupRate->setObjectName(QStringLiteral("RadioGroupRate"));
+    auto* modes = new QHBoxLayout(RadioGroupRate);
+    modes->setContentsMargins(4, 2, 4, 2);
+    const QString captions[] = {QStringLiteral("Фейдера"), QStringLiteral("Автомат"), QStringLiteral("Выкл")};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new QRadioButton(captions[i], RadioGroupRate);
+        b->setObjectName(QStringLiteral("RadioGroupRateItem%1").arg(i));
+        modes->addWidget(b);
+        rateModes[static_cast<std::size_t>(i)] = b;
+        connect(b, &QRadioButton::toggled, this, [this, i](bool on) {
+            if (on) form_.engine().controls().crossfadeMode.store(static_cast<orv::CrossfadeMode>(i), relaxed);
+        });
+    }
+    rateModes[0]->setChecked(true);
+
+    auto* rateRow = new QHBoxLayout;
+    rateRow->addWidget(ScrollBarRateLeuel, 1);
+    rateRow->addWidget(LabelRate);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addLayout(rateRow);
+    layout->addWidget(RadioGroupRate);
+    layout->addStretch();
+
+    connect(ScrollBarRateLeuel, &QScrollBar::valueChanged, this, &RatePage::ScrollBarRateLeuelChange);
+}
+
+int RatePage::crossfadeIndex() const {
+    for (std::size_t i = 0; i < rateModes.size(); ++i)
+        if (rateModes[i]->isChecked()) return static_cast<int>(i);
+    return -1;
+}
+
+std::uint8_t RatePage::TabRate(int index) {
+    const auto i = static_cast<std::size_t>(std::clamp(index, 0, 7));
+    LabelRate->setText(QString::fromUtf8(orv::RateLabel[i].data(), static_cast<qsizetype>(orv::RateLabel[i].size())));
+    return orv::RateForIndex[i];
+}
+
+void RatePage::ScrollBarRateLeuelChange(int index) {
+    const std::uint8_t rate = TabRate(index);
+    auto& image = form_.image();
+    image.set(orv::param::GroupRate, rate);
+    form_.faderPage().CheckBoxToMemory();
+    for (int c = 1; c <= orv::ChannelCount; ++c)
+        if (image.get(orv::selectByte(static_cast<std::uint8_t>(c))) != 0)
+            image.set(orv::rateByte(static_cast<std::uint8_t>(c)), rate);
+    form_.faderPage().ReturnRate();
+}
+
+LevelsPage::LevelsPage(TBaseForm& form, QWidget* parent) : QWidget(parent), form_(form) {
+    setObjectName(QStringLiteral("TabSheetLevel"));
+    CheckBoxManual = new QCheckBox(QStringLiteral("Ручное управление"), this);
+    CheckBoxManual->setObjectName(QStringLiteral("CheckBoxManual"));
+    CheckBoxManual->setToolTip(QStringLiteral("Ручное управление выделенными каналами в текущей сцене"));
+    LabelLevelAll = new QLabel(QStringLiteral("Изменение выделенных уровней"), this);
+    LabelLevelAll->setObjectName(QStringLiteral("LabelLevelAll"));
+    ScrollBarLevelAll = new QScrollBar(Qt::Horizontal, this);
+    ScrollBarLevelAll->setObjectName(QStringLiteral("ScrollBarLevelAll"));
+    ScrollBarLevelAll->setRange(0, 255);
+    ScrollBarLevelAll->setPageStep(16);
+    ScrollBarLevelAll->setValue(127);
+    ScrollBarLevelAll->setToolTip(QStringLiteral("Общий абсолютный уровень каналов"));
+    CheckBoxBlackOut = new QCheckBox(QStringLiteral("BlackOut"), this);
+    CheckBoxBlackOut->setObjectName(QStringLiteral("CheckBoxBlackOut"));
+    CheckBoxBlackOut->setToolTip(QStringLiteral("Выключает все каналы DMX  Горячая кнопка = O = "));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(CheckBoxManual);
+    layout->addWidget(LabelLevelAll);
+    layout->addWidget(ScrollBarLevelAll);
+    layout->addWidget(CheckBoxBlackOut);
+    layout->addStretch();
+
+    connect(CheckBoxManual, &QCheckBox::toggled, this,
+            [this](bool on) { form_.engine().controls().manualMode.store(on, relaxed); });
+    connect(ScrollBarLevelAll, &QScrollBar::valueChanged, this, &LevelsPage::ScrollBarLevelAllChange);
+    connect(CheckBoxBlackOut, &QCheckBox::toggled, this, &LevelsPage::CheckBoxBlackOutClick);
+}
+
+// No playing guard: while the show plays the bar writes the scene being played.
+void LevelsPage::ScrollBarLevelAllChange(int level) {
+    auto& image = form_.image();
+    image.RaschetAdr(image.currentScene());
+    form_.faderPage().CheckBoxToMemory();
+    for (int c = 1; c <= orv::ChannelCount; ++c)
+        if (image.get(orv::selectByte(static_cast<std::uint8_t>(c))) != 0)
+            image.set(static_cast<std::size_t>(image.SceneAdr + c), static_cast<std::uint8_t>(level));
+    form_.faderPage().ReturnScrollBars();
+}
+
+void LevelsPage::CheckBoxBlackOutClick(bool checked) {
+    form_.engine().controls().blackout.store(checked, relaxed);
+    form_.engine().controls().playing.store(false, relaxed);  // the transport follows within 100 ms
+    FaderPage& page = form_.faderPage();
+    if (page.SpeedButtonMacrosOut->isChecked()) return;
+    (checked ? page.SpeedButtonBlackOut : page.SpeedButtonOnScena)->setChecked(true);
+}
