@@ -41,6 +41,11 @@ QToolButton* button(QWidget* parent, const char* name, const QString& text, cons
     return b;
 }
 
+// The name box's background is its channel's name colour.
+QString nameBoxStyle(const QColor& c) {
+    return QStringLiteral("QLineEdit { padding: 0px 2px; border: 1px solid gray; background: %1; }").arg(c.name());
+}
+
 QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 }  // namespace
@@ -64,6 +69,7 @@ void FaderPage::buildStrips() {
                                                 "Имя  канала              Время изменения     Выбор"),
                                  this),
                       QStringLiteral("LabelOpis"));
+    LabelOpis->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(4);
     grid->setVerticalSpacing(1);
@@ -81,6 +87,7 @@ void FaderPage::buildStrips() {
         fader->setPageStep(10);
         fader->setToolTip(QStringLiteral("Уровень канала DMX высттавленный пользователем в текущем шаге"));
         fader->setFixedHeight(RowHeight - 2);
+        fader->setMinimumWidth(60);
 
         auto* output = named(new QLabel(QStringLiteral("255"), this), QStringLiteral("Label%1").arg(n));
         output->setToolTip(QStringLiteral("Реальный уровень канала DMX на выходе"));
@@ -100,7 +107,8 @@ void FaderPage::buildStrips() {
         name->setToolTip(QStringLiteral("Имя канала. Максимальное число символов - 16. Для изменения цвета дабл-клик"));
         name->setFixedHeight(RowHeight);
         name->setTextMargins(0, 0, 0, 0);
-        name->setStyleSheet(QStringLiteral("QLineEdit { padding: 0px 2px; border: 1px solid gray; }"));
+        name->setStyleSheet(nameBoxStyle(QColor(230, 238, 245)));
+        name->setMinimumWidth(60);
         name->installEventFilter(this);
 
         auto* rate = named(new QScrollBar(Qt::Horizontal, this), QStringLiteral("ScrollBarRate%1").arg(two(n)));
@@ -109,7 +117,7 @@ void FaderPage::buildStrips() {
         rate->setValue(5);
         rate->setToolTip(QStringLiteral("Время изменения уровня DMX канала"));
         rate->setFixedHeight(RowHeight - 2);
-        rate->setFixedWidth(70);
+        rate->setFixedWidth(60);
 
         auto* check = named(new QCheckBox(this), QStringLiteral("CheckBox%1").arg(n));
         check->setToolTip(k == 0 ? QStringLiteral("Индивидуальный выбор канала для режимов и блоков: Флэш, Ручной, Уровни, Время")
@@ -236,8 +244,9 @@ void FaderPage::buildButtons() {
     connect(SpeedButtonMacrosOut, &QToolButton::toggled, this,
             [this](bool down) { form_.engine().controls().macroOut.store(down, relaxed); });
 
+    for (QToolButton* b : findChildren<QToolButton*>()) b->setStyleSheet(QStringLiteral("QToolButton { padding: 1px 3px; }"));
     auto* row = new QHBoxLayout;
-    row->setSpacing(2);
+    row->setSpacing(1);
     for (QToolButton* b : {SpeedButtonOutLevel255, SpeedButtonOutLevel100, SpeedButtonLevel255}) row->addWidget(b);
     row->addSpacing(8);
     for (QToolButton* b : {SpeedButtonOnVisCheck, SpeedButtonOffVisCheck, SpeedButtonOffAllCheck}) row->addWidget(b);
@@ -352,11 +361,10 @@ void FaderPage::UstColorEditOne(int channel) {
     const auto& c = form_.colorEdit();
     const auto i = static_cast<std::size_t>(channel);
     const QColor colour(c.nameRed[i], c.nameGreen[i], c.nameBlue[i]);
-    QLineEdit* box = nameBoxes[static_cast<std::size_t>(k - 1)];
-    if (box->palette().color(QPalette::Base) == colour) return;
-    QPalette pal = box->palette();
-    pal.setColor(QPalette::Base, colour);
-    box->setPalette(pal);
+    const auto i0 = static_cast<std::size_t>(k - 1);
+    if (shownNameColour_[i0] == colour) return;
+    shownNameColour_[i0] = colour;
+    nameBoxes[i0]->setStyleSheet(nameBoxStyle(colour));
 }
 
 void FaderPage::TimerDataDmxToDspTimer() {

@@ -2,6 +2,7 @@
 // and level buttons, the output-mode buttons and the 100 ms display refresh.
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 #include <array>
 
@@ -67,6 +68,8 @@ public:
     void setLevels(std::uint8_t level);  // SpeedButtonVis0/127/255
     void invertGroup(int first);         // strips first..first+4, 1-based
 
+    QColor nameColour(int k) const { return shownNameColour_[static_cast<std::size_t>(k)]; }
+
     // The rate bar of strip k moved; also reports the rate to the rate page.
     void rateBarChanged(int k, int index);
 
@@ -82,6 +85,7 @@ private:
     TBaseForm& form_;
     int offset_ = 0;
     int refreshPhase_ = 1;
+    std::array<QColor, orv::StripCount> shownNameColour_{};
     std::array<int, orv::StripCount> shownGobo_ = filledWith(-1);  // picture index each strip shows
 
     static std::array<int, orv::StripCount> filledWith(int v) {
