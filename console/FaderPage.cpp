@@ -70,37 +70,44 @@ void FaderPage::buildStrips() {
                                  this),
                       QStringLiteral("LabelOpis"));
     LabelOpis->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    auto* grid = new QGridLayout;
-    grid->setHorizontalSpacing(4);
-    grid->setVerticalSpacing(1);
+    // One small container per strip keeps each repaint's sibling walk short.
+    auto* column = new QVBoxLayout;
+    column->setSpacing(0);
     const auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
     for (int k = 0; k < Strips; ++k) {
         const auto i = static_cast<std::size_t>(k);
         const int n = k + 1;
-        auto* number = named(new QLabel(two(n), this), QStringLiteral("Label%1c").arg(two(n)));
+        auto* strip = new QWidget(this);
+        strip->setFixedHeight(RowHeight + 1);
+        auto* row = new QHBoxLayout(strip);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(4);
+        column->addWidget(strip);
+
+        auto* number = named(new QLabel(two(n), strip), QStringLiteral("Label%1c").arg(two(n)));
         number->setToolTip(QStringLiteral("Номер канала в строке DMX"));
         number->setFixedWidth(22);
         number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-        auto* fader = named(new QScrollBar(Qt::Horizontal, this), QStringLiteral("ScrollBar%1").arg(n));
+        auto* fader = named(new QScrollBar(Qt::Horizontal, strip), QStringLiteral("ScrollBar%1").arg(n));
         fader->setRange(0, 255);
         fader->setPageStep(10);
         fader->setToolTip(QStringLiteral("Уровень канала DMX высттавленный пользователем в текущем шаге"));
         fader->setFixedHeight(RowHeight - 2);
         fader->setMinimumWidth(60);
 
-        auto* output = named(new QLabel(QStringLiteral("255"), this), QStringLiteral("Label%1").arg(n));
+        auto* output = named(new QLabel(QStringLiteral("255"), strip), QStringLiteral("Label%1").arg(n));
         output->setToolTip(QStringLiteral("Реальный уровень канала DMX на выходе"));
-        output->setFixedWidth(26);
+        output->setFixedSize(26, RowHeight + 1);
         output->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-        auto* picture = named(new QLabel(this), QStringLiteral("Image%1").arg(n));
-        picture->setFixedSize(16, 16);
+        auto* picture = named(new QLabel(strip), QStringLiteral("Image%1").arg(n));
+        picture->setFixedSize(16, RowHeight + 1);
 
-        auto* swatch = named(new ColorShape(this), QStringLiteral("Shape%1").arg(n));
-        swatch->setFixedSize(14, RowHeight - 3);
+        auto* swatch = named(new ColorShape(strip), QStringLiteral("Shape%1").arg(n));
+        swatch->setFixedSize(14, RowHeight + 1);
 
-        auto* name = named(new QLineEdit(this), QStringLiteral("Edit%1").arg(n));
+        auto* name = named(new QLineEdit(strip), QStringLiteral("Edit%1").arg(n));
         name->setMaxLength(16);
         name->setText(n <= 20 ? QStringLiteral("Имя канала - %1 -").arg(n, 3, 10, QLatin1Char('0'))
                               : QStringLiteral("Имя канала - 00х -"));
@@ -111,7 +118,7 @@ void FaderPage::buildStrips() {
         name->setMinimumWidth(60);
         name->installEventFilter(this);
 
-        auto* rate = named(new QScrollBar(Qt::Horizontal, this), QStringLiteral("ScrollBarRate%1").arg(two(n)));
+        auto* rate = named(new QScrollBar(Qt::Horizontal, strip), QStringLiteral("ScrollBarRate%1").arg(two(n)));
         rate->setRange(0, 7);
         rate->setPageStep(2);
         rate->setValue(5);
@@ -119,7 +126,7 @@ void FaderPage::buildStrips() {
         rate->setFixedHeight(RowHeight - 2);
         rate->setFixedWidth(60);
 
-        auto* check = named(new QCheckBox(this), QStringLiteral("CheckBox%1").arg(n));
+        auto* check = named(new QCheckBox(strip), QStringLiteral("CheckBox%1").arg(n));
         check->setToolTip(k == 0 ? QStringLiteral("Индивидуальный выбор канала для режимов и блоков: Флэш, Ручной, Уровни, Время")
                                  : QStringLiteral("Индивидуальный выбор канала "));
 
@@ -132,33 +139,40 @@ void FaderPage::buildStrips() {
         rateBars[i] = rate;
         checkBoxes[i] = check;
 
-        grid->addWidget(number, k, 0);
-        grid->addWidget(fader, k, 1);
-        grid->addWidget(output, k, 2);
-        grid->addWidget(picture, k, 3);
-        grid->addWidget(swatch, k, 4);
-        grid->addWidget(name, k, 5);
-        grid->addWidget(rate, k, 6);
-        grid->addWidget(check, k, 7);
-        grid->setRowMinimumHeight(k, RowHeight);
+        row->addWidget(number);
+        row->addWidget(fader, 3);
+        // Level, picture and swatch touch, so one refresh repaints one block.
+        auto* live = new QHBoxLayout;
+        live->setSpacing(0);
+        live->addWidget(output);
+        live->addSpacing(3);
+        live->addWidget(picture);
+        live->addSpacing(3);
+        live->addWidget(swatch);
+        row->addLayout(live);
+        row->addWidget(name, 2);
+        row->addWidget(rate);
+        row->addWidget(check);
+        // The invert buttons sit beside the first check box of their five.
+        if (k % 5 == 0 && k / 5 < static_cast<int>(invertButtons.size())) {
+            const int first = k + 1;
+            auto* b = button(strip, "", QStringLiteral("±"), QStringLiteral("Инвертирует состояние флажков в поле  Выбор "));
+            b->setObjectName(QStringLiteral("SpeedButtonInv%1").arg(first));
+            b->setFixedSize(18, RowHeight);
+            row->addWidget(b);
+            connect(b, &QToolButton::clicked, this, [this, first] { invertGroup(first); });
+            invertButtons[static_cast<std::size_t>(k / 5)] = b;
+        } else {
+            auto* gap = new QWidget(strip);  // keeps the columns of all rows aligned
+            gap->setFixedSize(18, RowHeight);
+            row->addWidget(gap);
+        }
 
         connect(fader, &QScrollBar::valueChanged, this, [this, k](int v) { faderChanged(k, v); });
         connect(rate, &QScrollBar::valueChanged, this, [this, k](int v) { rateBarChanged(k, v); });
         connect(check, &QCheckBox::toggled, this, [this, k](bool on) { checkBoxChanged(k, on); });
     }
-    grid->setColumnStretch(1, 3);
-    grid->setColumnStretch(5, 2);
-
-    // The invert buttons sit beside the first check box of their five.
-    for (std::size_t g = 0; g < invertButtons.size(); ++g) {
-        const int first = static_cast<int>(g) * 5 + 1;
-        auto* b = button(this, "", QStringLiteral("±"), QStringLiteral("Инвертирует состояние флажков в поле  Выбор "));
-        b->setObjectName(QStringLiteral("SpeedButtonInv%1").arg(first));
-        b->setFixedSize(18, RowHeight);
-        grid->addWidget(b, first - 1, 8);
-        connect(b, &QToolButton::clicked, this, [this, first] { invertGroup(first); });
-        invertButtons[g] = b;
-    }
+    column->addStretch();
 
     ScrolbarVertPos = named(new QScrollBar(Qt::Vertical, this), QStringLiteral("ScrolbarVertPos"));
     ScrolbarVertPos->setRange(0, MaxOffset);
@@ -166,7 +180,7 @@ void FaderPage::buildStrips() {
     connect(ScrolbarVertPos, &QScrollBar::valueChanged, this, &FaderPage::pageChanged);
 
     auto* rows = new QHBoxLayout;
-    rows->addLayout(grid, 1);
+    rows->addLayout(column, 1);
     rows->addWidget(ScrolbarVertPos);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);

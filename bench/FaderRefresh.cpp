@@ -1,0 +1,73 @@
+// Window-thread cost of the fader page's 100 ms display refresh with all 27
+// strips shown, including the repaint it causes. Run under a display
+// (xvfb-run): fader_refresh [refreshes=600] [--all]
+// By default the 27 output levels change on every refresh (a show playing);
+// --all also changes every type picture and separator colour each time.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+#include "console/Base.h"
+#include "console/Dialogs.h"
+#include "console/FaderPage.h"
+#include "output/VirtualDriver.h"
+
+namespace {
+class NoDialogs final : public Dialogs {
+public:
+    void error(QWidget*, const QString&) override {}
+    bool confirm(QWidget*, const QString&) override { return false; }
+    QString openFile(QWidget*, const FileDialogSpec&) override { return {}; }
+    QString saveFile(QWidget*, const FileDialogSpec&) override { return {}; }
+    void runModal(QDialog&) override {}
+    void openHelp(const QString&) override {}
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int refreshes = argc > 1 ? std::atoi(argv[1]) : 600;
+    const bool all = argc > 2 && std::string_view(argv[2]) == "--all";
+    QTemporaryDir home;
+    qputenv("ORVANTIS_HOME", home.path().toUtf8());
+    QApplication app(argc, argv);
+    NoDialogs dialogs;
+    TBaseForm form(std::make_unique<orv::VirtualDriver>((home.path() + "/c.dmx").toStdString()), &dialogs);
+    form.show();
+    FaderPage& page = form.faderPage();
+    page.TimerDataDmxToDsp->stop();  // driven by hand below
+    // Every channel and every picture changes between refreshes.
+    auto& colours = form.colorEdit();
+    std::vector<double> ms, callMs;
+    ms.reserve(static_cast<std::size_t>(refreshes));
+    for (int r = 0; r < refreshes; ++r) {
+        for (int c = 1; c <= 27; ++c) {
+            form.image().DataWrite(0, static_cast<std::uint8_t>(c), (r * 17 + c * 9) % 256);
+            if (!all) continue;
+            colours.goboHint[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((r + c) % 142);
+            colours.separatorRed[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(r * 3 + c);
+        }
+        QEventLoop idle;  // the tick moves the frame meanwhile
+        QTimer::singleShot(60, &idle, &QEventLoop::quit);
+        idle.exec();
+        QElapsedTimer t;
+        t.start();
+        page.TimerDataDmxToDspTimer();
+        callMs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        QApplication::processEvents();  // the repaint the refresh caused
+        ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    std::sort(callMs.begin(), callMs.end());
+    std::printf("refresh call alone: p50=%.3f ms\n", callMs[callMs.size() / 2]);
+    const auto pct = [&](double p) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(p * static_cast<double>(ms.size())))]; };
+    std::printf("fader_refresh %s refreshes=%d window_thread_ms p50=%.3f p90=%.3f p99=%.3f max=%.3f\n", all ? "levels+pictures+colours" : "levels", refreshes, pct(0.5),
+                pct(0.9), pct(0.99), ms.back());
+    form.closeWithoutQuestions();
+    return 0;
+}
