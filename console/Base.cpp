@@ -20,6 +20,9 @@
 
 #include "console/AboutBox.h"
 #include "console/ChannelColourPage.h"
+#include "console/CoderPage.h"
+#include "console/CopyPage.h"
+#include "console/SceneCommands.h"
 #include "console/ColorGroup.h"
 #include "console/FaderPage.h"
 #include "console/NameCopyGroup.h"
@@ -126,30 +129,40 @@ void TBaseForm::buildLayout() {
     PageControlInput->setObjectName(QStringLiteral("PageControlInput"));
     // Seven pages side by side at the window's width.
     PageControlInput->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
+    scenes_ = new SceneCommands(*this, this);
     faderPage_ = new FaderPage(*this, PageControlInput);
+    scenes_->addUndoPair(faderPage_->SpeedButtonMem1, faderPage_->SpeedButtonUndo1);
     PageControlInput->addTab(faderPage_, QStringLiteral("Фэйдера"));
-    for (const auto& [name, caption] : {std::pair{"TabSheetGrafik", QStringLiteral("График Канала")},
-                                        std::pair{"TabSheetEditXY", QStringLiteral("Редактор луча")}}) {
+    // The graph and beam editor pages carry their memorise and undo pair.
+    for (const auto& [name, caption, number] : {std::tuple{"TabSheetGrafik", QStringLiteral("График Канала"), 3},
+                                                std::tuple{"TabSheetEditXY", QStringLiteral("Редактор луча"), 4}}) {
         auto* page = new QWidget(PageControlInput);
         page->setObjectName(QString::fromLatin1(name));
+        auto* mem = new QToolButton(page);
+        mem->setObjectName(QStringLiteral("SpeedButtonMem%1").arg(number));
+        mem->setText(QStringLiteral("Запомнить"));
+        auto* undo = new QToolButton(page);
+        undo->setObjectName(QStringLiteral("SpeedButtonUndo%1").arg(number));
+        undo->setText(QStringLiteral("Вернуть"));
+        auto* row = new QHBoxLayout;
+        row->addWidget(mem);
+        row->addWidget(undo);
+        row->addStretch();
+        auto* pageLayout = new QVBoxLayout(page);
+        pageLayout->addStretch();
+        pageLayout->addLayout(row);
+        scenes_->addUndoPair(mem, undo);
         PageControlInput->addTab(page, caption);
     }
-    auto* copyPage = new QWidget(PageControlInput);
-    copyPage->setObjectName(QStringLiteral("TabSheetCopy"));
-    nameCopy_ = new NameCopyGroup(*this, copyPage);
-    auto* copyLayout = new QGridLayout(copyPage);
-    copyLayout->addWidget(nameCopy_, 0, 0);
-    copyLayout->setRowStretch(1, 1);
-    copyLayout->setColumnStretch(1, 1);
-    PageControlInput->addTab(copyPage, QStringLiteral("Копирование"));
+    copyPage_ = new CopyPage(*this, PageControlInput);
+    PageControlInput->addTab(copyPage_, QStringLiteral("Копирование"));
     auto* automata = new QWidget(PageControlInput);
     automata->setObjectName(QStringLiteral("TabSheetAvtomat"));
     PageControlInput->addTab(automata, QStringLiteral("Автоматы"));
     options_ = new OptionsPage(*this, PageControlInput);
     PageControlInput->addTab(options_, QStringLiteral("Опции"));
-    auto* coder = new QWidget(PageControlInput);
-    coder->setObjectName(QStringLiteral("TabSheetCoder"));
-    PageControlInput->addTab(coder, QStringLiteral("DMX coder"));
+    coder_ = new CoderPage(*this, PageControlInput);
+    PageControlInput->addTab(coder_, QStringLiteral("DMX coder"));
 
     scenePlay_ = new ScenePlayGroup(*this, central);
 
@@ -213,7 +226,22 @@ void TBaseForm::connectCommands() {
         scenePlay_->autoAdd = on;
         menu_.AvtoDobScenaItem->setChecked(on);
         tools_.SpeedButtonAVTOPLUS->setChecked(on);
+        OutStatus(QStringLiteral(" Автодобавление сцен "));
     };
+    const auto both = [this](QAction* item, QToolButton* button, void (SceneCommands::*command)()) {
+        connect(item, &QAction::triggered, scenes_, command);
+        if (button) connect(button, &QToolButton::clicked, scenes_, command);
+    };
+    both(menu_.CopyPredScena, tools_.SpeedButtonCOPYPREDSCEN, &SceneCommands::CopyPredScenaClick);
+    both(menu_.CopyToBufferItem, tools_.SpeedButtonCOPY, &SceneCommands::CopyToBufferItemClick);
+    both(menu_.PasteFromBufferItem, scenePlay_->ButtonScenaPaste, &SceneCommands::PasteFromBufferItemClick);
+    both(menu_.ClearScenaItem, tools_.SpeedButtonCLEAR, &SceneCommands::ClearScenaItemClick);
+    both(menu_.DeleteScenaItem, tools_.SpeedButtonDELSCEN, &SceneCommands::DeleteScenaItemClick);
+    both(menu_.InsertScenaItem, scenePlay_->SpeedButtonNewScena, &SceneCommands::InsertScenaItemClick);
+    connect(scenePlay_->SpeedButtonScenaCopy, &QToolButton::clicked, scenes_, &SceneCommands::CopyToBufferItemClick);
+    connect(scenePlay_->SpeedButtonScenaDelete, &QToolButton::clicked, scenes_, &SceneCommands::DeleteScenaItemClick);
+    connect(scenePlay_->SpeedButtonNewScenaPaste, &QToolButton::clicked, scenes_,
+            &SceneCommands::SpeedButtonNewScenaPasteClick);
     connect(menu_.AvtoDobScenaItem, &QAction::triggered, this, setAutoAdd);
     connect(tools_.SpeedButtonAVTOPLUS, &QToolButton::clicked, this, setAutoAdd);
 
@@ -264,6 +292,7 @@ void TBaseForm::FormCreate() {
     if (colours.status == orv::FileStatus::Missing) dialogs_->error(this, QStringLiteral("Файл -Color- не существует !"));
     else if (!colours.ok()) reportFileError(fromUtf8(colours.error));
     faderPage_->UpdateColorEditAll();
+    coder_->UpDateDmxCoder();
 }
 
 void TBaseForm::FormClose() {
@@ -302,7 +331,7 @@ void TBaseForm::closeEvent(QCloseEvent* event) {
 
 void TBaseForm::ClearAll() {
     WindowResetHooks hooks(
-        [this] { sceneBuffer_.fill(0); },
+        [this] { scenes_->clearSceneBuffer(); },
         [this] { setCaption(QStringLiteral(" Нет имени файла ")); },
         [this] {
             faderPage_->CheckBoxFromMemory();
@@ -312,7 +341,11 @@ void TBaseForm::ClearAll() {
             scenePlay_->PageControlTemp->setCurrentIndex(0);
         },
         [this] { scenePlay_->TempStatus(); }, [this] { graphZoom_ = orv::graphZoomAt(3); },
-        [this] { fileNameKnown_ = false; }, *engine_);
+        [this] {
+            scenes_->disableUndo();
+            fileNameKnown_ = false;
+        },
+        *engine_);
     orv::ClearAll(image_, hooks);
 }
 
@@ -361,11 +394,7 @@ void TBaseForm::paintWindow(const QColor& colour) {
     centralWidget()->setPalette(pal);
 }
 
-void TBaseForm::ToMemoryUndo() {
-    OutStatus(QStringLiteral("  данные сохранены "));
-    if (!undoImage_) undoImage_ = std::make_unique<orv::ImageBytes>();
-    image_.copyTo(*undoImage_);
-}
+NameCopyGroup& TBaseForm::nameCopy() { return *copyPage_->names; }
 
 void TBaseForm::ClearNameChannelItemClick() {
     if (dialogs_->confirm(this, QStringLiteral("Очистить имена каналов?"))) orv::clearNames(image_);

@@ -22,13 +22,16 @@
 #include "show/ShowImage.h"
 
 class ChannelColourPage;
+class CoderPage;
 class ConveyorPanel;
+class CopyPage;
 class Dialogs;
 class FaderPage;
 class LevelsPage;
 class NameCopyGroup;
 class OptionsPage;
 class RatePage;
+class SceneCommands;
 class QLabel;
 class QSocketNotifier;
 class QTabWidget;
@@ -61,16 +64,15 @@ public:
     RatePage& rates() { return *rates_; }
     LevelsPage& levels() { return *levels_; }
     ChannelColourPage& colourPage();
-    NameCopyGroup& nameCopy() { return *nameCopy_; }
+    NameCopyGroup& nameCopy();
+    SceneCommands& scenes() { return *scenes_; }
+    CoderPage& coder() { return *coder_; }
     OptionsPage& options() { return *options_; }
     Dialogs& dialogs() { return *dialogs_; }
     orv::ColorEditData& colorEdit() { return colorEdit_; }
     int inputPage() const;
     // Paints the window's background (the show colour, or the system's).
     void paintWindow(const QColor& colour);
-    // One-level undo: the whole show image as it was before an edit.
-    void ToMemoryUndo();
-    const orv::ImageBytes* undoImage() const { return undoImage_.get(); }
     QString captionPrefix() const { return captionPrefix_; }
     QString saveFileName() const { return saveFileName_; }
     bool fileNameKnown() const { return fileNameKnown_; }
@@ -133,9 +135,7 @@ private:
 
     orv::ColorEditData colorEdit_ = orv::ColorEditData::defaults();
     std::array<std::string, orv::ConveyorEntries> conveyorEntries_{};
-    std::array<std::uint8_t, orv::SceneSize> sceneBuffer_{};
     orv::GraphZoom graphZoom_{};
-    std::unique_ptr<orv::ImageBytes> undoImage_;
 
     MainMenu menu_;
     MainToolBar tools_;
@@ -146,7 +146,9 @@ private:
     FaderPage* faderPage_ = nullptr;
     RatePage* rates_ = nullptr;
     LevelsPage* levels_ = nullptr;
-    NameCopyGroup* nameCopy_ = nullptr;
+    CopyPage* copyPage_ = nullptr;
+    CoderPage* coder_ = nullptr;
+    SceneCommands* scenes_ = nullptr;
     OptionsPage* options_ = nullptr;
     QLabel* statusPanel0_ = nullptr;
     QWidget* blackoutButton_ = nullptr;  // SpeedButtonBlackOut, once the fader page has it

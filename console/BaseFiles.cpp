@@ -6,6 +6,7 @@
 #include "console/Base.h"
 #include "console/ColorGroup.h"
 #include "console/Dialogs.h"
+#include "console/SceneCommands.h"
 #include "console/OptionsPage.h"
 #include "console/ScenePlayGroup.h"
 #include "show/ShowFile.h"
@@ -55,6 +56,7 @@ bool TBaseForm::BlocOpenFile() {
             return false;
     }
     fileNameKnown_ = true;
+    scenes_->disableUndo();
     return r.ok();
 }
 

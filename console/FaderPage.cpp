@@ -222,6 +222,8 @@ void FaderPage::buildButtons() {
                                  QStringLiteral("Выключает все каналы DMX  Горячая кнопка = O = "));
     SpeedButtonMacrosOut = button(this, "SpeedButtonMacrosOut", QStringLiteral("Макро M"),
                                   QStringLiteral("Выключает все каналы  и включает  каналы статической каркинки =M= "));
+    SpeedButtonMem1 = button(this, "SpeedButtonMem1", QStringLiteral("Зап."), {});
+    SpeedButtonUndo1 = button(this, "SpeedButtonUndo1", QStringLiteral("Верн."), {});
     for (QToolButton* b : {SpeedButtonOnScena, SpeedButtonBlackOut, SpeedButtonMacrosOut}) {
         b->setCheckable(true);
         b->setAutoExclusive(true);
@@ -266,6 +268,9 @@ void FaderPage::buildButtons() {
     for (QToolButton* b : {SpeedButtonOnVisCheck, SpeedButtonOffVisCheck, SpeedButtonOffAllCheck}) row->addWidget(b);
     row->addSpacing(8);
     for (QToolButton* b : {SpeedButtonVis0, SpeedButtonVis127, SpeedButtonVis255, SpeedButtonAllScrl0}) row->addWidget(b);
+    row->addSpacing(8);
+    row->addWidget(SpeedButtonMem1);
+    row->addWidget(SpeedButtonUndo1);
     row->addStretch();
     for (QToolButton* b : {SpeedButtonOnScena, SpeedButtonBlackOut, SpeedButtonMacrosOut}) row->addWidget(b);
     static_cast<QVBoxLayout*>(layout())->addLayout(row);

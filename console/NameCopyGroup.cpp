@@ -9,6 +9,7 @@
 #include "console/Base.h"
 #include "console/Dialogs.h"
 #include "console/FaderPage.h"
+#include "console/SceneCommands.h"
 #include "show/NameBlockCopy.h"
 
 namespace {
@@ -83,7 +84,7 @@ void NameCopyGroup::keepDestinationAfterLast() {
 }
 
 void NameCopyGroup::ButtonNameBlocCopyClick() {
-    form_.ToMemoryUndo();
+    form_.scenes().ToMemoryUndo();
     orv::NameCopyRequest request;
     request.first = SpinEditNameFirst->value();
     request.last = SpinEditNameLast->value();

@@ -19,6 +19,7 @@
 #include "console/NameCopyGroup.h"
 #include "console/OptionsPage.h"
 #include "console/ScenePlayGroup.h"
+#include "console/SceneCommands.h"
 #include "console/UtilityPages.h"
 #include "output/VirtualDriver.h"
 #include "show/ChannelNames.h"
@@ -373,8 +374,8 @@ private slots:
         orv::ImageBytes after{};
         f.image().copyTo(after);
         QVERIFY(before == after);
-        QVERIFY(f.undoImage());
-        QVERIFY(*f.undoImage() == before);  // the undo snapshot was taken all the same
+        QVERIFY(f.scenes().undoImage());
+        QVERIFY(*f.scenes().undoImage() == before);  // the undo snapshot was taken all the same
     }
 
     void windowColourFollowsTheShowAndTheSwitch() {

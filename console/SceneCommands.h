@@ -1,0 +1,60 @@
+// The scene commands of the menu "Сцены", the tool bar, the scene group and
+// the page "Копирование", with their one-level undo and the scene buffer.
+#pragma once
+
+#include <QObject>
+#include <memory>
+#include <vector>
+
+#include "show/SceneEditing.h"
+
+class QAbstractButton;
+class QSpinBox;
+class QWidget;
+class TBaseForm;
+
+class SceneCommands : public QObject {
+    Q_OBJECT
+public:
+    explicit SceneCommands(TBaseForm& form, QObject* parent = nullptr);
+
+    // A "Запомнить" and "Вернуть" pair on a page; they share one undo image.
+    void addUndoPair(QAbstractButton* memorise, QAbstractButton* undo);
+
+    void ToMemoryUndo();
+    void SpeedButtonUndo1Click();
+    void disableUndo();  // opening a show, the show reset
+    bool undoEnabled() const;
+    const orv::ImageBytes* undoImage() const { return undoImage_.get(); }
+    const orv::SceneRow& sceneBuffer() const { return sceneBuffer_; }
+    void clearSceneBuffer() { sceneBuffer_.fill(0); }
+
+    void InsertScenaItemClick();
+    void DeleteScenaItemClick();
+    void ClearScenaItemClick();
+    void CopyPredScenaClick();
+    void CopyToBufferItemClick();
+    void PasteFromBufferItemClick();
+    void SpeedButtonNewScenaPasteClick();
+
+    struct Range {
+        QSpinBox* first;
+        QSpinBox* last;
+        QSpinBox* target;
+    };
+    // The four block copies of the page "Копирование".
+    void ButtonLevelBlocCopyClick(const Range& r);
+    void SpeedButtonLevelJobScensClick(const Range& r);
+    void SpeedButtonScenAllCopyClick(const Range& r);
+    void ButtonScenaBlocCopyClick(const Range& channels, const Range& scenes);
+
+private:
+    bool refusedWhilePlaying() const;
+    void LoadFromPaste();
+    void refuse(const QString& text);
+
+    TBaseForm& form_;
+    std::unique_ptr<orv::ImageBytes> undoImage_;
+    orv::SceneRow sceneBuffer_{};
+    std::vector<QAbstractButton*> undoButtons_;
+};
