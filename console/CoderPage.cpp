@@ -16,7 +16,7 @@
 namespace {
 
 const QString PatchFilter = QStringLiteral("Файлы перекодировки Orvantis  (*.ovp)|*.ovp");
-constexpr int RowHeight = 16;
+constexpr int RowHeight = 15;
 constexpr std::array<int, 6> Steps = {3, 4, 6, 8, 12, 16};
 
 QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -33,7 +33,7 @@ CoderPage::CoderPage(TBaseForm& form, QWidget* parent) : QWidget(parent), form_(
     Label33->setObjectName(QStringLiteral("Label33"));
 
     auto* rows = new QGridLayout;
-    rows->setVerticalSpacing(1);
+    rows->setVerticalSpacing(0);
     for (int r = 0; r < Rows; ++r) {
         const int n = r + 1;
         const QString two = QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));

@@ -182,10 +182,13 @@ void FaderPage::buildStrips() {
     auto* rows = new QHBoxLayout;
     rows->addLayout(column, 1);
     rows->addWidget(ScrolbarVertPos);
+    header_ = new QHBoxLayout;
+    header_->setSpacing(1);
+    header_->addWidget(LabelOpis, 1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
     layout->setSpacing(2);
-    layout->addWidget(LabelOpis);
+    layout->addLayout(header_);
     layout->addLayout(rows, 1);
 }
 
@@ -214,16 +217,18 @@ void FaderPage::buildButtons() {
         button(this, "SpeedButtonVis127", QStringLiteral("127"), QStringLiteral("Установить уровни видимых каналов в '127' "));
     SpeedButtonVis255 =
         button(this, "SpeedButtonVis255", QStringLiteral("255"), QStringLiteral("Установить уровни видимых каналов в '255' "));
-    SpeedButtonAllScrl0 = button(this, "SpeedButtonAllScrl0", QStringLiteral("Все 0"),
+    SpeedButtonAllScrl0 = button(this, "SpeedButtonAllScrl0", QStringLiteral("Всё 0"),
                                  QStringLiteral("Установить уровни все каналов сцены  в '0'"));
     SpeedButtonOnScena =
         button(this, "SpeedButtonOnScena", QStringLiteral("Сцена"), QStringLiteral("Разрешить нормальную работу "));
     SpeedButtonBlackOut = button(this, "SpeedButtonBlackOut", QStringLiteral("BlackOut"),
                                  QStringLiteral("Выключает все каналы DMX  Горячая кнопка = O = "));
-    SpeedButtonMacrosOut = button(this, "SpeedButtonMacrosOut", QStringLiteral("Макро M"),
+    SpeedButtonMacrosOut = button(this, "SpeedButtonMacrosOut", QStringLiteral("M"),
                                   QStringLiteral("Выключает все каналы  и включает  каналы статической каркинки =M= "));
-    SpeedButtonMem1 = button(this, "SpeedButtonMem1", QStringLiteral("Зап."), {});
-    SpeedButtonUndo1 = button(this, "SpeedButtonUndo1", QStringLiteral("Верн."), {});
+    SpeedButtonMem1 = button(this, "SpeedButtonMem1", QStringLiteral("Запомнить"), {});
+    SpeedButtonUndo1 = button(this, "SpeedButtonUndo1", QStringLiteral("Вернуть"), {});
+    header_->addWidget(SpeedButtonMem1);
+    header_->addWidget(SpeedButtonUndo1);
     for (QToolButton* b : {SpeedButtonOnScena, SpeedButtonBlackOut, SpeedButtonMacrosOut}) {
         b->setCheckable(true);
         b->setAutoExclusive(true);
@@ -264,13 +269,10 @@ void FaderPage::buildButtons() {
     auto* row = new QHBoxLayout;
     row->setSpacing(1);
     for (QToolButton* b : {SpeedButtonOutLevel255, SpeedButtonOutLevel100, SpeedButtonLevel255}) row->addWidget(b);
-    row->addSpacing(8);
+    row->addSpacing(4);
     for (QToolButton* b : {SpeedButtonOnVisCheck, SpeedButtonOffVisCheck, SpeedButtonOffAllCheck}) row->addWidget(b);
-    row->addSpacing(8);
+    row->addSpacing(4);
     for (QToolButton* b : {SpeedButtonVis0, SpeedButtonVis127, SpeedButtonVis255, SpeedButtonAllScrl0}) row->addWidget(b);
-    row->addSpacing(8);
-    row->addWidget(SpeedButtonMem1);
-    row->addWidget(SpeedButtonUndo1);
     row->addStretch();
     for (QToolButton* b : {SpeedButtonOnScena, SpeedButtonBlackOut, SpeedButtonMacrosOut}) row->addWidget(b);
     static_cast<QVBoxLayout*>(layout())->addLayout(row);

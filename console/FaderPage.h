@@ -10,6 +10,7 @@
 
 class ColorShape;
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QScrollBar;
@@ -85,6 +86,7 @@ private:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     TBaseForm& form_;
+    QHBoxLayout* header_ = nullptr;
     int offset_ = 0;
     int refreshPhase_ = 1;
     std::array<QColor, orv::StripCount> shownNameColour_{};

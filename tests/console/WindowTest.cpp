@@ -105,6 +105,17 @@ private slots:
         QVERIFY(!f.findChild<QCheckBox*>(QStringLiteral("CheckBoxAudio1"))->isVisibleTo(&f));
     }
 
+    void everyPageFitsTheWindowSize() {
+        TBaseForm& f = start();
+        f.show();
+        auto* input = f.findChild<QTabWidget*>(QStringLiteral("PageControlInput"));
+        for (int i = 0; i < input->count(); ++i) {
+            input->setCurrentIndex(i);
+            QApplication::processEvents();
+            QCOMPARE(f.size(), QSize(898, 651));
+        }
+    }
+
     void menuItemsCarryTheirShortcuts() {
         TBaseForm& f = start();
         const struct {
