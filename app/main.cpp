@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QFileInfo>
 #include <memory>
 
 #include "app/QuitOnSignal.h"
@@ -36,6 +37,9 @@ int main(int argc, char* argv[]) {
         window->closeWithoutQuestions();
         return 0;
     }
+    // A show file given on the command line (opening a .orv file on the desktop).
+    const QStringList args = QApplication::arguments();
+    if (args.size() > 1) window->openShow(QFileInfo(args.at(1)).absoluteFilePath());
     window->show();
     const int rc = QApplication::exec();
     window = nullptr;

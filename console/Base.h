@@ -90,6 +90,9 @@ public:
     // Show files.
     void NewItemClick();
     void OpenItemClick();
+    // Opens a show by its path, as the open command does after its dialog
+    // (also the path a file manager hands the program).
+    void openShow(const QString& path);
     void SaveItemClick() { SaveFile(); }
     void SaveAsItemClick();
     bool BlocOpenFile();

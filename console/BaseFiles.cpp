@@ -62,8 +62,11 @@ bool TBaseForm::BlocOpenFile() {
 
 void TBaseForm::OpenItemClick() {
     const QString chosen = dialogs_->openFile(this, showDialog(openFileName_));
-    if (chosen.isEmpty()) return;
-    openFileName_ = chosen;
+    if (!chosen.isEmpty()) openShow(chosen);
+}
+
+void TBaseForm::openShow(const QString& path) {
+    openFileName_ = path;
     BlocOpenFile();
     scenePlay_->TempStatus();
     graphZoom_ = orv::graphZoomForShow(image_.lastScene());
