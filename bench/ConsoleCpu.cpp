@@ -17,9 +17,9 @@
 #include <fstream>
 
 #include "console/Base.h"
-#include "console/Dialogs.h"
 #include "console/ScenePlayGroup.h"
 #include "output/VirtualDriver.h"
+#include "tests/console/ScriptedDialogs.h"
 
 namespace {
 
@@ -45,15 +45,6 @@ double measure(int seconds) {
     return (cpuSeconds() - before) / (static_cast<double>(wall.elapsed()) / 1000.0) * 100.0;
 }
 
-class NoDialogs final : public Dialogs {
-public:
-    void error(QWidget*, const QString&) override {}
-    bool confirm(QWidget*, const QString&) override { return false; }
-    QString openFile(QWidget*, const FileDialogSpec&) override { return {}; }
-    QString saveFile(QWidget*, const FileDialogSpec&) override { return {}; }
-    void runModal(QDialog&) override {}
-    void openHelp(const QString&) override {}
-};
 
 }  // namespace
 
@@ -62,7 +53,7 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     qputenv("ORVANTIS_HOME", home.path().toUtf8());
     QApplication app(argc, argv);
-    NoDialogs dialogs;
+    ScriptedDialogs dialogs;  // every question answered No, every file dialog cancelled
     TBaseForm form(std::make_unique<orv::VirtualDriver>((home.path() + "/capture.dmx").toStdString()), &dialogs);
     form.show();
     runFor(2000);  // settle, let the first poll open the interface

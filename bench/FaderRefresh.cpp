@@ -14,21 +14,9 @@
 #include <vector>
 
 #include "console/Base.h"
-#include "console/Dialogs.h"
 #include "console/FaderPage.h"
 #include "output/VirtualDriver.h"
-
-namespace {
-class NoDialogs final : public Dialogs {
-public:
-    void error(QWidget*, const QString&) override {}
-    bool confirm(QWidget*, const QString&) override { return false; }
-    QString openFile(QWidget*, const FileDialogSpec&) override { return {}; }
-    QString saveFile(QWidget*, const FileDialogSpec&) override { return {}; }
-    void runModal(QDialog&) override {}
-    void openHelp(const QString&) override {}
-};
-}  // namespace
+#include "tests/console/ScriptedDialogs.h"
 
 int main(int argc, char** argv) {
     const int refreshes = argc > 1 ? std::atoi(argv[1]) : 600;
@@ -36,7 +24,7 @@ int main(int argc, char** argv) {
     QTemporaryDir home;
     qputenv("ORVANTIS_HOME", home.path().toUtf8());
     QApplication app(argc, argv);
-    NoDialogs dialogs;
+    ScriptedDialogs dialogs;  // every question answered No, every file dialog cancelled
     TBaseForm form(std::make_unique<orv::VirtualDriver>((home.path() + "/c.dmx").toStdString()), &dialogs);
     form.show();
     FaderPage& page = form.faderPage();

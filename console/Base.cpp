@@ -1,3 +1,4 @@
+#include "console/QtText.h"
 #include "console/Base.h"
 
 #include <QApplication>
@@ -41,9 +42,6 @@ namespace {
 constexpr int StatusMessageMs = 2000;
 constexpr int AutoSaveMs = 180000;
 constexpr int RightColumnWidth = 300;
-
-QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // The show reset's steps outside the image.
 class WindowResetHooks final : public orv::ShowResetHooks {
@@ -257,14 +255,14 @@ void TBaseForm::connectCommands() {
 }
 
 void TBaseForm::FormCreate() {
-    captionPrefix_ = fromUtf8(orv::InitialCaptionPrefix);
+    captionPrefix_ = toQString(orv::InitialCaptionPrefix);
     orv::ensureWorkingFolder();
 
     usb_->InitUsbDevise();
     TimerPolling->start(static_cast<int>(orv::PollInterval.count()));
-    options_->usb->LabelKolvoUSB->setText(fromUtf8(usb_->countText()));
-    options_->usb->LabelTipFtdi->setText(fromUtf8(usb_->descriptionText()));
-    options_->usb->LabelUSBnomber->setText(fromUtf8(usb_->serialText()));
+    options_->usb->LabelKolvoUSB->setText(toQString(usb_->countText()));
+    options_->usb->LabelTipFtdi->setText(toQString(usb_->descriptionText()));
+    options_->usb->LabelUSBnomber->setText(toQString(usb_->serialText()));
 
     colorEdit_.nameRed.fill(230);
     colorEdit_.nameGreen.fill(238);
@@ -282,15 +280,15 @@ void TBaseForm::FormCreate() {
     const orv::Settings settings = orv::ReadIniFile(orv::workingFolder() / "Orvy.ini");
     conveyorEntries_ = settings.conveyor;
     conveyor_->showEntries(conveyorEntries_);
-    openFileName_ = fromUtf8(settings.lastFile);
+    openFileName_ = toQString(settings.lastFile);
     if (!openFileName_.isEmpty()) BlocOpenFile();
 
     ReturnPageControlAll();
-    OutStatus(fromUtf8(usb_->unit().interfaceStatusText()));
+    OutStatus(toQString(usb_->unit().interfaceStatusText()));
 
     const orv::FileResult colours = orv::LoadColorEdit(orv::workingFolder() / "orvaEdit.col", colorEdit_);
     if (colours.status == orv::FileStatus::Missing) dialogs_->error(this, QStringLiteral("Файл -Color- не существует !"));
-    else if (!colours.ok()) reportFileError(fromUtf8(colours.error));
+    else if (!colours.ok()) reportFileError(toQString(colours.error));
     faderPage_->UpdateColorEditAll();
     coder_->UpDateDmxCoder();
 }
@@ -299,7 +297,7 @@ void TBaseForm::FormClose() {
     if (closed_) return;
     closed_ = true;
     const orv::FileResult colours = orv::SaveColorEdit(orv::workingFolder() / "orvaEdit.col", colorEdit_);
-    if (!colours.ok()) reportFileError(fromUtf8(colours.error));
+    if (!colours.ok()) reportFileError(toQString(colours.error));
     if (view3d_) view3d_->close();
     releaseOutput();
     if (quietClose_) TimerAvtoSaveTimer();
@@ -432,8 +430,8 @@ void TBaseForm::OutStatus(const QString& text) {
 void TBaseForm::showInterfaceStatus() {
     const bool demo = options_->usb->CheckBoxNoUSBconnect->isChecked();
     const orv::InterfaceStatus status = usb_->statusDisplay(demo);
-    captionPrefix_ = fromUtf8(status.captionPrefix);
-    statusPanel0_->setText(fromUtf8(status.statusBarText));
+    captionPrefix_ = toQString(status.captionPrefix);
+    statusPanel0_->setText(toQString(status.statusBarText));
     refreshCaption();
 }
 

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 
+#include "console/QtText.h"
 #include "console/Base.h"
 #include "console/ColorGroup.h"
 #include "console/Dialogs.h"
@@ -16,8 +17,6 @@ namespace {
 
 const QString ShowFilter = QStringLiteral("Файлы DMX Orvantis  (*.orv)|*.orv");
 const QString ShowSuffix = QStringLiteral("orv");
-
-QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // A bare name (the first save's "Unit_001", or a settings file's entry)
 // lives in the working folder.
@@ -49,10 +48,10 @@ bool TBaseForm::BlocOpenFile() {
             dialogs_->error(this, QStringLiteral("Файл не существует !"));
             break;
         case orv::FileStatus::WrongSize:
-            dialogs_->error(this, QStringLiteral("Файл не является файлом Шоу (нужно 81920 байт): ") + fromUtf8(r.error));
+            dialogs_->error(this, QStringLiteral("Файл не является файлом Шоу (нужно 81920 байт): ") + toQString(r.error));
             return false;
         case orv::FileStatus::IoError:
-            reportFileError(fromUtf8(r.error));
+            reportFileError(toQString(r.error));
             return false;
     }
     fileNameKnown_ = true;
@@ -81,7 +80,7 @@ void TBaseForm::SaveFile() {
     image_.writeSignature();
     setCaption(saveFileName_);
     const orv::FileResult r = orv::writeShowFile(showPath(saveFileName_), image_);
-    if (!r.ok()) reportFileError(fromUtf8(r.error));
+    if (!r.ok()) reportFileError(toQString(r.error));
 }
 
 bool TBaseForm::SaveFileAs() {
@@ -92,7 +91,7 @@ bool TBaseForm::SaveFileAs() {
     setCaption(saveFileName_);
     const orv::FileResult r = orv::writeShowFile(showPath(saveFileName_), image_);
     if (!r.ok()) {
-        reportFileError(fromUtf8(r.error));
+        reportFileError(toQString(r.error));
         return false;
     }
     fileNameKnown_ = true;
@@ -123,5 +122,5 @@ void TBaseForm::TimerAvtoSaveTimer() {
     else
         OutStatus(QString());
     const orv::FileResult r = orv::writeShowFile(orv::workingFolder() / "ShouTemp.orv", image_);
-    if (!r.ok()) reportFileError(fromUtf8(r.error));
+    if (!r.ok()) reportFileError(toQString(r.error));
 }

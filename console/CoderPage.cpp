@@ -1,3 +1,4 @@
+#include "console/QtText.h"
 #include "console/CoderPage.h"
 
 #include <QFileInfo>
@@ -18,8 +19,6 @@ namespace {
 const QString PatchFilter = QStringLiteral("Файлы перекодировки Orvantis  (*.ovp)|*.ovp");
 constexpr int RowHeight = 15;
 constexpr std::array<int, 6> Steps = {3, 4, 6, 8, 12, 16};
-
-QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 }  // namespace
 
@@ -155,7 +154,7 @@ void CoderPage::SpeedButtonOpenCoderTabClick() {
     }
     if (!r.ok()) {
         form_.dialogs().error(&form_, QStringLiteral("Ошибка ввода-вывода: ") +
-                                          (r.status == orv::FileStatus::Missing ? path : fromUtf8(r.error)));
+                                          (r.status == orv::FileStatus::Missing ? path : toQString(r.error)));
         return;
     }
     UpDateDmxCoder();
@@ -166,5 +165,5 @@ void CoderPage::SpeedButtonSaveCoderTabClick() {
         &form_, {PatchFilter, QStringLiteral("ovp"), QString::fromStdString(orv::workingFolder().string()), {}});
     if (path.isEmpty()) return;
     const orv::FileResult r = orv::savePatchFile(path.toStdString(), form_.engine().patch());
-    if (!r.ok()) form_.dialogs().error(&form_, QStringLiteral("Ошибка ввода-вывода: ") + fromUtf8(r.error));
+    if (!r.ok()) form_.dialogs().error(&form_, QStringLiteral("Ошибка ввода-вывода: ") + toQString(r.error));
 }

@@ -1,3 +1,4 @@
+#include "console/QtText.h"
 #include "console/FaderPage.h"
 
 #include <QCheckBox>
@@ -45,8 +46,6 @@ QToolButton* button(QWidget* parent, const char* name, const QString& text, cons
 QString nameBoxStyle(const QColor& c) {
     return QStringLiteral("QLineEdit { padding: 0px 2px; border: 1px solid gray; background: %1; }").arg(c.name());
 }
-
-QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 }  // namespace
 
@@ -316,7 +315,7 @@ void FaderPage::ReturnScrollBars() {
 void FaderPage::ReturnName() {
     for (int k = 0; k < Strips; ++k)
         nameBoxes[static_cast<std::size_t>(k)]->setText(
-            fromUtf8(orv::loadName(form_.image(), static_cast<std::uint8_t>(offset_ + k + 1))));
+            toQString(orv::loadName(form_.image(), static_cast<std::uint8_t>(offset_ + k + 1))));
 }
 
 void FaderPage::SaveEditAll() {

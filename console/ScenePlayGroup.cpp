@@ -1,3 +1,4 @@
+#include "console/QtText.h"
 #include "console/ScenePlayGroup.h"
 
 #include <algorithm>
@@ -35,8 +36,6 @@ QToolButton* sceneButton(QWidget* parent, const char* name, const QString& text,
     b->setToolTip(hint);
     return b;
 }
-
-QString fromUtf8(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 }  // namespace
 
@@ -222,7 +221,7 @@ void ScenePlayGroup::TempStatus() {
     const int t = std::clamp<int>(form_.image().get(orv::param::Temp), orv::TempMin, orv::TempMax);
     const int interval = orv::beatInterval(t);
     TimerSeqveser->setInterval(interval);
-    LabelTemp->setText(fromUtf8(orv::tempoLabel(interval)));
+    LabelTemp->setText(toQString(orv::tempoLabel(interval)));
 }
 
 void ScenePlayGroup::ScrollBarTempChange(int position) {
@@ -257,7 +256,7 @@ void ScenePlayGroup::TimerColorLentaTempaTimer() {
 void ScenePlayGroup::TimerShouClockTimer() {
     form_.showInterfaceStatus();
     clock.tick();
-    const QString text = fromUtf8(clock.text(playing()));
+    const QString text = toQString(clock.text(playing()));
     (playing() ? LabelTimeShou : LabelTimePause)->setText(text);
 }
 

@@ -1,3 +1,4 @@
+#include "console/QtText.h"
 #include "console/UtilityPages.h"
 
 #include <QCheckBox>
@@ -65,7 +66,7 @@ int RatePage::crossfadeIndex() const {
 
 std::uint8_t RatePage::TabRate(int index) {
     const auto i = static_cast<std::size_t>(std::clamp(index, 0, 7));
-    LabelRate->setText(QString::fromUtf8(orv::RateLabel[i].data(), static_cast<qsizetype>(orv::RateLabel[i].size())));
+    LabelRate->setText(toQString(orv::RateLabel[i]));
     return orv::RateForIndex[i];
 }
 

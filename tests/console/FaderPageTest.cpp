@@ -5,11 +5,9 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
-#include <fstream>
 
 #include "console/Base.h"
 #include "console/ChannelColourPage.h"
@@ -24,42 +22,24 @@
 #include "output/VirtualDriver.h"
 #include "show/ChannelNames.h"
 #include "tests/app/PacketParser.h"
-#include "tests/console/ScriptedDialogs.h"
-#include "tests/output/FakeDriver.h"
-
-using orv::test::FakeDriver;
+#include "tests/console/ConsoleFixture.h"
 
 class FaderPageTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> home_;
-    ScriptedDialogs dialogs_;
-    std::unique_ptr<TBaseForm> form_;
+    ConsoleFixture fx_;
+    ScriptedDialogs& dialogs_ = fx_.dialogs;
 
-    TBaseForm& start(std::unique_ptr<orv::DmxDriver> driver = nullptr) {
-        if (!driver) driver = std::make_unique<FakeDriver>();
-        form_ = std::make_unique<TBaseForm>(std::move(driver), &dialogs_);
-        return *form_;
-    }
-    FaderPage& page() { return form_->faderPage(); }
+    TBaseForm& start(std::unique_ptr<orv::DmxDriver> driver = nullptr) { return fx_.start(std::move(driver)); }
+    FaderPage& page() { return fx_.form->faderPage(); }
     static QScrollBar* at(const std::array<QScrollBar*, orv::StripCount>& a, int strip) {
         return a[static_cast<std::size_t>(strip - 1)];
     }
 
 private slots:
-    void init() {
-        home_ = std::make_unique<QTemporaryDir>();
-        qputenv("ORVANTIS_HOME", home_->path().toUtf8());
-        QDir().mkpath(home_->filePath(QStringLiteral("SHOW")));
-        std::ofstream(home_->filePath(QStringLiteral("SHOW/orvaEdit.col")).toStdString(), std::ios::binary)
-            << std::string(16384, '\0');
-        dialogs_ = ScriptedDialogs();
-    }
-    void cleanup() {
-        if (form_) form_->close();
-        form_.reset();
-    }
+    void init() { fx_.setUpHome(); }
+    void cleanup() { fx_.closeWindow(); }
 
     void afterTheResetEveryRateBarShows7AndTheLabelNo() {
         TBaseForm& f = start();
@@ -214,7 +194,7 @@ private slots:
     }
 
     void manualModeHoldsStripsOnTheOutputAndBlackoutDarkensThem() {
-        const QString capture = home_->filePath(QStringLiteral("manual.dmx"));
+        const QString capture = fx_.inHome(QStringLiteral("manual.dmx"));
         TBaseForm& f = start(std::make_unique<orv::VirtualDriver>(capture.toStdString()));
         f.TimerPollingTimer();
         QTRY_VERIFY_WITH_TIMEOUT(f.usb().deviceOpened(), 3000);

@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
 #include <fstream>
@@ -16,25 +15,17 @@
 #include "output/VirtualDriver.h"
 #include "show/ShowFile.h"
 #include "tests/app/PacketParser.h"
-#include "tests/console/ScriptedDialogs.h"
-#include "tests/output/FakeDriver.h"
-
-using orv::test::FakeDriver;
+#include "tests/console/ConsoleFixture.h"
 
 class SceneAndCoderTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> home_;
-    ScriptedDialogs dialogs_;
-    std::unique_ptr<TBaseForm> form_;
+    ConsoleFixture fx_;
+    ScriptedDialogs& dialogs_ = fx_.dialogs;
 
-    TBaseForm& start(std::unique_ptr<orv::DmxDriver> driver = nullptr) {
-        if (!driver) driver = std::make_unique<FakeDriver>();
-        form_ = std::make_unique<TBaseForm>(std::move(driver), &dialogs_);
-        return *form_;
-    }
-    QString path(const QString& name) const { return home_->filePath(name); }
+    TBaseForm& start(std::unique_ptr<orv::DmxDriver> driver = nullptr) { return fx_.start(std::move(driver)); }
+    QString path(const QString& name) const { return fx_.inHome(name); }
     std::vector<orv::Frame> captured(const QString& file) {
         QFile f(file);
         if (!f.open(QIODevice::ReadOnly)) return {};
@@ -43,17 +34,8 @@ private:
     }
 
 private slots:
-    void init() {
-        home_ = std::make_unique<QTemporaryDir>();
-        qputenv("ORVANTIS_HOME", home_->path().toUtf8());
-        QDir().mkpath(path(QStringLiteral("SHOW")));
-        std::ofstream(path(QStringLiteral("SHOW/orvaEdit.col")).toStdString(), std::ios::binary) << std::string(16384, '\0');
-        dialogs_ = ScriptedDialogs();
-    }
-    void cleanup() {
-        if (form_) form_->close();
-        form_.reset();
-    }
+    void init() { fx_.setUpHome(); }
+    void cleanup() { fx_.closeWindow(); }
 
     void autoAddCopiesTheLastScene() {
         TBaseForm& f = start();

@@ -5,7 +5,6 @@
 #include <QMenu>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -20,10 +19,7 @@
 #include "show/SettingsFile.h"
 #include "show/ShowFile.h"
 #include "tests/app/PacketParser.h"
-#include "tests/console/ScriptedDialogs.h"
-#include "tests/output/FakeDriver.h"
-
-using orv::test::FakeDriver;
+#include "tests/console/ConsoleFixture.h"
 
 namespace {
 
@@ -53,36 +49,19 @@ class WindowTest : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<QTemporaryDir> home_;
-    ScriptedDialogs dialogs_;
-    std::unique_ptr<TBaseForm> form_;
+    ConsoleFixture fx_;
+    ScriptedDialogs& dialogs_ = fx_.dialogs;
+    std::unique_ptr<TBaseForm>& form_ = fx_.form;
 
-    QString showDir() const { return home_->filePath(QStringLiteral("SHOW")); }
-    QString inShowDir(const QString& name) const { return showDir() + QLatin1Char('/') + name; }
-
-    // Every test starts on a fresh working folder that already has its colour file.
-    TBaseForm& start(std::unique_ptr<orv::DmxDriver> driver = nullptr) {
-        if (!driver) driver = std::make_unique<FakeDriver>();
-        form_ = std::make_unique<TBaseForm>(std::move(driver), &dialogs_);
-        return *form_;
-    }
+    QString inShowDir(const QString& name) const { return fx_.inShowDir(name); }
+    TBaseForm& start(std::unique_ptr<orv::DmxDriver> driver = nullptr) { return fx_.start(std::move(driver)); }
     void writeSettings(const orv::Settings& s) {
         QVERIFY(orv::WriteIniFile(inShowDir(QStringLiteral("Orvy.ini")).toStdString(), s).empty());
     }
 
 private slots:
-    void init() {
-        home_ = std::make_unique<QTemporaryDir>();
-        qputenv("ORVANTIS_HOME", home_->path().toUtf8());
-        QDir().mkpath(showDir());
-        std::ofstream(inShowDir(QStringLiteral("orvaEdit.col")).toStdString(), std::ios::binary)
-            << std::string(16384, '\0');
-        dialogs_ = ScriptedDialogs();
-    }
-    void cleanup() {
-        if (form_) form_->close();  // the closing sequence asks once: unanswered, it cancels
-        form_.reset();
-    }
+    void init() { fx_.setUpHome(); }
+    void cleanup() { fx_.closeWindow(); }
 
     void windowHasItsShapeAndNamedParts() {
         TBaseForm& f = start();
@@ -471,7 +450,7 @@ private slots:
     }
 
     void playingInAutomaticModeGlidesBetweenScenes() {
-        const QString capture = home_->filePath(QStringLiteral("glide.dmx"));
+        const QString capture = fx_.inHome(QStringLiteral("glide.dmx"));
         TBaseForm& f = start(std::make_unique<orv::VirtualDriver>(capture.toStdString()));
         auto& image = f.image();
         image.set(orv::param::LastScene, 2);
