@@ -377,10 +377,10 @@ void TBaseForm::ReturnDataSystem() {
     scenePlay_->ScrollBarTemp->setValue(image_.get(orv::param::Temp));
     scenePlay_->TempStatus();
     const int current = image_.currentScene();
-    scenePlay_->LabelStep->setText(QString::number(current + 1));
+    setTextIfChanged(scenePlay_->LabelStep, QString::number(current + 1));
     scenePlay_->ScrollBarStep->setValue(current);
     scenePlay_->ScrollBarStep->setMaximum(std::min(image_.lastScene() + 1, 255));
-    scenePlay_->LabelCoda->setText(QString::number(image_.lastScene() + 1));
+    setTextIfChanged(scenePlay_->LabelCoda, QString::number(image_.lastScene() + 1));
 }
 
 void TBaseForm::SetColorAll() { options_->colour->SetColorAll(); }
@@ -431,7 +431,7 @@ void TBaseForm::showInterfaceStatus() {
     const bool demo = options_->usb->CheckBoxNoUSBconnect->isChecked();
     const orv::InterfaceStatus status = usb_->statusDisplay(demo);
     captionPrefix_ = toQString(status.captionPrefix);
-    statusPanel0_->setText(toQString(status.statusBarText));
+    setTextIfChanged(statusPanel0_, toQString(status.statusBarText));
     refreshCaption();
 }
 

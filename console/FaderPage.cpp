@@ -298,7 +298,7 @@ void FaderPage::pageChanged(int position) {
 }
 
 void FaderPage::NamberDmx() {
-    for (int k = 0; k < Strips; ++k) numberLabels[static_cast<std::size_t>(k)]->setText(QString::number(offset_ + k + 1));
+    for (int k = 0; k < Strips; ++k) setTextIfChanged(numberLabels[static_cast<std::size_t>(k)], QString::number(offset_ + k + 1));
 }
 
 void FaderPage::ReturnScrollBars() {
@@ -314,8 +314,8 @@ void FaderPage::ReturnScrollBars() {
 
 void FaderPage::ReturnName() {
     for (int k = 0; k < Strips; ++k)
-        nameBoxes[static_cast<std::size_t>(k)]->setText(
-            toQString(orv::loadName(form_.image(), static_cast<std::uint8_t>(offset_ + k + 1))));
+        setTextIfChanged(nameBoxes[static_cast<std::size_t>(k)],
+                         toQString(orv::loadName(form_.image(), static_cast<std::uint8_t>(offset_ + k + 1))));
 }
 
 void FaderPage::SaveEditAll() {
@@ -410,8 +410,7 @@ void FaderPage::TimerDataDmxToDspTimer() {
     const auto show = [&](int k) {
         const std::uint8_t v = frame.get(static_cast<std::size_t>(offset_ + k + 1));
         const QString text = QString::number(percent ? orv::levelPercent(v) : v);
-        QLabel* label = outputLabels[static_cast<std::size_t>(k)];
-        if (label->text() != text) label->setText(text);
+        setTextIfChanged(outputLabels[static_cast<std::size_t>(k)], text);
     };
     if (SpeedButtonLevel255->isChecked()) {
         for (int k = 0; k < Strips; ++k) show(k);

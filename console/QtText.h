@@ -1,7 +1,16 @@
 // The core speaks UTF-8 std::string; the window speaks QString.
 #pragma once
 
+#include <QLabel>
+#include <QLineEdit>
 #include <QString>
 #include <string_view>
 
 inline QString toQString(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// Refreshes run many times a second: a widget is touched only when what it
+// shows changes, so it repaints only then.
+template <typename W>
+void setTextIfChanged(W* widget, const QString& text) {
+    if (widget->text() != text) widget->setText(text);
+}

@@ -220,8 +220,10 @@ void ScenePlayGroup::TempStatus() {
     // passed through it yet, and a zero interval must never reach the timer.
     const int t = std::clamp<int>(form_.image().get(orv::param::Temp), orv::TempMin, orv::TempMax);
     const int interval = orv::beatInterval(t);
-    TimerSeqveser->setInterval(interval);
-    LabelTemp->setText(toQString(orv::tempoLabel(interval)));
+    // Setting the interval restarts a running timer: only a new tempo may do that,
+    // or every refresh would push the next beat away.
+    if (TimerSeqveser->interval() != interval) TimerSeqveser->setInterval(interval);
+    setTextIfChanged(LabelTemp, toQString(orv::tempoLabel(interval)));
 }
 
 void ScenePlayGroup::ScrollBarTempChange(int position) {
@@ -257,7 +259,7 @@ void ScenePlayGroup::TimerShouClockTimer() {
     form_.showInterfaceStatus();
     clock.tick();
     const QString text = toQString(clock.text(playing()));
-    (playing() ? LabelTimeShou : LabelTimePause)->setText(text);
+    setTextIfChanged(playing() ? LabelTimeShou : LabelTimePause, text);
 }
 
 void ScenePlayGroup::ScrollBarStepChange(int position) {

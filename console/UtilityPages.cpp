@@ -66,7 +66,7 @@ int RatePage::crossfadeIndex() const {
 
 std::uint8_t RatePage::TabRate(int index) {
     const auto i = static_cast<std::size_t>(std::clamp(index, 0, 7));
-    LabelRate->setText(toQString(orv::RateLabel[i]));
+    setTextIfChanged(LabelRate, toQString(orv::RateLabel[i]));
     return orv::RateForIndex[i];
 }
 

@@ -194,6 +194,19 @@ private slots:
         QCOMPARE(f.image().get(orv::param::Temp), 170);
     }
 
+    void refreshesNeverPushTheNextBeatAway() {
+        TBaseForm& f = start();
+        f.image().set(orv::param::LastScene, 255);
+        f.scenePlay().ScrollBarTemp->setValue(10);  // a beat every 100 ms
+        f.scenePlay().ModePlay();
+        QTimer busy;  // an operator scrolling and clicking: a full refresh every 30 ms
+        connect(&busy, &QTimer::timeout, &f, [&f] { f.ReturnPageControlAll(); });
+        busy.start(30);
+        QTest::qWait(1000);
+        busy.stop();
+        QVERIFY2(f.image().currentScene() >= 6, qPrintable(QString::number(f.image().currentScene())));
+    }
+
     void beatAdvancesAndComputesSteps() {
         TBaseForm& f = start();
         auto& play = f.scenePlay();
