@@ -112,7 +112,12 @@ TBaseForm::TBaseForm(std::unique_ptr<orv::DmxDriver> driver, Dialogs* dialogs, Q
     TimerAvtoSave->start();
 }
 
-TBaseForm::~TBaseForm() { releaseOutput(); }
+// The panels go first, while the show image and the engine they point at
+// still exist (a name box losing focus on its way out still stores its name).
+TBaseForm::~TBaseForm() {
+    releaseOutput();
+    delete takeCentralWidget();
+}
 
 void TBaseForm::buildLayout() {
     resize(898, 651);

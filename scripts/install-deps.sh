@@ -9,7 +9,7 @@ packages=(
   libgl-dev libglu1-mesa-dev
   libftdi1-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-apps imagemagick fonts-dejavu-core
+  xvfb xauth fonts-dejavu-core
   desktop-file-utils shared-mime-info xdg-utils
 )
 
