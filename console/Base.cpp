@@ -1,4 +1,3 @@
-#include "console/QtText.h"
 #include "console/Base.h"
 
 #include <QApplication>
@@ -22,18 +21,19 @@
 #include "console/AboutBox.h"
 #include "console/ChannelColourPage.h"
 #include "console/CoderPage.h"
-#include "console/CopyPage.h"
-#include "console/SceneCommands.h"
 #include "console/ColorGroup.h"
+#include "console/ConveyorPanel.h"
+#include "console/CopyPage.h"
+#include "console/Dialogs.h"
 #include "console/FaderPage.h"
 #include "console/NameCopyGroup.h"
-#include "console/UtilityPages.h"
-#include "show/ChannelNames.h"
-#include "console/ConveyorPanel.h"
-#include "console/Dialogs.h"
 #include "console/OptionsPage.h"
+#include "console/QtText.h"
+#include "console/SceneCommands.h"
 #include "console/ScenePlayGroup.h"
 #include "console/UsbStatusPanel.h"
+#include "console/UtilityPages.h"
+#include "show/ChannelNames.h"
 #include "show/ShowReset.h"
 #include "show/WorkingFolder.h"
 
@@ -42,33 +42,6 @@ namespace {
 constexpr int StatusMessageMs = 2000;
 constexpr int AutoSaveMs = 180000;
 constexpr int RightColumnWidth = 300;
-
-// The show reset's steps outside the image.
-class WindowResetHooks final : public orv::ShowResetHooks {
-public:
-    WindowResetHooks(std::function<void()> buffer, std::function<void()> untitled, std::function<void()> pages,
-                     std::function<void()> tempo, std::function<void()> zoom, std::function<void()> forget,
-                     orv::OutputEngine& engine)
-        : buffer_(std::move(buffer)),
-          untitled_(std::move(untitled)),
-          pages_(std::move(pages)),
-          tempo_(std::move(tempo)),
-          zoom_(std::move(zoom)),
-          forget_(std::move(forget)),
-          engine_(engine) {}
-    void clearSceneBuffer() override { buffer_(); }
-    void clearOutputFrame() override { engine_.clearFrame(); }
-    void forgetUndoAndFileName() override { forget_(); }
-    void showUntitledCaption() override { untitled_(); }
-    void resetPagesAndSelection() override { pages_(); }
-    void stopPlaying() override { engine_.controls().playing.store(false, std::memory_order_relaxed); }
-    void applyTempo() override { tempo_(); }
-    void resetGraphZoom() override { zoom_(); }
-
-private:
-    std::function<void()> buffer_, untitled_, pages_, tempo_, zoom_, forget_;
-    orv::OutputEngine& engine_;
-};
 
 }  // namespace
 
@@ -332,25 +305,26 @@ void TBaseForm::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void TBaseForm::ClearAll() {
-    WindowResetHooks hooks(
-        [this] { scenes_->clearSceneBuffer(); },
-        [this] { setCaption(QStringLiteral(" Нет имени файла ")); },
-        [this] {
-            faderPage_->CheckBoxFromMemory();
-            faderPage_->ScrolbarVertPos->setValue(0);
-            PageControlInput->setCurrentIndex(0);
-            PageControlUst->setCurrentIndex(2);
-            scenePlay_->PageControlTemp->setCurrentIndex(0);
-        },
-        [this] { scenePlay_->TempStatus(); }, [this] { graphZoom_ = orv::graphZoomAt(3); },
-        [this] {
-            scenes_->disableUndo();
-            fileNameKnown_ = false;
-        },
-        *engine_);
-    orv::ClearAll(image_, hooks);
+void TBaseForm::ClearAll() { orv::ClearAll(image_, *this); }
+
+// The show reset's steps outside the image.
+void TBaseForm::clearSceneBuffer() { scenes_->clearSceneBuffer(); }
+void TBaseForm::clearOutputFrame() { engine_->clearFrame(); }
+void TBaseForm::forgetUndoAndFileName() {
+    scenes_->disableUndo();
+    fileNameKnown_ = false;
 }
+void TBaseForm::showUntitledCaption() { setCaption(QStringLiteral(" Нет имени файла ")); }
+void TBaseForm::resetPagesAndSelection() {
+    faderPage_->CheckBoxFromMemory();
+    faderPage_->ScrolbarVertPos->setValue(0);
+    PageControlInput->setCurrentIndex(0);
+    PageControlUst->setCurrentIndex(2);
+    scenePlay_->PageControlTemp->setCurrentIndex(0);
+}
+void TBaseForm::stopPlaying() { engine_->controls().playing.store(false, std::memory_order_relaxed); }
+void TBaseForm::applyTempo() { scenePlay_->TempStatus(); }
+void TBaseForm::resetGraphZoom() { graphZoom_ = orv::graphZoomAt(3); }
 
 void TBaseForm::setCaption(const QString& name) { setWindowTitle(captionPrefix_ + name); }
 

@@ -19,6 +19,7 @@
 #include "output/UsbLink.h"
 #include "show/ColorEdit.h"
 #include "show/SettingsFile.h"
+#include "show/ShowReset.h"
 #include "show/ShowImage.h"
 
 class ChannelColourPage;
@@ -38,7 +39,7 @@ class QTabWidget;
 class QTimer;
 class ScenePlayGroup;
 
-class TBaseForm : public QMainWindow {
+class TBaseForm : public QMainWindow, private orv::ShowResetHooks {
     Q_OBJECT
 public:
     // driver: the interface driver (nullptr: the one the environment names);
@@ -123,6 +124,14 @@ private:
     void FormClose();
     void releaseOutput();
     void ClearAll();
+    void clearSceneBuffer() override;
+    void clearOutputFrame() override;
+    void forgetUndoAndFileName() override;
+    void showUntitledCaption() override;
+    void resetPagesAndSelection() override;
+    void stopPlaying() override;
+    void applyTempo() override;
+    void resetGraphZoom() override;
     void setCaption(const QString& name);
     void refreshCaption();
     void reportFileError(const QString& detail);

@@ -3,13 +3,13 @@
 #include <QCheckBox>
 #include <QFileInfo>
 
-#include "console/QtText.h"
 #include "console/Base.h"
 #include "console/ColorGroup.h"
 #include "console/Dialogs.h"
 #include "console/SceneCommands.h"
 #include "console/OptionsPage.h"
 #include "console/ScenePlayGroup.h"
+#include "console/QtText.h"
 #include "show/ShowFile.h"
 #include "show/WorkingFolder.h"
 

@@ -1,4 +1,3 @@
-#include "console/QtText.h"
 #include "console/CoderPage.h"
 
 #include <QFileInfo>
@@ -11,6 +10,7 @@
 
 #include "console/Base.h"
 #include "console/Dialogs.h"
+#include "console/QtText.h"
 #include "output/PatchFile.h"
 #include "show/WorkingFolder.h"
 

@@ -1,4 +1,3 @@
-#include "console/QtText.h"
 #include "console/FaderPage.h"
 
 #include <QCheckBox>
@@ -19,6 +18,7 @@
 #include "console/LevelDisplay.h"
 #include "console/ScenePlayGroup.h"
 #include "console/UtilityPages.h"
+#include "console/QtText.h"
 #include "show/ChannelNames.h"
 #include "show/FadeRates.h"
 

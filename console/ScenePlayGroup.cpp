@@ -1,4 +1,3 @@
-#include "console/QtText.h"
 #include "console/ScenePlayGroup.h"
 
 #include <algorithm>
@@ -19,6 +18,7 @@
 #include "console/Base.h"
 #include "console/ChannelColourPage.h"
 #include "console/ColorShape.h"
+#include "console/QtText.h"
 
 namespace {
 

@@ -1,4 +1,3 @@
-#include "console/QtText.h"
 #include "console/UtilityPages.h"
 
 #include <QCheckBox>
@@ -12,6 +11,7 @@
 #include "console/Base.h"
 #include "console/FaderPage.h"
 #include "console/ScenePlayGroup.h"
+#include "console/QtText.h"
 #include "show/FadeRates.h"
 
 namespace {
