@@ -58,10 +58,19 @@ void UsbLink::TimerPollingTimer() {
         unit_.DeviceReset();
         unit_.DeviceSetTimeouts(DeviceTimeoutMs, DeviceTimeoutMs);
     }
-    if (deviceOpened_.load(relaxed) && unit_.DeviceQueueStatus() != 0) {
+    if (!deviceOpened_.load(relaxed)) return;
+    if (unit_.DeviceQueueStatus() != 0) {
         unit_.deviceReady.store(false, relaxed);
         deviceOpened_.store(false, relaxed);
         rescanRequest_.store(true, relaxed);
+        return;
+    }
+    // A write failed but the device still answers: reset it and send again,
+    // rather than leave the stage dark until the program is restarted.
+    if (!unit_.deviceReady.load(relaxed)) {
+        unit_.DeviceReset();
+        unit_.DeviceSetTimeouts(DeviceTimeoutMs, DeviceTimeoutMs);
+        unit_.deviceReady.store(true, relaxed);
     }
 }
 

@@ -107,8 +107,23 @@ TEST_F(Link, FailedWriteStopsOutputWithItsStatusText) {
     EXPECT_EQ(link.unit().interfaceStatusText(), "Интерфейс отключен от компьютера  - Ошибка ввода-вывода...");
     driver.writeStatus = 0;
     sendZeros();
-    EXPECT_TRUE(driver.packets.empty());  // nothing until the poll finds the device gone
+    EXPECT_TRUE(driver.packets.empty());  // nothing until the next poll
     EXPECT_EQ(link.packetLength(), 0);
+}
+
+TEST_F(Link, AfterAFailedWriteAStillPresentDeviceIsResetAndOutputResumes) {
+    start();
+    link.TimerPollingTimer();
+    driver.writeStatus = 4;  // a transient failure: the device stays on the bus
+    sendZeros();
+    ASSERT_FALSE(link.unit().deviceReady.load());
+    driver.writeStatus = 0;
+    const int resets = driver.calls.reset;
+    link.TimerPollingTimer();
+    EXPECT_TRUE(link.deviceOpened());
+    EXPECT_EQ(driver.calls.reset, resets + 1);
+    sendZeros();
+    EXPECT_EQ(driver.packets.size(), 1u);
 }
 
 TEST_F(Link, StatusAbove6EmptiesTheText) {
