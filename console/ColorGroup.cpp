@@ -19,6 +19,7 @@ QScrollBar* colourBar(QWidget* parent, const char* name, const QString& hint) {
     b->setValue(180);
     b->setToolTip(hint);
     b->setInvertedAppearance(true);  // up is brighter
+    b->setMinimumHeight(140);
     return b;
 }
 

@@ -99,7 +99,15 @@ void drawNamed(QPainter& p, int s) {
             }
             break;
         }
-        case GoboWheel: goboPattern(p, 5); break;
+        case GoboWheel:  // a wheel of small gobos
+            p.setBrush(QColor(150, 150, 160));
+            p.drawEllipse(QRectF(0.5, 0.5, 15, 15));
+            p.setBrush(QColor(30, 30, 30));
+            for (int i = 0; i < 5; ++i) {
+                const double a = 2 * Pi * i / 5 - Pi / 2;
+                p.drawEllipse(QPointF(8 + 4.6 * std::cos(a), 8 + 4.6 * std::sin(a)), 2.2, 2.2);
+            }
+            break;
         case GoboRotation:
             goboPattern(p, 3);
             p.setPen(QPen(Qt::red, 1.5));

@@ -14,6 +14,7 @@
 #include "console/ColorGroup.h"
 #include "console/ColorShape.h"
 #include "console/FaderPage.h"
+#include "console/GoboImages.h"
 #include "console/NameCopyGroup.h"
 #include "console/OptionsPage.h"
 #include "console/ScenePlayGroup.h"
@@ -374,6 +375,20 @@ private slots:
         f.ReturnPageControlAll();
         QVERIFY(!g.CheckBoxColorZamok->isChecked());
         QCOMPARE(f.centralWidget()->palette().color(QPalette::Window), QColor(190, 197, 20));
+    }
+
+    void typePicturesAre142DistinctAndNoneBeyond() {
+        QList<QImage> seen;
+        for (int i = 0; i < GoboImageCount; ++i) {
+            const QPixmap& pm = goboImage(i);
+            QCOMPARE(pm.size(), QSize(16, 16));
+            const QImage img = pm.toImage();
+            for (const QImage& other : seen) QVERIFY2(img != other, qPrintable(QString::number(i)));
+            seen << img;
+            QVERIFY(!goboImageName(i).isEmpty());
+        }
+        QVERIFY(goboImage(142).isNull());
+        QVERIFY(goboImage(255).isNull());
     }
 
     void crossfadeModeReachesTheTick() {

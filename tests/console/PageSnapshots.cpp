@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QPainter>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
 
 #include "console/Base.h"
+#include "console/GoboImages.h"
 #include "output/VirtualDriver.h"
 #include "tests/console/ScriptedDialogs.h"
 
@@ -31,6 +33,26 @@ int main(int argc, char** argv) {
                     pages->widget(i)->sizeHint().height());
         form.grab().save(QDir(out).filePath(QStringLiteral("page%1.png").arg(i)));
     }
+    // The settings pages and the channel-colour page, over the fader page.
+    pages->setCurrentIndex(0);
+    auto* settings = form.findChild<QTabWidget*>(QStringLiteral("PageControlUst"));
+    auto* sequencer = form.findChild<QTabWidget*>(QStringLiteral("PageControlTemp"));
+    for (int i = 0; i < 2; ++i) {
+        settings->setCurrentIndex(i);
+        sequencer->setCurrentIndex(i);
+        QEventLoop wait;
+        QTimer::singleShot(300, &wait, &QEventLoop::quit);
+        wait.exec();
+        form.grab().save(QDir(out).filePath(QStringLiteral("settings%1.png").arg(i)));
+    }
+    // The type pictures, 18 to a row, three times their size.
+    QImage sheet(18 * 20, 8 * 20, QImage::Format_ARGB32);
+    sheet.fill(Qt::white);
+    {
+        QPainter p(&sheet);
+        for (int i = 0; i < GoboImageCount; ++i) p.drawPixmap((i % 18) * 20 + 2, (i / 18) * 20 + 2, goboImage(i));
+    }
+    sheet.scaled(sheet.size() * 3).save(QDir(out).filePath(QStringLiteral("pictures.png")));
     form.closeWithoutQuestions();
     return 0;
 }
