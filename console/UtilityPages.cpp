@@ -58,12 +58,6 @@ RatePage::RatePage(TBaseForm& form, QWidget* parent) : QWidget(parent), form_(fo
     connect(ScrollBarRateLeuel, &QScrollBar::valueChanged, this, &RatePage::ScrollBarRateLeuelChange);
 }
 
-int RatePage::crossfadeIndex() const {
-    for (std::size_t i = 0; i < rateModes.size(); ++i)
-        if (rateModes[i]->isChecked()) return static_cast<int>(i);
-    return -1;
-}
-
 std::uint8_t RatePage::TabRate(int index) {
     const auto i = static_cast<std::size_t>(std::clamp(index, 0, 7));
     setTextIfChanged(LabelRate, toQString(orv::RateLabel[i]));

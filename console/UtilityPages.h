@@ -26,7 +26,6 @@ public:
     // Converts a rate index into its rate and shows its text; returns the rate.
     std::uint8_t TabRate(int index);
     void ScrollBarRateLeuelChange(int index);
-    int crossfadeIndex() const;
 
 private:
     TBaseForm& form_;

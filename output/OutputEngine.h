@@ -51,7 +51,6 @@ public:
 
     // What went out on the last tick, for the window's level display.
     const SharedFrame& outputFrame() const { return published_; }
-    std::uint8_t target(std::uint8_t channel) const { return assembler_.target(channel); }
 
     // Blackout button blink: the window redraws when the notifier fires.
     bool blackoutButtonVisible() const { return blackoutVisible_.load(std::memory_order_relaxed); }

@@ -91,7 +91,6 @@ void UsbLink::send(const Frame& frame, bool demoMode) {
     unit_.reportingArmed.store(true, relaxed);
     unit_.DeviceWrite(length);
     lastWriteNs_.store(toNs(Clock::now()), relaxed);
-    packetsWritten_.fetch_add(1, relaxed);
 }
 
 void UsbLink::CloseUsbDevise() {

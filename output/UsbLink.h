@@ -57,7 +57,6 @@ public:
     bool deviceOpened() const { return deviceOpened_.load(std::memory_order_relaxed); }
     bool rescanRequested() const { return rescanRequest_.load(std::memory_order_relaxed); }
     int packetLength() const { return packetLength_.load(std::memory_order_relaxed); }
-    std::uint64_t packetsWritten() const { return packetsWritten_.load(std::memory_order_relaxed); }
     D2XXUnit& unit() { return unit_; }
     const D2XXUnit& unit() const { return unit_; }
 
@@ -70,7 +69,6 @@ private:
     std::atomic<bool> rescanRequest_{false};
     std::atomic<int> packetLength_{0};
     std::atomic<std::int64_t> lastWriteNs_{0};
-    std::atomic<std::uint64_t> packetsWritten_{0};
     std::string countText_;
     std::string serialText_;
     std::string descriptionText_;

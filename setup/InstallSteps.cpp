@@ -255,7 +255,6 @@ bool Progman::ProgmanCommand(const std::string& command) {
     const fs::path file = paths_.applications() / desktopEntryId(group_, title);
     std::string error;
     if (!writeText(file, entry.str(), error)) return false;
-    lastEntry_ = file;
     runTool({"update-desktop-database", paths_.applications().string()});
     return true;
 }

@@ -53,12 +53,10 @@ class Progman {
 public:
     explicit Progman(Paths paths) : paths_(std::move(paths)) {}
     bool ProgmanCommand(const std::string& command);
-    std::optional<fs::path> lastEntry() const { return lastEntry_; }
 
 private:
     Paths paths_;
     std::string group_;
-    std::optional<fs::path> lastEntry_;
 };
 
 // Splits "Name(a,b,"c,d")" into its fields; nullopt for anything else.
