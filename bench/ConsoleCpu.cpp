@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QEventLoop>
+#include <QTabWidget>
 #include <QTimer>
 #include <cstdio>
 #include <fstream>
@@ -68,10 +69,14 @@ int main(int argc, char** argv) {
     form.scenePlay().ScrollBarTemp->setValue(10);
     form.scenePlay().ModePlay();
     const double playing = measure(seconds);
+    // The same with an empty input page in front: what following the show on the fader page costs.
+    form.findChild<QTabWidget*>(QStringLiteral("PageControlInput"))->setCurrentIndex(4);
+    const double playingOtherPage = measure(seconds);
     form.scenePlay().ModeStop();
 
-    std::printf("console_cpu seconds=%d idle_pct_of_one_core=%.2f playing_tempo10_pct_of_one_core=%.2f realtime_tick=%s\n",
-                seconds, idle, playing, form.engine().realtime() ? "yes" : "no");
+    std::printf("console_cpu seconds=%d idle_pct_of_one_core=%.2f playing_tempo10_pct_of_one_core=%.2f "
+                "playing_on_another_page=%.2f realtime_tick=%s\n",
+                seconds, idle, playing, playingOtherPage, form.engine().realtime() ? "yes" : "no");
     form.closeWithoutQuestions();
     return 0;
 }

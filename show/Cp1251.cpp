@@ -11,7 +11,7 @@ namespace {
 
 class Converter {
 public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    Converter(const char* to, const char* from, bool fromUtf8) : fromUtf8_(fromUtf8), cd_(iconv_open(to, from)) {}
     ~Converter() {
         if (cd_ != reinterpret_cast<iconv_t>(-1)) iconv_close(cd_);
     }
@@ -51,22 +51,22 @@ public:
         }
         return out;
     }
-    bool fromUtf8_ = false;
-
 private:
+    bool fromUtf8_;
     iconv_t cd_;
 };
 
 }  // namespace
 
+// Opening a converter costs far more than converting a name; each thread
+// keeps its pair (the page refresh converts 27 names many times a second).
 std::string utf8ToCp1251(std::string_view utf8) {
-    Converter c("CP1251", "UTF-8");
-    c.fromUtf8_ = true;
+    thread_local Converter c("CP1251", "UTF-8", true);
     return c.run(utf8);
 }
 
 std::string cp1251ToUtf8(std::string_view cp1251) {
-    Converter c("UTF-8", "CP1251");
+    thread_local Converter c("UTF-8", "CP1251", false);
     return c.run(cp1251);
 }
 
