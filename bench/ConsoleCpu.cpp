@@ -10,17 +10,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
-#include <QTemporaryDir>
-#include <QEventLoop>
 #include <QTabWidget>
-#include <QTimer>
 #include <cstdio>
-#include <fstream>
 
-#include "console/Base.h"
+#include "bench/ShownConsole.h"
 #include "console/ScenePlayGroup.h"
-#include "output/VirtualDriver.h"
-#include "tests/console/ScriptedDialogs.h"
 
 namespace {
 
@@ -31,13 +25,6 @@ double cpuSeconds() {
            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// Waits in a plain event loop (QTest::qWait would wake every few ms itself).
-void runFor(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 double measure(int seconds) {
     const double before = cpuSeconds();
     QElapsedTimer wall;
@@ -45,18 +32,13 @@ double measure(int seconds) {
     runFor(seconds * 1000);
     return (cpuSeconds() - before) / (static_cast<double>(wall.elapsed()) / 1000.0) * 100.0;
 }
-
-
 }  // namespace
 
 int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 30;
-    QTemporaryDir home;
-    qputenv("ORVANTIS_HOME", home.path().toUtf8());
     QApplication app(argc, argv);
-    ScriptedDialogs dialogs;  // every question answered No, every file dialog cancelled
-    TBaseForm form(std::make_unique<orv::VirtualDriver>((home.path() + "/capture.dmx").toStdString()), &dialogs);
-    form.show();
+    ShownConsole console;
+    TBaseForm& form = console.form;
     runFor(2000);  // settle, let the first poll open the interface
 
     const double idle = measure(seconds);
@@ -77,6 +59,5 @@ int main(int argc, char** argv) {
     std::printf("console_cpu seconds=%d idle_pct_of_one_core=%.2f playing_tempo10_pct_of_one_core=%.2f "
                 "playing_on_another_page=%.2f realtime_tick=%s\n",
                 seconds, idle, playing, playingOtherPage, form.engine().realtime() ? "yes" : "no");
-    form.closeWithoutQuestions();
     return 0;
 }

@@ -5,28 +5,20 @@
 // --all also changes every type picture and separator colour each time.
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTemporaryDir>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <string_view>
 #include <vector>
 
-#include "console/Base.h"
+#include "bench/ShownConsole.h"
 #include "console/FaderPage.h"
-#include "output/VirtualDriver.h"
-#include "tests/console/ScriptedDialogs.h"
 
 int main(int argc, char** argv) {
     const int refreshes = argc > 1 ? std::atoi(argv[1]) : 600;
     const bool all = argc > 2 && std::string_view(argv[2]) == "--all";
-    QTemporaryDir home;
-    qputenv("ORVANTIS_HOME", home.path().toUtf8());
     QApplication app(argc, argv);
-    ScriptedDialogs dialogs;  // every question answered No, every file dialog cancelled
-    TBaseForm form(std::make_unique<orv::VirtualDriver>((home.path() + "/c.dmx").toStdString()), &dialogs);
-    form.show();
+    ShownConsole console;
+    TBaseForm& form = console.form;
     FaderPage& page = form.faderPage();
     page.TimerDataDmxToDsp->stop();  // driven by hand below
     // Every channel and every picture changes between refreshes.
@@ -40,9 +32,7 @@ int main(int argc, char** argv) {
             colours.goboHint[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((r + c) % 142);
             colours.separatorRed[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(r * 3 + c);
         }
-        QEventLoop idle;  // the tick moves the frame meanwhile
-        QTimer::singleShot(60, &idle, &QEventLoop::quit);
-        idle.exec();
+        runFor(60);  // the tick moves the frame meanwhile
         QElapsedTimer t;
         t.start();
         page.TimerDataDmxToDspTimer();
@@ -56,6 +46,5 @@ int main(int argc, char** argv) {
     const auto pct = [&](double p) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(p * static_cast<double>(ms.size())))]; };
     std::printf("fader_refresh %s refreshes=%d window_thread_ms p50=%.3f p90=%.3f p99=%.3f max=%.3f\n", all ? "levels+pictures+colours" : "levels", refreshes, pct(0.5),
                 pct(0.9), pct(0.99), ms.back());
-    form.closeWithoutQuestions();
     return 0;
 }

@@ -107,27 +107,20 @@ void TBaseForm::buildLayout() {
     PageControlInput->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
     scenes_ = new SceneCommands(*this, this);
     faderPage_ = new FaderPage(*this, PageControlInput);
-    scenes_->addUndoPair(faderPage_->SpeedButtonMem1, faderPage_->SpeedButtonUndo1);
     PageControlInput->addTab(faderPage_, QStringLiteral("Фэйдера"));
     // The graph and beam editor pages carry their memorise and undo pair.
     for (const auto& [name, caption, number] : {std::tuple{"TabSheetGrafik", QStringLiteral("График Канала"), 3},
                                                 std::tuple{"TabSheetEditXY", QStringLiteral("Редактор луча"), 4}}) {
         auto* page = new QWidget(PageControlInput);
         page->setObjectName(QString::fromLatin1(name));
-        auto* mem = new QToolButton(page);
-        mem->setObjectName(QStringLiteral("SpeedButtonMem%1").arg(number));
-        mem->setText(QStringLiteral("Запомнить"));
-        auto* undo = new QToolButton(page);
-        undo->setObjectName(QStringLiteral("SpeedButtonUndo%1").arg(number));
-        undo->setText(QStringLiteral("Вернуть"));
+        const auto pair = scenes_->addUndoPair(page, number);
         auto* row = new QHBoxLayout;
-        row->addWidget(mem);
-        row->addWidget(undo);
+        row->addWidget(pair.memorise);
+        row->addWidget(pair.undo);
         row->addStretch();
         auto* pageLayout = new QVBoxLayout(page);
         pageLayout->addStretch();
         pageLayout->addLayout(row);
-        scenes_->addUndoPair(mem, undo);
         PageControlInput->addTab(page, caption);
     }
     copyPage_ = new CopyPage(*this, PageControlInput);
@@ -199,7 +192,6 @@ void TBaseForm::connectCommands() {
 
     // Auto-add: the menu check item and the tool button show one state.
     const auto setAutoAdd = [this](bool on) {
-        scenePlay_->autoAdd = on;
         menu_.AvtoDobScenaItem->setChecked(on);
         tools_.SpeedButtonAVTOPLUS->setChecked(on);
         OutStatus(QStringLiteral(" Автодобавление сцен "));

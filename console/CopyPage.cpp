@@ -81,12 +81,8 @@ CopyPage::CopyPage(TBaseForm& form, QWidget* parent) : QWidget(parent) {
 
     names = new NameCopyGroup(form, this);
 
-    SpeedButtonMem5 = new QToolButton(this);
-    SpeedButtonMem5->setObjectName(QStringLiteral("SpeedButtonMem5"));
-    SpeedButtonMem5->setText(QStringLiteral("Запомнить"));
-    SpeedButtonUndo5 = new QToolButton(this);
-    SpeedButtonUndo5->setObjectName(QStringLiteral("SpeedButtonUndo5"));
-    SpeedButtonUndo5->setText(QStringLiteral("Вернуть"));
+    SceneCommands& scenes = form.scenes();
+    const auto undoPair = scenes.addUndoPair(this, 5);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(levelGroup, 0, 0);
@@ -95,14 +91,12 @@ CopyPage::CopyPage(TBaseForm& form, QWidget* parent) : QWidget(parent) {
     grid->addWidget(sceneGroup, 1, 1);
     grid->addWidget(names, 2, 1, 2, 1);
     auto* undoRow = new QHBoxLayout;
-    undoRow->addWidget(SpeedButtonMem5);
-    undoRow->addWidget(SpeedButtonUndo5);
+    undoRow->addWidget(undoPair.memorise);
+    undoRow->addWidget(undoPair.undo);
     undoRow->addStretch();
     grid->addLayout(undoRow, 3, 0);
     grid->setRowStretch(4, 1);
 
-    SceneCommands& scenes = form.scenes();
-    scenes.addUndoPair(SpeedButtonMem5, SpeedButtonUndo5);
     connect(SpeedButtonLevelBlocCopy, &QToolButton::clicked, this, [this, &scenes] { scenes.ButtonLevelBlocCopyClick(level); });
     connect(SpeedButtonLevelJobScens, &QToolButton::clicked, this,
             [this, &scenes] { scenes.SpeedButtonLevelJobScensClick(allScenes); });

@@ -25,7 +25,5 @@ public:
     QToolButton* SpeedButtonLevelJobScens = nullptr;
     QToolButton* SpeedButtonScenAllCopy = nullptr;
     QToolButton* SpeedButtonScenaBlocCopy = nullptr;
-    QToolButton* SpeedButtonMem5 = nullptr;
-    QToolButton* SpeedButtonUndo5 = nullptr;
     NameCopyGroup* names = nullptr;
 };

@@ -16,6 +16,7 @@
 #include "console/ColorShape.h"
 #include "console/GoboImages.h"
 #include "console/LevelDisplay.h"
+#include "console/SceneCommands.h"
 #include "console/ScenePlayGroup.h"
 #include "console/UtilityPages.h"
 #include "console/QtText.h"
@@ -224,10 +225,9 @@ void FaderPage::buildButtons() {
                                  QStringLiteral("Выключает все каналы DMX  Горячая кнопка = O = "));
     SpeedButtonMacrosOut = button(this, "SpeedButtonMacrosOut", QStringLiteral("M"),
                                   QStringLiteral("Выключает все каналы  и включает  каналы статической каркинки =M= "));
-    SpeedButtonMem1 = button(this, "SpeedButtonMem1", QStringLiteral("Запомнить"), {});
-    SpeedButtonUndo1 = button(this, "SpeedButtonUndo1", QStringLiteral("Вернуть"), {});
-    header_->addWidget(SpeedButtonMem1);
-    header_->addWidget(SpeedButtonUndo1);
+    const auto undoPair = form_.scenes().addUndoPair(this, 1);
+    header_->addWidget(undoPair.memorise);
+    header_->addWidget(undoPair.undo);
     for (QToolButton* b : {SpeedButtonOnScena, SpeedButtonBlackOut, SpeedButtonMacrosOut}) {
         b->setCheckable(true);
         b->setAutoExclusive(true);

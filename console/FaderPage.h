@@ -52,8 +52,6 @@ public:
     QToolButton* SpeedButtonOnScena = nullptr;
     QToolButton* SpeedButtonBlackOut = nullptr;
     QToolButton* SpeedButtonMacrosOut = nullptr;
-    QToolButton* SpeedButtonMem1 = nullptr;
-    QToolButton* SpeedButtonUndo1 = nullptr;
     QTimer* TimerDataDmxToDsp = nullptr;
 
     int pageOffset() const { return offset_; }

@@ -16,13 +16,19 @@ const QString TooManyScenes = QStringLiteral(" Копирование не вы�
 
 SceneCommands::SceneCommands(TBaseForm& form, QObject* parent) : QObject(parent), form_(form) {}
 
-void SceneCommands::addUndoPair(QAbstractButton* memorise, QAbstractButton* undo) {
-    memorise->setToolTip(QStringLiteral("Запомнить Сцену"));
-    undo->setToolTip(QStringLiteral("Вернуть прежнюю сцену"));
-    undo->setEnabled(false);
-    connect(memorise, &QAbstractButton::clicked, this, &SceneCommands::ToMemoryUndo);
-    connect(undo, &QAbstractButton::clicked, this, &SceneCommands::SpeedButtonUndo1Click);
-    undoButtons_.push_back(undo);
+SceneCommands::UndoPair SceneCommands::addUndoPair(QWidget* page, int number) {
+    UndoPair pair{new QToolButton(page), new QToolButton(page)};
+    pair.memorise->setObjectName(QStringLiteral("SpeedButtonMem%1").arg(number));
+    pair.memorise->setText(QStringLiteral("Запомнить"));
+    pair.memorise->setToolTip(QStringLiteral("Запомнить Сцену"));
+    pair.undo->setObjectName(QStringLiteral("SpeedButtonUndo%1").arg(number));
+    pair.undo->setText(QStringLiteral("Вернуть"));
+    pair.undo->setToolTip(QStringLiteral("Вернуть прежнюю сцену"));
+    pair.undo->setEnabled(false);
+    connect(pair.memorise, &QToolButton::clicked, this, &SceneCommands::ToMemoryUndo);
+    connect(pair.undo, &QToolButton::clicked, this, &SceneCommands::SpeedButtonUndo1Click);
+    undoButtons_.push_back(pair.undo);
+    return pair;
 }
 
 void SceneCommands::ToMemoryUndo() {

@@ -10,6 +10,7 @@
 
 class QAbstractButton;
 class QSpinBox;
+class QToolButton;
 class QWidget;
 class TBaseForm;
 
@@ -18,8 +19,13 @@ class SceneCommands : public QObject {
 public:
     explicit SceneCommands(TBaseForm& form, QObject* parent = nullptr);
 
-    // A "Запомнить" and "Вернуть" pair on a page; they share one undo image.
-    void addUndoPair(QAbstractButton* memorise, QAbstractButton* undo);
+    // The "Запомнить" and "Вернуть" pair of a page (SpeedButtonMem<n>,
+    // SpeedButtonUndo<n>); all pairs share one undo image.
+    struct UndoPair {
+        QToolButton* memorise;
+        QToolButton* undo;
+    };
+    UndoPair addUndoPair(QWidget* page, int number);
 
     void ToMemoryUndo();
     void SpeedButtonUndo1Click();

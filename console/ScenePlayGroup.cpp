@@ -268,7 +268,7 @@ void ScenePlayGroup::ScrollBarStepChange(int position) {
         const auto scene = static_cast<std::uint8_t>(position % 256);
         image.set(orv::param::CurrentScene, scene);
         image.RaschetAdr(scene);
-        if (image.lastScene() < scene && autoAdd) {
+        if (image.lastScene() < scene && form_.menu().AvtoDobScenaItem->isChecked()) {
             for (std::size_t c = 0; c < orv::SceneSize; ++c)
                 image.set(orv::sceneByte(scene, static_cast<std::uint8_t>(c)),
                           image.get(orv::sceneByte(static_cast<std::uint8_t>(scene - 1), static_cast<std::uint8_t>(c))));

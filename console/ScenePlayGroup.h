@@ -76,7 +76,6 @@ public:
 
     // Set by a sound trigger where one is fitted; nothing sets it here.
     bool audioTrigger = false;
-    bool autoAdd = false;  // "Разрешить автодобавление сцен"
     orv::ShowClock clock;
 
 private:
