@@ -29,12 +29,6 @@ constexpr int RowHeight = 17;
 constexpr int RefreshMs = 100;
 constexpr auto relaxed = std::memory_order_relaxed;
 
-template <typename W>
-W* named(W* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-
 QToolButton* button(QWidget* parent, const char* name, const QString& text, const QString& hint) {
     auto* b = named(new QToolButton(parent), QString::fromLatin1(name));
     b->setText(text);

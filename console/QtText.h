@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QObject>
 #include <QString>
 #include <string_view>
 
@@ -13,4 +14,15 @@ inline QString toQString(std::string_view s) { return QString::fromUtf8(s.data()
 template <typename W>
 void setTextIfChanged(W* widget, const QString& text) {
     if (widget->text() != text) widget->setText(text);
+}
+
+// Gives a newly made control its name (tests find controls by it).
+template <typename W>
+W* named(W* object, const QString& name) {
+    object->setObjectName(name);
+    return object;
+}
+template <typename W>
+W* named(W* object, const char* name) {
+    return named(object, QString::fromLatin1(name));
 }

@@ -24,12 +24,6 @@ namespace {
 
 constexpr int LampFlashMs = 100;
 
-template <typename W>
-W* named(W* w, const char* name) {
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
 QToolButton* sceneButton(QWidget* parent, const char* name, const QString& text, const QString& hint) {
     auto* b = named(new QToolButton(parent), name);
     b->setText(text);
