@@ -6,6 +6,7 @@
 #include <QToolButton>
 #include <QtTest>
 #include <fstream>
+#include <functional>
 
 #include "console/Base.h"
 #include "console/CoderPage.h"
@@ -153,6 +154,122 @@ private slots:
         QVERIFY(!f.scenes().undoEnabled());  // not even a snapshot
         f.scenes().CopyToBufferItemClick();
         QVERIFY(!f.scenePlay().ButtonScenaPaste->isEnabled());
+    }
+
+    // While a show plays, no scene command may change the image, whichever
+    // menu item, tool button or scene-group button (or its shortcut) fires it.
+    void everySceneCommandFromEveryPlaceIsRefusedWhilePlaying() {
+        TBaseForm& f = start();
+        f.image().DataWrite(0, 1, 11);
+        f.image().DataWrite(1, 1, 22);
+        f.image().DataWrite(2, 1, 33);
+        f.image().set(orv::param::LastScene, 2);
+        f.scenes().CopyToBufferItemClick();  // buffer: scene 0, paste enabled
+        f.image().set(orv::param::CurrentScene, 1);
+        f.ReturnPageControlAll();
+        f.scenePlay().ModePlay();
+        orv::ImageBytes before{};
+        f.image().copyTo(before);
+
+        const auto action = [&f](const char* name) {
+            return [&f, name] { f.findChild<QAction*>(QString::fromLatin1(name))->trigger(); };
+        };
+        const auto button = [&f](const char* name) {
+            return [&f, name] { f.findChild<QToolButton*>(QString::fromLatin1(name))->click(); };
+        };
+        SceneCommands& sc = f.scenes();
+        const std::vector<std::pair<const char*, std::function<void()>>> places = {
+            {"menu CopyPredScena", action("CopyPredScena")},
+            {"menu PasteFromBufferItem", action("PasteFromBufferItem")},
+            {"menu NewPasteItem", action("NewPasteItem")},
+            {"menu ClearScenaItem", action("ClearScenaItem")},
+            {"menu DeleteScenaItem", action("DeleteScenaItem")},
+            {"menu InsertScenaItem", action("InsertScenaItem")},
+            {"tool SpeedButtonCOPYPREDSCEN", button("SpeedButtonCOPYPREDSCEN")},
+            {"tool SpeedButtonCLEAR", button("SpeedButtonCLEAR")},
+            {"tool SpeedButtonDELSCEN", button("SpeedButtonDELSCEN")},
+            {"group SpeedButtonNewScena", button("SpeedButtonNewScena")},
+            {"group SpeedButtonScenaDelete", button("SpeedButtonScenaDelete")},
+            {"group ButtonScenaPaste", button("ButtonScenaPaste")},
+            {"group SpeedButtonNewScenaPaste", button("SpeedButtonNewScenaPaste")},
+            {"command CopyPredScena", [&sc] { sc.CopyPredScenaClick(); }},
+            {"command PasteFromBuffer", [&sc] { sc.PasteFromBufferItemClick(); }},
+            {"command NewScenaPaste", [&sc] { sc.SpeedButtonNewScenaPasteClick(); }},
+            {"command ClearScena", [&sc] { sc.ClearScenaItemClick(); }},
+            {"command DeleteScena", [&sc] { sc.DeleteScenaItemClick(); }},
+            {"command InsertScena", [&sc] { sc.InsertScenaItemClick(); }},
+        };
+        for (const auto& [place, fire] : places) {
+            fire();
+            orv::ImageBytes after{};
+            f.image().copyTo(after);
+            QVERIFY2(after == before, place);
+            QVERIFY2(!sc.undoEnabled(), place);
+        }
+        // Shortcuts go through the same actions.
+        QCOMPARE(f.findChild<QAction*>(QStringLiteral("CopyPredScena"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+
+        // Stopped again, copy-previous from the tool bar does its work.
+        f.scenePlay().ModeStop();
+        f.findChild<QToolButton*>(QStringLiteral("SpeedButtonCOPYPREDSCEN"))->click();
+        QCOMPARE(int(f.image().DataRead(1, 1)), 11);
+    }
+
+    // The two block copies over all scenes: every scene 0..255 is copied, and
+    // each refuses at its own boundary (>= 256 and > 256).
+    void allScenesBlockCopiesRewriteEverySceneAndRefuseAtTheirBoundaries() {
+        TBaseForm& f = start();
+        CopyPage* copy = f.findChild<CopyPage*>(QStringLiteral("TabSheetCopy"));
+        struct Case {
+            QToolButton* button;
+            int first, last, target;
+            bool refused;
+        };
+        const std::vector<Case> cases = {
+            {copy->SpeedButtonLevelJobScens, 1, 2, 50, false},
+            {copy->SpeedButtonLevelJobScens, 1, 2, 254, false},  // 255
+            {copy->SpeedButtonLevelJobScens, 1, 2, 255, true},   // 256
+            {copy->SpeedButtonLevelJobScens, 5, 10, 251, true},  // 256
+            {copy->SpeedButtonScenAllCopy, 1, 2, 50, false},
+            {copy->SpeedButtonScenAllCopy, 1, 2, 255, false},    // 256
+            {copy->SpeedButtonScenAllCopy, 5, 10, 251, false},   // 256
+            {copy->SpeedButtonScenAllCopy, 5, 11, 251, true},    // 257
+        };
+        for (const Case& c : cases) {
+            const QByteArray label = QStringLiteral("%1 %2..%3 -> %4")
+                                         .arg(c.button->objectName()).arg(c.first).arg(c.last).arg(c.target).toUtf8();
+            for (int s = 0; s < 256; ++s) {
+                orv::writeScene(f.image(), static_cast<std::uint8_t>(s), orv::SceneRow{});
+                for (int k = 0; k < 8; ++k)
+                    f.image().DataWrite(static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(c.first + k), s % 200 + k + 1);
+            }
+            orv::ImageBytes before{};
+            f.image().copyTo(before);
+            dialogs_.errors.clear();
+            copy->allScenes.first->setValue(c.first);
+            copy->allScenes.last->setValue(c.last);
+            copy->allScenes.target->setValue(c.target);
+            c.button->click();
+            QVERIFY2(f.scenes().undoEnabled(), label.constData());
+            if (c.refused) {
+                QCOMPARE(dialogs_.errors.size(), 1);
+                QCOMPARE(dialogs_.errors.last(), QStringLiteral(" Копирование не выполнено:Максимальное число каналов > 256 ! "));
+                orv::ImageBytes after{};
+                f.image().copyTo(after);
+                QVERIFY2(after == before, label.constData());
+                continue;
+            }
+            QVERIFY2(dialogs_.errors.isEmpty(), label.constData());
+            for (int s : {0, 1, 128, 254, 255}) {
+                const auto scene = static_cast<std::uint8_t>(s);
+                // channels F..L+1 land on T..T+L-F+1, as far as the row reaches
+                for (int k = 0; k <= c.last - c.first + 1 && c.target + k <= 255; ++k)
+                    QVERIFY2(f.image().DataRead(scene, static_cast<std::uint8_t>(c.target + k)) == s % 200 + k + 1,
+                             label.constData());
+                if (s < 255 && c.target + (c.last - c.first + 1) > 255)  // nothing spills into the next scene
+                    QVERIFY2(f.image().DataRead(static_cast<std::uint8_t>(s + 1), 0) == 0, label.constData());
+            }
+        }
     }
 
     void menuAndToolButtonsReachTheCommands() {

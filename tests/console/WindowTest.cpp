@@ -383,6 +383,55 @@ private slots:
                  QStringLiteral("Автосохранение файла signed.orv"));
     }
 
+    // A show made elsewhere, its bytes placed by the documented layout alone.
+    void aForeignShowPlaysAtItsStoredTempoSceneAndColour() {
+        QByteArray raw(81920, '\0');
+        raw[131] = 2;    // current scene
+        raw[132] = 5;    // last scene
+        raw[133] = 12;   // tempo
+        raw[138] = 1;    // window colour on
+        raw[139] = char(200);
+        raw[140] = 100;
+        raw[141] = 50;
+        const QString path = inShowDir(QStringLiteral("foreign.orv"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(raw);
+        file.close();
+        TBaseForm& f = start();
+        f.openShow(path);
+        auto& play = f.scenePlay();
+        QCOMPARE(play.ScrollBarTemp->value(), 12);
+        QCOMPARE(play.TimerSeqveser->interval(), 144);
+        QCOMPARE(f.findChild<QLabel*>(QStringLiteral("LabelStep"))->text(), QStringLiteral("3"));
+        QCOMPARE(f.findChild<QLabel*>(QStringLiteral("LabelCoda"))->text(), QStringLiteral("6"));
+        QCOMPARE(f.centralWidget()->palette().color(QPalette::Window), QColor(200, 100, 50));
+
+        // Saved here, the same bytes come back at the same places.
+        play.ScrollBarTemp->setValue(13);
+        QVERIFY(orv::writeShowFile(inShowDir(QStringLiteral("back.orv")).toStdString(), f.image()).ok());
+        const QByteArray back = readAll(inShowDir(QStringLiteral("back.orv")));
+        QCOMPARE(int(back[133]), 13);
+        QCOMPARE(int(back[131]), 2);
+        QCOMPARE(int(back[132]), 5);
+        QCOMPARE(int(quint8(back[139])), 200);
+    }
+
+    // The safety copy is driven by a running three-minute timer.
+    void safetyCopyTimerRunsEveryThreeMinutes() {
+        TBaseForm& f = start();
+        auto* timer = f.findChild<QTimer*>(QStringLiteral("TimerAvtoSave"));
+        QVERIFY(timer);
+        QVERIFY(timer->isActive());
+        QVERIFY(!timer->isSingleShot());
+        QCOMPARE(timer->interval(), 180000);
+        f.image().DataWrite(0, 9, 99);
+        QVERIFY(QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection));
+        const QByteArray copy = readAll(inShowDir(QStringLiteral("ShouTemp.orv")));
+        QCOMPARE(copy.size(), 81920);
+        QCOMPARE(int(quint8(copy[16384 + 9])), 99);
+    }
+
     void newShowAsksSavesOrNotAndResets() {
         TBaseForm& f = start();
         f.image().set(orv::param::LastScene, 30);

@@ -49,6 +49,53 @@ TEST_F(Files, ShowSaveThenOpenGivesBackEveryByte) {
     EXPECT_EQ(std::string(back.begin(), back.begin() + 40), "it is DMX512 File Vextora USB Ver 5.3.1 ");
 }
 
+// A show made elsewhere: its parameter bytes stand where the documented layout
+// puts them, so the byte numbers here are written out, not taken from the code.
+TEST_F(Files, ParameterBytesOfAForeignShowLandWhereTheLayoutPutsThem) {
+    struct Pinned {
+        std::size_t fileByte;
+        std::size_t named;
+        std::uint8_t value;
+    };
+    const Pinned pins[] = {
+        {131, param::CurrentScene, 7},   {132, param::LastScene, 9},         {133, param::Temp, 23},
+        {136, param::GroupRate, 4},      {138, param::ColorOn, 1},           {139, param::ColorRed, 101},
+        {140, param::ColorGreen, 102},   {141, param::ColorBlue, 103},       {145, param::Avtomat1Temp, 31},
+        {146, param::Avtomat1Channel, 32}, {147, param::Avtomat1Mode, 3},    {148, param::Avtomat1Bright, 34},
+        {149, param::Avtomat1Dark, 35},  {150, param::Avtomat2Temp, 36},     {151, param::Avtomat2Channel, 37},
+        {152, param::Avtomat2Mode, 4},   {153, param::Avtomat2Bright, 39},   {154, param::Avtomat2Dark, 40},
+    };
+    std::string raw(81920, '\0');
+    for (const Pinned& p : pins) raw[p.fileByte] = static_cast<char>(p.value);
+    raw[256 + 12] = 5;           // rate of channel 12
+    raw[512 + 16 * 3] = 'K';     // first letter of channel 3's name
+    raw[4608 + 512 * 2 + 10] = 1;          // picture 3 holds channel 10...
+    raw[4608 + 512 * 2 + 256 + 10] = 77;   // ...at level 77
+    raw[12800 + 20] = 1;         // channel 20 selected
+    raw[16384 + 256 * 4 + 30] = 66;  // scene 4, channel 30
+    writeText(dir / "foreign.orv", raw);
+
+    ImageBytes bytes{};
+    ASSERT_TRUE(readShowFile(dir / "foreign.orv", bytes).ok());
+    ShowImage image;
+    image.replaceFrom(bytes);
+    for (const Pinned& p : pins) EXPECT_EQ(image.get(p.named), p.value) << "byte " << p.fileByte;
+    EXPECT_EQ(image.currentScene(), 7);
+    EXPECT_EQ(image.lastScene(), 9);
+    EXPECT_EQ(image.get(rateByte(12)), 5);
+    EXPECT_EQ(image.get(nameByte(3, 0)), 'K');
+    EXPECT_EQ(image.get(pictureFlagByte(2, 10)), 1);
+    EXPECT_EQ(image.get(pictureLevelByte(2, 10)), 77);
+    EXPECT_EQ(image.get(selectByte(20)), 1);
+    EXPECT_EQ(image.DataRead(4, 30), 66);
+
+    // And a show saved here puts them back at the same bytes.
+    ASSERT_TRUE(writeShowFile(dir / "again.orv", image).ok());
+    const std::string again = readText(dir / "again.orv");
+    ASSERT_EQ(again.size(), 81920u);
+    for (const Pinned& p : pins) EXPECT_EQ(static_cast<std::uint8_t>(again[p.fileByte]), p.value) << "byte " << p.fileByte;
+}
+
 TEST_F(Files, ShowFileOfWrongSizeIsRefusedAndNothingChanges) {
     for (std::size_t size : {std::size_t{100}, ImageSize - 1, ImageSize + 1}) {
         writeText(dir / "bad.orv", std::string(size, '\x07'));
