@@ -5,7 +5,6 @@
 #include "app/QuitOnSignal.h"
 #include "console/Base.h"
 #include "editors/HandScan.h"
-#include "effects/Static.h"
 #include "view3d/f3Dorva.h"
 
 int main(int argc, char* argv[]) {
@@ -30,7 +29,6 @@ int main(int argc, char* argv[]) {
     auto main = std::make_unique<TBaseForm>();
     window = main.get();
     THandScanForm handScan;
-    TStaticForm pictures;
     Tform3Dorva view3d;
     window->setView3DWindow(&view3d);
     if (terminate) {

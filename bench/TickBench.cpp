@@ -32,7 +32,8 @@ struct Rig {
         controls.manualMode.store(true);
         for (auto& s : controls.stripChecked) s.store(true);
         controls.handScanPriority.store(true);
-        controls.automata[0].live.store(true);
+        controls.automata[0].publish({10, 20, 30, 40}, true);
+        controls.automata[1].publish({50, 60, 70, 80}, true);
         controls.macroOut.store(true);
     }
 };

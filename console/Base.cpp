@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSocketNotifier>
@@ -33,6 +34,9 @@
 #include "console/ScenePlayGroup.h"
 #include "console/UsbStatusPanel.h"
 #include "console/UtilityPages.h"
+#include "effects/AutomataPage.h"
+#include "effects/PicturesPage.h"
+#include "effects/Static.h"
 #include "show/ChannelNames.h"
 #include "show/ShowReset.h"
 #include "show/WorkingFolder.h"
@@ -42,6 +46,7 @@ namespace {
 constexpr int StatusMessageMs = 2000;
 constexpr int AutoSaveMs = 180000;
 constexpr int RightColumnWidth = 300;
+constexpr int AutomataPageIndex = 4;
 
 }  // namespace
 
@@ -125,9 +130,8 @@ void TBaseForm::buildLayout() {
     }
     copyPage_ = new CopyPage(*this, PageControlInput);
     PageControlInput->addTab(copyPage_, QStringLiteral("Копирование"));
-    auto* automata = new QWidget(PageControlInput);
-    automata->setObjectName(QStringLiteral("TabSheetAvtomat"));
-    PageControlInput->addTab(automata, QStringLiteral("Автоматы"));
+    automata_ = new AutomataPage(image_, engine_->controls(), PageControlInput);
+    PageControlInput->addTab(automata_, QStringLiteral("Автоматы"));
     options_ = new OptionsPage(*this, PageControlInput);
     PageControlInput->addTab(options_, QStringLiteral("Опции"));
     coder_ = new CoderPage(*this, PageControlInput);
@@ -141,11 +145,10 @@ void TBaseForm::buildLayout() {
     PageControlUst->setObjectName(QStringLiteral("PageControlUst"));
     rates_ = new RatePage(*this, PageControlUst);
     levels_ = new LevelsPage(*this, PageControlUst);
-    auto* pictures = new QWidget(PageControlUst);
-    pictures->setObjectName(QStringLiteral("TabSheetStatic"));
+    pictures_ = new PicturesPage(engine_->controls(), PageControlUst);
     PageControlUst->addTab(rates_, QStringLiteral("Плавность"));
     PageControlUst->addTab(levels_, QStringLiteral("Уровни"));
-    PageControlUst->addTab(pictures, QStringLiteral("Стат. картины"));
+    PageControlUst->addTab(pictures_, QStringLiteral("Стат. картины"));
     auto* utilityLayout = new QVBoxLayout(utility);
     utilityLayout->setContentsMargins(4, 4, 4, 4);
     utilityLayout->addWidget(PageControlUst);
@@ -213,6 +216,10 @@ void TBaseForm::connectCommands() {
     connect(menu_.AvtoDobScenaItem, &QAction::triggered, this, setAutoAdd);
     connect(tools_.SpeedButtonAVTOPLUS, &QToolButton::clicked, this, setAutoAdd);
 
+    staticForm_ = new TStaticForm(image_, pictureSession_, *this, this);
+    connect(menu_.ChaserItem, &QAction::triggered, staticForm_, &TStaticForm::ChaserItemClick);
+    connect(tools_.SpeedButtonRECORD, &QToolButton::clicked, staticForm_, &TStaticForm::ChaserItemClick);
+
     connect(menu_.ClearNameChannelItem, &QAction::triggered, this, &TBaseForm::ClearNameChannelItemClick);
     connect(menu_.itemColor, &QAction::triggered, this, &TBaseForm::itemColorClick);
     connect(menu_.itemGrafHint, &QAction::triggered, this, &TBaseForm::itemGrafHintClick);
@@ -266,6 +273,7 @@ void TBaseForm::FormCreate() {
 void TBaseForm::FormClose() {
     if (closed_) return;
     closed_ = true;
+    closePictureEditor();  // the show gets its own scene 0 and selection back before anything is saved
     const orv::FileResult colours = orv::SaveColorEdit(orv::workingFolder() / "orvaEdit.col", colorEdit_);
     if (!colours.ok()) reportFileError(toQString(colours.error));
     if (view3d_) view3d_->close();
@@ -324,6 +332,11 @@ void TBaseForm::ReturnPageControlAll() {
     ReturnDataSystem();
     SetColorAll();
     ReturnDataSystem();
+    if (inputPage() == AutomataPageIndex) {
+        automata_->ReturnAvtomat();
+        automata_->DisplayAvtomat(0);
+        automata_->DisplayAvtomat(1);
+    }
     if (inputPage() == 0) {
         faderPage_->ReturnScrollBars();
         faderPage_->ReturnRate();
@@ -440,4 +453,19 @@ void TBaseForm::showDiskSpace() {
                                           QString::number(space.available / 1000000) + QStringLiteral(" Mb"));
     options_->usb->LabelDiskSize->setText(QStringLiteral("Размер диска  ") + QString::number(space.capacity / 1000000) +
                                           QStringLiteral(" Mb"));
+}
+
+void TBaseForm::stopShowForPictures() { engine_->controls().playing.store(false, std::memory_order_relaxed); }
+void TBaseForm::selectionToRow() { faderPage_->CheckBoxToMemory(); }
+void TBaseForm::selectionFromRow() { faderPage_->CheckBoxFromMemory(); }
+void TBaseForm::setPlayButtonVisible(bool visible) { scenePlay_->SpeedButtonPlay->setVisible(visible); }
+void TBaseForm::setCrossfadeOff() { rates_->rateModes[2]->setChecked(true); }
+void TBaseForm::refreshFaders() { faderPage_->ReturnScrollBars(); }
+void TBaseForm::storeUndoImage() { scenes_->storeUndoImage(); }
+void TBaseForm::restoreUndoImage() { scenes_->restoreUndoImage(); }
+bool TBaseForm::confirmPictures(const std::string& question) {
+    return dialogs_->confirm(staticForm_, QString::fromStdString(question));
+}
+void TBaseForm::closePictureEditor() {
+    if (staticForm_ && pictureSession_.isOpen()) staticForm_->close();
 }

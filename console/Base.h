@@ -14,15 +14,21 @@
 #include "console/MainMenu.h"
 #include "console/MainToolBar.h"
 #include "editors/GraphZoom.h"
+#include "effects/PictureEditorHost.h"
+#include "effects/StaticPictures.h"
 #include "output/DmxDriver.h"
 #include "output/OutputEngine.h"
 #include "output/UsbLink.h"
 #include "show/ColorEdit.h"
 #include "show/SettingsFile.h"
+#include "show/ShowFile.h"
 #include "show/ShowReset.h"
 #include "show/ShowImage.h"
 
+class AutomataPage;
 class ChannelColourPage;
+class PicturesPage;
+class TStaticForm;
 class CoderPage;
 class ConveyorPanel;
 class CopyPage;
@@ -39,7 +45,7 @@ class QTabWidget;
 class QTimer;
 class ScenePlayGroup;
 
-class TBaseForm : public QMainWindow, private orv::ShowResetHooks {
+class TBaseForm : public QMainWindow, private orv::ShowResetHooks, private PictureEditorHost {
     Q_OBJECT
 public:
     // driver: the interface driver (nullptr: the one the environment names);
@@ -69,6 +75,10 @@ public:
     SceneCommands& scenes() { return *scenes_; }
     CoderPage& coder() { return *coder_; }
     OptionsPage& options() { return *options_; }
+    AutomataPage& automata() { return *automata_; }
+    PicturesPage& pictures() { return *pictures_; }
+    TStaticForm& staticForm() { return *staticForm_; }
+    const orv::PictureEditSession& pictureSession() const { return pictureSession_; }
     Dialogs& dialogs() { return *dialogs_; }
     orv::ColorEditData& colorEdit() { return colorEdit_; }
     int inputPage() const;
@@ -100,6 +110,9 @@ public:
     void SaveFile();
     bool SaveFileAs();
     void TimerAvtoSaveTimer();
+    // Writes the show as it stands outside the picture editor: while the
+    // editor borrows scene 0 and the selection, the file gets the show's own.
+    orv::FileResult writeShow(const std::filesystem::path& path);
 
     // Show conveyor.
     void KonveyrJob() {}
@@ -131,6 +144,18 @@ private:
     void resetPagesAndSelection() override;
     void stopPlaying() override;
     void applyTempo() override;
+    // The picture editor's borrowing of the main window.
+    void stopShowForPictures() override;
+    void selectionToRow() override;
+    void selectionFromRow() override;
+    void setPlayButtonVisible(bool visible) override;
+    void setCrossfadeOff() override;
+    void refreshPages() override { ReturnPageControlAll(); }
+    void refreshFaders() override;
+    void storeUndoImage() override;
+    void restoreUndoImage() override;
+    bool confirmPictures(const std::string& question) override;
+    void closePictureEditor();
     void resetGraphZoom() override;
     void setCaption(const QString& name);
     void refreshCaption();
@@ -162,6 +187,10 @@ private:
     CoderPage* coder_ = nullptr;
     SceneCommands* scenes_ = nullptr;
     OptionsPage* options_ = nullptr;
+    AutomataPage* automata_ = nullptr;
+    PicturesPage* pictures_ = nullptr;
+    TStaticForm* staticForm_ = nullptr;
+    orv::PictureEditSession pictureSession_;
     QLabel* statusPanel0_ = nullptr;
     QWidget* blackoutButton_ = nullptr;  // SpeedButtonBlackOut, once the fader page has it
     QPointer<QWidget> view3d_;

@@ -64,7 +64,15 @@ void TBaseForm::OpenItemClick() {
     if (!chosen.isEmpty()) openShow(chosen);
 }
 
+orv::FileResult TBaseForm::writeShow(const std::filesystem::path& path) {
+    auto bytes = std::make_unique<orv::ImageBytes>();
+    image_.copyTo(*bytes);
+    pictureSession_.giveBackInto(*bytes);
+    return orv::writeShowBytes(path, *bytes);
+}
+
 void TBaseForm::openShow(const QString& path) {
+    closePictureEditor();  // the editor's borrowed scene 0 belongs to the show being left
     openFileName_ = path;
     BlocOpenFile();
     scenePlay_->TempStatus();
@@ -79,7 +87,7 @@ void TBaseForm::SaveFile() {
     }
     image_.writeSignature();
     setCaption(saveFileName_);
-    const orv::FileResult r = orv::writeShowFile(showPath(saveFileName_), image_);
+    const orv::FileResult r = writeShow(showPath(saveFileName_));
     if (!r.ok()) reportFileError(toQString(r.error));
 }
 
@@ -89,7 +97,7 @@ bool TBaseForm::SaveFileAs() {
     saveFileName_ = chosen;
     image_.writeSignature();
     setCaption(saveFileName_);
-    const orv::FileResult r = orv::writeShowFile(showPath(saveFileName_), image_);
+    const orv::FileResult r = writeShow(showPath(saveFileName_));
     if (!r.ok()) {
         reportFileError(toQString(r.error));
         return false;
@@ -110,6 +118,7 @@ void TBaseForm::SaveAsItemClick() {
 
 void TBaseForm::NewItemClick() {
     if (!dialogs_->confirm(this, QStringLiteral("Создать новое ШОУ?"))) return;
+    closePictureEditor();
     SaveFileAs();
     ClearAll();
     setCaption(QStringLiteral(" Нет имени файла "));
@@ -121,6 +130,6 @@ void TBaseForm::TimerAvtoSaveTimer() {
         OutStatus(QStringLiteral("Автосохранение файла ") + QFileInfo(saveFileName_).fileName());
     else
         OutStatus(QString());
-    const orv::FileResult r = orv::writeShowFile(orv::workingFolder() / "ShouTemp.orv", image_);
+    const orv::FileResult r = writeShow(orv::workingFolder() / "ShouTemp.orv");
     if (!r.ok()) reportFileError(toQString(r.error));
 }

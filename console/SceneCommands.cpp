@@ -34,8 +34,16 @@ SceneCommands::UndoPair SceneCommands::addUndoPair(QWidget* page, int number) {
 void SceneCommands::ToMemoryUndo() {
     form_.OutStatus(QStringLiteral("  данные сохранены "));
     for (QAbstractButton* b : undoButtons_) b->setEnabled(true);
+    storeUndoImage();
+}
+
+void SceneCommands::storeUndoImage() {
     if (!undoImage_) undoImage_ = std::make_unique<orv::ImageBytes>();
     form_.image().copyTo(*undoImage_);
+}
+
+void SceneCommands::restoreUndoImage() {
+    if (undoImage_) form_.image().replaceFrom(*undoImage_);
 }
 
 void SceneCommands::SpeedButtonUndo1Click() {

@@ -28,6 +28,10 @@ public:
     UndoPair addUndoPair(QWidget* page, int number);
 
     void ToMemoryUndo();
+    // The undo image alone, without the buttons or a status message (the
+    // picture editor's erases and their undo share it).
+    void storeUndoImage();
+    void restoreUndoImage();
     void SpeedButtonUndo1Click();
     void disableUndo();  // opening a show, the show reset
     bool undoEnabled() const;

@@ -41,11 +41,12 @@ void FrameAssembler::SborDmxStroki() {
 
 void FrameAssembler::OutJobAvtomats() {
     for (const AutomatonOutput& a : controls_.automata) {
-        if (!a.live.load(relaxed)) continue;
+        const std::uint64_t word = a.word.load(relaxed);
+        if (!AutomatonOutput::live(word)) continue;
         const int first = a.firstChannel.load(relaxed);
         for (std::size_t k = 0; k < AutomatonChannels; ++k) {
             const int slot = first + 1 + static_cast<int>(k);
-            if (slot <= ChannelCount) frame_[slot] = a.levels[k].load(relaxed);
+            if (slot <= ChannelCount) frame_[slot] = AutomatonOutput::level(word, k);
         }
     }
 }

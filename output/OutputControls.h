@@ -15,10 +15,24 @@ inline constexpr std::size_t StripCount = 27;
 inline constexpr std::size_t AutomatonCount = 2;
 inline constexpr std::size_t AutomatonChannels = 4;
 
+// One automaton as the tick sees it. The four levels and the live flag are
+// packed into one atomic word (levels in bits 0..31, L1 lowest; live in bit
+// 32), so a single store publishes a whole step and the tick never sends two
+// levels of one automaton from different steps. The first channel is a
+// control of its own and travels on its own.
 struct AutomatonOutput {
-    std::atomic<bool> live{false};
     std::atomic<std::uint8_t> firstChannel{0};
-    std::array<std::atomic<std::uint8_t>, AutomatonChannels> levels{};
+    std::atomic<std::uint64_t> word{0};
+
+    static constexpr std::uint64_t LiveBit = std::uint64_t{1} << 32;
+
+    void publish(const std::array<std::uint8_t, AutomatonChannels>& levels, bool live) {
+        std::uint64_t w = live ? LiveBit : 0;
+        for (std::size_t k = 0; k < AutomatonChannels; ++k) w |= std::uint64_t{levels[k]} << (8 * k);
+        word.store(w, std::memory_order_relaxed);
+    }
+    static bool live(std::uint64_t w) { return (w & LiveBit) != 0; }
+    static std::uint8_t level(std::uint64_t w, std::size_t k) { return static_cast<std::uint8_t>(w >> (8 * k)); }
 };
 
 struct OutputControls {

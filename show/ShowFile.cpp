@@ -32,7 +32,11 @@ FileResult readShowFile(const std::filesystem::path& path, ImageBytes& out) {
 FileResult writeShowFile(const std::filesystem::path& path, const ShowImage& image) {
     auto buffer = std::make_unique<ImageBytes>();
     image.copyTo(*buffer);
-    const std::string err = writeFileAtomically(path, *buffer);
+    return writeShowBytes(path, *buffer);
+}
+
+FileResult writeShowBytes(const std::filesystem::path& path, const ImageBytes& bytes) {
+    const std::string err = writeFileAtomically(path, bytes);
     if (!err.empty()) return {FileStatus::IoError, err};
     return {};
 }

@@ -25,6 +25,7 @@ FileResult readShowFile(const std::filesystem::path& path, ImageBytes& out);
 // the save asks for it). The old file is replaced only once the new one is
 // complete on disk.
 FileResult writeShowFile(const std::filesystem::path& path, const ShowImage& image);
+FileResult writeShowBytes(const std::filesystem::path& path, const ImageBytes& bytes);
 
 // Fills out from the start of a file; WrongSize when the file is shorter, or
 // longer and allowLonger is false. out is untouched unless the read succeeds

@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 
 #include "console/Base.h"
@@ -37,9 +38,9 @@ int main(int argc, char** argv) {
     pages->setCurrentIndex(0);
     auto* settings = form.findChild<QTabWidget*>(QStringLiteral("PageControlUst"));
     auto* sequencer = form.findChild<QTabWidget*>(QStringLiteral("PageControlTemp"));
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < settings->count(); ++i) {
         settings->setCurrentIndex(i);
-        sequencer->setCurrentIndex(i);
+        sequencer->setCurrentIndex(std::min(i, sequencer->count() - 1));
         QEventLoop wait;
         QTimer::singleShot(300, &wait, &QEventLoop::quit);
         wait.exec();

@@ -202,10 +202,10 @@ TEST_F(Assembly, HandScanLaysXAndYOnSelectedPairs) {
 TEST_F(Assembly, AutomataWriteTheirFourChannelsWhileLive) {
     AutomatonOutput& a = controls.automata[1];
     a.firstChannel.store(20);
-    for (std::size_t k = 0; k < 4; ++k) a.levels[k].store(static_cast<std::uint8_t>(100 + k));
+    a.publish({100, 101, 102, 103}, false);
     tick();
     EXPECT_EQ(slot(21), 0);
-    a.live.store(true);
+    a.publish({100, 101, 102, 103}, true);
     tick();
     EXPECT_EQ(slot(20), 0);
     EXPECT_EQ(slot(21), 100);

@@ -1,0 +1,51 @@
+#include "effects/PicturesPage.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QVBoxLayout>
+
+namespace {
+
+struct PictureBox {
+    const char* suffix;   // of the name CheckBoxChs<suffix>
+    const char* caption;
+    const char* hintKey;  // the key named in the hint; nullptr: no hint
+};
+
+constexpr PictureBox Boxes[16] = {
+    {"1", "1", "1"},       {"2", "2", "2"}, {"3", "3", "3"}, {"4", "4", "4"}, {"5", "5", "5"},
+    {"6", "6", nullptr},   {"7", "7", "7"}, {"8", "8", "8"}, {"Space", "==", "прбел"},
+    {"Z", "Z", "Z"},       {"X", "X", "X"}, {"C", "C", "C"}, {"V", "V", "V"}, {"B", "B", "B"},
+    {"N", "N", "N"},       {"M", "M", "M"},
+};
+
+}  // namespace
+
+PicturesPage::PicturesPage(orv::OutputControls& controls, QWidget* parent) : QWidget(parent), controls_(controls) {
+    setObjectName(QStringLiteral("TabSheetSttica"));
+    GroupBoxChasers = new QGroupBox(QStringLiteral(" Статические картинки "), this);
+    GroupBoxChasers->setObjectName(QStringLiteral("GroupBoxChasers"));
+    GroupBoxChasers->setStyleSheet(QStringLiteral("QCheckBox { spacing: 1px; }"));
+    auto* grid = new QGridLayout(GroupBoxChasers);
+    grid->setContentsMargins(3, 2, 3, 2);
+    grid->setHorizontalSpacing(1);
+    grid->setVerticalSpacing(2);
+    for (int k = 0; k < 16; ++k) {
+        const PictureBox& b = Boxes[k];
+        auto* box = new QCheckBox(QString::fromUtf8(b.caption), GroupBoxChasers);
+        box->setObjectName(QStringLiteral("CheckBoxChs") + QString::fromLatin1(b.suffix));
+        if (b.hintKey)
+            box->setToolTip(QStringLiteral("Запрограммированая статическая картинка - Горячая кнопка =") +
+                            QString::fromUtf8(b.hintKey) + QStringLiteral("= "));
+        pictures[static_cast<std::size_t>(k)] = box;
+        grid->addWidget(box, k / 8, k % 8);
+        connect(box, &QCheckBox::toggled, this, [this, k](bool on) {
+            controls_.pictureChecked[static_cast<std::size_t>(k)].store(on, std::memory_order_relaxed);
+        });
+    }
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(GroupBoxChasers);
+    layout->addStretch();
+}
