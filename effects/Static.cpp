@@ -111,14 +111,13 @@ TStaticForm::TStaticForm(orv::ShowImage& image, orv::PictureEditSession& session
     eraseRow->addWidget(SpeedButtonDelAll);
     eraseRow->addWidget(SpeedButtonUndoSt);
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(sceneGroup, 1);
-    bottom->addWidget(eraseGroup);
+    ScrollBar1->setMinimumWidth(200);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(readGroup);
     layout->addWidget(writeGroup);
-    layout->addLayout(bottom);
+    layout->addWidget(sceneGroup);
+    layout->addWidget(eraseGroup);
 
     connect(ScrollBar1, &QScrollBar::valueChanged, this, &TStaticForm::ScrollBar1Change);
     connect(SpeedButtonDel1, &QToolButton::clicked, this, &TStaticForm::SpeedButtonDel1Click);

@@ -12,6 +12,7 @@
 
 #include "console/Base.h"
 #include "console/GoboImages.h"
+#include "effects/Static.h"
 #include "output/VirtualDriver.h"
 #include "tests/console/ScriptedDialogs.h"
 
@@ -46,6 +47,15 @@ int main(int argc, char** argv) {
         wait.exec();
         form.grab().save(QDir(out).filePath(QStringLiteral("settings%1.png").arg(i)));
     }
+    // The static-picture editor.
+    form.staticForm().ChaserItemClick();
+    {
+        QEventLoop wait;
+        QTimer::singleShot(300, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    form.staticForm().grab().save(QDir(out).filePath(QStringLiteral("pictureEditor.png")));
+    form.staticForm().close();
     // The type pictures, 18 to a row, three times their size.
     QImage sheet(18 * 20, 8 * 20, QImage::Format_ARGB32);
     sheet.fill(Qt::white);
