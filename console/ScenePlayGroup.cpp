@@ -11,7 +11,9 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabWidget>
+#include <QSocketNotifier>
 #include <QTimer>
+#include <chrono>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -84,16 +86,22 @@ ScenePlayGroup::ScenePlayGroup(TBaseForm& form, QWidget* parent)
     layout->addLayout(buttonRow);
     layout->addWidget(PageControlTemp);
 
+    // The beat runs on the output tick's clock; this timer only holds the
+    // interval the tempo gives (it is never started).
     TimerSeqveser = named(new QTimer(this), "TimerSeqveser");
     TimerSeqveser->setInterval(1000);
-    TimerSeqveser->setTimerType(Qt::PreciseTimer);  // a beat never comes early
+    form_.engine().beatClock().restart(1000, std::chrono::steady_clock::now());
+    auto* beats = new QSocketNotifier(form_.engine().beatNotifier().fd(), QSocketNotifier::Read, this);
+    connect(beats, &QSocketNotifier::activated, this, &ScenePlayGroup::beatLanded);
+    connect(CheckBoxAudio1, &QCheckBox::toggled, this, [this](bool on) {
+        form_.engine().controls().audioGate.store(on, std::memory_order_relaxed);
+    });
     TimerColorLentaTempa = named(new QTimer(this), "TimerColorLentaTempa");
     TimerColorLentaTempa->setInterval(LampFlashMs);
     TimerColorLentaTempa->setSingleShot(true);
     TimerShouClock = named(new QTimer(this), "TimerShouClock");
     TimerShouClock->setInterval(1000);
 
-    connect(TimerSeqveser, &QTimer::timeout, this, &ScenePlayGroup::TimerSeqveserTimer);
     connect(TimerColorLentaTempa, &QTimer::timeout, this, &ScenePlayGroup::TimerColorLentaTempaTimer);
     connect(TimerShouClock, &QTimer::timeout, this, &ScenePlayGroup::TimerShouClockTimer);
     connect(ScrollBarStep, &QScrollBar::valueChanged, this, &ScenePlayGroup::ScrollBarStepChange);
@@ -110,7 +118,6 @@ ScenePlayGroup::ScenePlayGroup(TBaseForm& form, QWidget* parent)
     connect(SpeedButtonScenHand, &QToolButton::clicked, this,
             [this] { ScrollBarStep->setValue(ScrollBarScenHand->value()); });
 
-    TimerSeqveser->start();
     TimerShouClock->start();
 }
 
@@ -216,7 +223,10 @@ void ScenePlayGroup::TempStatus() {
     const int interval = orv::beatInterval(t);
     // Setting the interval restarts a running timer: only a new tempo may do that,
     // or every refresh would push the next beat away.
-    if (TimerSeqveser->interval() != interval) TimerSeqveser->setInterval(interval);
+    if (TimerSeqveser->interval() != interval) {
+        TimerSeqveser->setInterval(interval);
+        form_.engine().beatClock().restart(interval, std::chrono::steady_clock::now());
+    }
     setTextIfChanged(LabelTemp, toQString(orv::tempoLabel(interval)));
 }
 
@@ -225,23 +235,43 @@ void ScenePlayGroup::ScrollBarTempChange(int position) {
     TempStatus();
 }
 
-void ScenePlayGroup::TimerSeqveserTimer() {
+void ScenePlayGroup::flashBeatLamp() {
     TimerColorLentaTempa->start();
     const auto& controls = form_.engine().controls();
     QColor lamp = controls.blackout.load(std::memory_order_relaxed) ? QColor(0, 0, 0) : QColor(0, 255, 0);
     if (controls.macroOut.load(std::memory_order_relaxed)) lamp = QColor(255, 0, 0);
     ShapeTempClikc->setColor(lamp);
+}
 
-    if (CheckBoxAudio1->isChecked() && !audioTrigger) return;
-    if (!playing()) return;
-    audioTrigger = false;
-
-    if (orv::advanceScene(form_.image()).wrapped) {
+void ScenePlayGroup::afterAdvance(bool wrapped) {
+    if (wrapped) {
         if (form_.conveyorStartsFromFirst()) form_.KonveyrJob();
         if (form_.conveyorRunsFromCurrent()) form_.KonveyrJob();
     }
-    orv::computeSteps(form_.image(), form_.engine().steps(), TimerSeqveser->interval());
     form_.ReturnPageControlAll();
+}
+
+void ScenePlayGroup::TimerSeqveserTimer() {
+    flashBeatLamp();
+    if (CheckBoxAudio1->isChecked() && !audioTrigger) return;
+    if (!playing()) return;
+    audioTrigger = false;
+    const bool wrapped = orv::advanceScene(form_.image()).wrapped;
+    orv::computeSteps(form_.image(), form_.engine().steps(), TimerSeqveser->interval());
+    afterAdvance(wrapped);
+}
+
+void ScenePlayGroup::beatLanded() {
+    form_.engine().beatNotifier().drain();
+    const orv::OutputEngine::BeatNews news = form_.engine().lastBeat();
+    if (news.beats == beatsSeen_) return;
+    beatsSeen_ = news.beats;
+    const std::int64_t late = std::chrono::steady_clock::now().time_since_epoch().count() - news.landedNs;
+    ++lateness_.beats;
+    if (late > std::chrono::nanoseconds(std::chrono::milliseconds(orv::OutputPeriod)).count()) ++lateness_.lateByATick;
+    lateness_.worstNs = std::max(lateness_.worstNs, late);
+    flashBeatLamp();
+    if (news.advanced) afterAdvance(news.wrapped);
 }
 
 void ScenePlayGroup::TimerColorLentaTempaTimer() {

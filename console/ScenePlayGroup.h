@@ -68,7 +68,19 @@ public:
     void ModePlay();
     void ModeStop();
     void TempStatus();
+    // A beat handled wholly on the window thread: the lamp, then (playing)
+    // the move, the step table, the conveyor and the refresh.
     void TimerSeqveserTimer();
+    // A beat that has landed on the output tick (the move and the step table
+    // are done there): the lamp, the conveyor on a wrap and the refresh.
+    void beatLanded();
+    // How late the window took up landed beats, for measuring.
+    struct BeatLateness {
+        std::uint64_t beats = 0;
+        std::uint64_t lateByATick = 0;  // taken up more than one tick after landing
+        std::int64_t worstNs = 0;
+    };
+    const BeatLateness& beatLateness() const { return lateness_; }
     void TimerColorLentaTempaTimer();
     void TimerShouClockTimer();
     void ScrollBarStepChange(int position);
@@ -81,6 +93,11 @@ public:
 private:
     QWidget* buildSequencerPage();
     void setPlaying(bool on);
+    void flashBeatLamp();
+    void afterAdvance(bool wrapped);
+
+    BeatLateness lateness_;
+    std::uint64_t beatsSeen_ = 0;
 
     TBaseForm& form_;
 };

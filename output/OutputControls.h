@@ -38,6 +38,9 @@ struct AutomatonOutput {
 struct OutputControls {
     std::atomic<CrossfadeMode> crossfadeMode{CrossfadeMode::Faders};
     std::atomic<bool> playing{false};
+    // The hidden audio gate: while on, a beat moves the show only after a trigger.
+    std::atomic<bool> audioGate{false};
+    std::atomic<bool> audioTrigger{false};
 
     // Static-picture key check boxes, pictures 0..15 (keys 1..8, Space, Z..M).
     std::array<std::atomic<bool>, 16> pictureChecked{};

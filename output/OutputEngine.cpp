@@ -1,13 +1,16 @@
 #include "output/OutputEngine.h"
 
+#include "output/Sequencer.h"
+
 namespace orv {
 
 void OutputEngine::startTick(bool wantRealtime) {
-    ticker_.start(std::chrono::milliseconds(OutputPeriod), [this](PeriodicTicker::Clock::time_point) { tick(); },
-                  wantRealtime);
+    ticker_.start(std::chrono::milliseconds(OutputPeriod),
+                  [this](PeriodicTicker::Clock::time_point deadline) { tick(deadline); }, wantRealtime);
 }
 
-void OutputEngine::tick() {
+void OutputEngine::tick(PeriodicTicker::Clock::time_point tickTime) {
+    if (beat_.due(tickTime)) landBeat(tickTime);
     assembler_.SborDmxStroki();
     assembler_.ManualDmx();
     BlankBlackOut();
@@ -33,6 +36,35 @@ void OutputEngine::SendToUsb() {
     published_.store(frame);
     if (listener_) listener_->frameReady(frame);
     usb_.send(frame, controls_.demoMode.load(std::memory_order_relaxed));
+}
+
+
+// The scene change of a due beat lands on this very tick: the move and the
+// step table are plain arithmetic on the image; the window thread is told
+// afterwards and does the rest of the beat (lamp, conveyor, refresh).
+void OutputEngine::landBeat(PeriodicTicker::Clock::time_point tickTime) {
+    constexpr auto relaxed = std::memory_order_relaxed;
+    std::uint8_t flags = 0;
+    const bool gated = controls_.audioGate.load(relaxed) && !controls_.audioTrigger.exchange(false, relaxed);
+    if (controls_.playing.load(relaxed) && !gated) {
+        const AdvanceResult r = advanceScene(image_);
+        computeSteps(image_, steps_, beat_.intervalMs());
+        flags = static_cast<std::uint8_t>(1 | (r.wrapped ? 2 : 0));
+    }
+    beatFlags_.store(flags, relaxed);
+    beatLandedNs_.store(tickTime.time_since_epoch().count(), relaxed);
+    beats_.fetch_add(1, std::memory_order_release);
+    beatNotifier_.notify();
+}
+
+OutputEngine::BeatNews OutputEngine::lastBeat() const {
+    BeatNews news;
+    news.beats = beats_.load(std::memory_order_acquire);
+    const std::uint8_t flags = beatFlags_.load(std::memory_order_relaxed);
+    news.advanced = (flags & 1) != 0;
+    news.wrapped = (flags & 2) != 0;
+    news.landedNs = beatLandedNs_.load(std::memory_order_relaxed);
+    return news;
 }
 
 }  // namespace orv

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "output/BeatClock.h"
 #include "output/FrameAssembly.h"
 #include "output/OutputControls.h"
 #include "output/OutputFrame.h"
@@ -27,8 +28,8 @@ public:
 
 class OutputEngine {
 public:
-    OutputEngine(const ShowImage& image, UsbLink& usb)
-        : usb_(usb), assembler_(image, controls_, steps_, patch_) {}
+    OutputEngine(ShowImage& image, UsbLink& usb)
+        : image_(image), usb_(usb), assembler_(image, controls_, steps_, patch_) {}
     ~OutputEngine() { stopTick(); }
 
     OutputControls& controls() { return controls_; }
@@ -43,8 +44,22 @@ public:
     bool tickRunning() const { return ticker_.running(); }
     bool realtime() const { return ticker_.realtime(); }
 
-    // One tick, in order: assembly, overlays, blink, send. Tests call it directly.
-    void tick();
+    // One tick, in order: a due beat lands, assembly, overlays, blink, send.
+    // Tests call it directly.
+    void tick(PeriodicTicker::Clock::time_point tickTime);
+    void tick() { tick(PeriodicTicker::Clock::now()); }
+
+    // The sequencer's beat: its clock (the window sets the tempo there) and
+    // the news of each landed beat, handed to the window thread.
+    BeatClock& beatClock() { return beat_; }
+    TickNotifier& beatNotifier() { return beatNotifier_; }
+    struct BeatNews {
+        std::uint64_t beats = 0;    // beats landed since start
+        bool advanced = false;      // the last beat moved the scene
+        bool wrapped = false;       // ...back to scene 0 after the last
+        std::int64_t landedNs = 0;  // steady-clock time of the tick it landed on
+    };
+    BeatNews lastBeat() const;
 
     // The show reset's step on the frame: slots 0..511 go to 0 before the next assembly.
     void clearFrame();
@@ -59,9 +74,11 @@ public:
     std::uint64_t tickCount() const { return ticks_.load(std::memory_order_relaxed); }
 
 private:
+    void landBeat(PeriodicTicker::Clock::time_point tickTime);
     void BlankBlackOut();
     void SendToUsb();
 
+    ShowImage& image_;
     UsbLink& usb_;
     OutputControls controls_;
     StepTable steps_;
@@ -72,6 +89,12 @@ private:
     TickNotifier notifier_;
     std::atomic<bool> blackoutVisible_{true};
     std::atomic<std::uint64_t> ticks_{0};
+    BeatClock beat_;
+    TickNotifier beatNotifier_;
+    // Last landed beat: bit 0 advanced, bit 1 wrapped; the count goes last.
+    std::atomic<std::uint8_t> beatFlags_{0};
+    std::atomic<std::int64_t> beatLandedNs_{0};
+    std::atomic<std::uint64_t> beats_{0};
     PeriodicTicker ticker_;
 };
 
