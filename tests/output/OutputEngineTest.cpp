@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "output/OutputEngine.h"
 #include "tests/output/FakeDriver.h"
@@ -96,6 +97,71 @@ TEST_F(Engine, TickThreadRunsUntilStoppedAndNotAfter) {
     std::this_thread::sleep_for(std::chrono::milliseconds(120));
     EXPECT_EQ(engine.tickCount(), stopped);
     EXPECT_FALSE(engine.tickRunning());
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// Ticks on exact 50 ms deadlines; returns slot 1 of each tick's frame.
+std::vector<int> slot1Over(OutputEngine& engine, BeatClock::Clock::time_point t0, int ticks) {
+    std::vector<int> out;
+    for (int n = 1; n <= ticks; ++n) {
+        engine.tick(t0 + std::chrono::milliseconds(50) * n);
+        out.push_back(engine.outputFrame().get(1));
+    }
+    return out;
+}
+
+TEST_F(Engine, ABeatMovesTheSceneAndItsStepsOnTheTickItFallsDueOn) {
+    image.set(param::LastScene, 2);
+    image.DataWrite(1, 1, 200);  // scenes 0 and 2 are 0: a 200-level glide each beat
+    engine.controls().crossfadeMode.store(CrossfadeMode::Automatic);
+    engine.controls().playing.store(true);
+    const auto t0 = BeatClock::Clock::time_point{} + std::chrono::hours(1);
+    engine.beatClock().restart(100, t0 + std::chrono::milliseconds(20));
+    const auto out = slot1Over(engine, t0, 12);
+    // Beats land on ticks 3, 5, 7...; the glide moves by 200 / 2 on each tick
+    // and stands exactly on its target on the tick before the next change.
+    // (Back at scene 0 the step is taken against the row before the scene
+    // table, so that beat holds at step 1: it is already there.)
+    EXPECT_EQ(out, (std::vector<int>{0, 0, 100, 200, 100, 0, 0, 0, 100, 200, 100, 0}));
+    const OutputEngine::BeatNews news = engine.lastBeat();
+    EXPECT_EQ(news.beats, 5u);
+    EXPECT_TRUE(news.advanced);
+}
+
+TEST_F(Engine, AFullRangeGlideTakesWholeStepsAndStopsWhereTheStepTableLeavesIt) {
+    image.set(param::LastScene, 2);
+    image.DataWrite(1, 1, 255);
+    engine.controls().crossfadeMode.store(CrossfadeMode::Automatic);
+    engine.controls().playing.store(true);
+    const auto t0 = BeatClock::Clock::time_point{} + std::chrono::hours(1);
+    engine.beatClock().restart(100, t0);
+    // step = 255 / (100 / 50) = 127: never a crawl at step 1.
+    EXPECT_EQ(slot1Over(engine, t0, 8), (std::vector<int>{0, 127, 254, 127, 0, 0, 0, 127}));
+}
+
+TEST_F(Engine, StoppedOrGatedBeatsAreHandedOverWithoutMovingTheShow) {
+    image.set(param::LastScene, 3);
+    const auto t0 = BeatClock::Clock::time_point{} + std::chrono::hours(1);
+    engine.beatClock().restart(100, t0);
+    slot1Over(engine, t0, 4);
+    EXPECT_EQ(image.currentScene(), 0);
+    EXPECT_EQ(engine.lastBeat().beats, 2u);
+    EXPECT_FALSE(engine.lastBeat().advanced);
+    EXPECT_TRUE(engine.beatNotifier().drain());
+
+    engine.controls().playing.store(true);
+    engine.controls().audioGate.store(true);
+    slot1Over(engine, t0 + std::chrono::milliseconds(200), 2);
+    EXPECT_EQ(image.currentScene(), 0);
+    engine.controls().audioTrigger.store(true);
+    slot1Over(engine, t0 + std::chrono::milliseconds(300), 2);
+    EXPECT_EQ(image.currentScene(), 1);
+    EXPECT_FALSE(engine.controls().audioTrigger.load());
 }
 
 }  // namespace
