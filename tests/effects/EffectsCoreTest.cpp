@@ -84,8 +84,8 @@ TEST_P(AutomatonDirection, RunsForwardsThenAlternatesLapsBackAndForth) {
 
 INSTANTIATE_TEST_SUITE_P(Both, AutomatonDirection,
                          ::testing::Values(DirectionCase{0, 76, 88, 80}, DirectionCase{1, 92, 104, 96}),
-                         [](const ::testing::TestParamInfo<DirectionCase>& info) {
-                             return info.param.automaton == 0 ? std::string("Automaton1") : std::string("Automaton2");
+                         [](const ::testing::TestParamInfo<DirectionCase>& p) {
+                             return p.param.automaton == 0 ? std::string("Automaton1") : std::string("Automaton2");
                          });
 
 TEST(Automaton, BeatIntervalIsTempoSquaredWithZeroReadAsTwenty) {
