@@ -168,27 +168,21 @@ void TStaticForm::ScrollBar1Change(int position) {
     host_.refreshFaders();
 }
 
-void TStaticForm::SpeedButtonDel1Click() {
-    if (!host_.confirmPictures("Удалить статическую картинку?")) return;
+// Both erases: ask, keep the show in the undo image, then clear.
+void TStaticForm::erase(const char* question, void (*clear)(orv::ShowImage&)) {
+    if (!host_.confirmPictures(question)) return;
     SpeedButtonUndoSt->setEnabled(true);
     host_.storeUndoImage();
     releaseKeys();
-    orv::eraseEditBuffer(image_);
+    clear(image_);
     host_.selectionFromRow();
     host_.refreshPages();
     host_.refreshFaders();
 }
 
-void TStaticForm::SpeedButtonDelAllClick() {
-    if (!host_.confirmPictures("Удалить все Статические картинки?")) return;
-    SpeedButtonUndoSt->setEnabled(true);
-    host_.storeUndoImage();
-    releaseKeys();
-    orv::eraseAllPictures(image_);
-    host_.selectionFromRow();
-    host_.refreshPages();
-    host_.refreshFaders();
-}
+void TStaticForm::SpeedButtonDel1Click() { erase("Удалить статическую картинку?", &orv::eraseEditBuffer); }
+
+void TStaticForm::SpeedButtonDelAllClick() { erase("Удалить все Статические картинки?", &orv::eraseAllPictures); }
 
 void TStaticForm::SpeedButtonUndoStClick() {
     SpeedButtonUndoSt->setEnabled(false);

@@ -48,6 +48,7 @@ protected:
 
 private:
     void releaseKeys();
+    void erase(const char* question, void (*clear)(orv::ShowImage&));
 
     orv::ShowImage& image_;
     orv::PictureEditSession& session_;
