@@ -50,7 +50,7 @@ void SceneCommands::SpeedButtonUndo1Click() {
     if (!undoImage_) return;
     form_.OutStatus(QStringLiteral(" данные возвращены "));
     disableUndo();
-    form_.image().replaceFrom(*undoImage_);
+    restoreUndoImage();
     form_.ReturnPageControlAll();
 }
 

@@ -256,9 +256,7 @@ void ScenePlayGroup::TimerSeqveserTimer() {
     if (CheckBoxAudio1->isChecked() && !audioTrigger) return;
     if (!playing()) return;
     audioTrigger = false;
-    const bool wrapped = orv::advanceScene(form_.image()).wrapped;
-    orv::computeSteps(form_.image(), form_.engine().steps(), TimerSeqveser->interval());
-    afterAdvance(wrapped);
+    afterAdvance(orv::playBeat(form_.image(), form_.engine().steps(), TimerSeqveser->interval()).wrapped);
 }
 
 void ScenePlayGroup::beatLanded() {

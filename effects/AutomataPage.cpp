@@ -11,31 +11,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "show/Cp1251.h"
+#include "console/QtText.h"
+#include "show/ChannelNames.h"
 
 namespace {
 
 constexpr auto relaxed = std::memory_order_relaxed;
 constexpr int StartIntervalMs = 1000;
-
-QString nameOf(const orv::ShowImage& image, int channel) {
-    std::string raw(orv::NameLength, ' ');
-    for (std::size_t i = 0; i < orv::NameLength; ++i) {
-        const std::uint8_t b = image.get(orv::nameByte(static_cast<std::uint8_t>(channel), i));
-        raw[i] = b == 0 ? ' ' : static_cast<char>(b);
-    }
-    return QString::fromStdString(orv::cp1251ToUtf8(raw));
-}
-
-template <typename W>
-W* named(W* w, const QString& name) {
-    w->setObjectName(name);
-    return w;
-}
-
-void setTextIfChanged(QLabel* label, const QString& text) {
-    if (label->text() != text) label->setText(text);
-}
 
 const char* const ProgramHints[4] = {"Выбор эффекта один бегущий огонек", "Выбор эффекта два бегущих огонька",
                                      "Выбор эффекта бегущая тень", "Выбор эффекта код с наполнением"};
@@ -74,9 +56,7 @@ void AutomataPage::build(int n) {
     for (int k = 0; k < 4; ++k) {
         QLabel* s = named(new QLabel(c.group), QStringLiteral("ShapeAvt%1Seq%2").arg(num).arg(k + 1));
         s->setFixedSize(34, 22);
-        const QColor start = k == 3 ? QColor(0, 0, 255) : QColor(128, 128, 128);
-        s->setStyleSheet(QStringLiteral("background: %1; border: 2px solid %2; border-radius: 7px;")
-                             .arg(start.name(), QString::fromLatin1(border)));
+        setSwatch(s, k == 3 ? QColor(0, 0, 255) : QColor(128, 128, 128), border);
         c.swatches[static_cast<std::size_t>(k)] = s;
         swatchRow->addWidget(s);
     }
@@ -188,7 +168,7 @@ void AutomataPage::showChannels(int n) {
     Controls& c = automata[static_cast<std::size_t>(n)];
     const int f = image_.get(orv::Automata[static_cast<std::size_t>(n)].channel);
     setTextIfChanged(c.channelsLabel, QStringLiteral(" Каналы %1  %2  %3  %4").arg(f + 1).arg(f + 2).arg(f + 3).arg(f + 4));
-    setTextIfChanged(c.nameLabel, QStringLiteral(" Начиная от - ") + nameOf(image_, c.channel->value() + 1));
+    setTextIfChanged(c.nameLabel, QStringLiteral(" Начиная от - ") + toQString(orv::loadName(image_, static_cast<std::uint8_t>(c.channel->value() + 1))));
 }
 
 void AutomataPage::ReturnAvtomat() {
@@ -221,7 +201,6 @@ void AutomataPage::TimerTempAvtomatTimer(int n) {
     const auto i = static_cast<std::size_t>(n);
     Controls& c = automata[i];
     setIndicator(n, !indicatorRed_[i]);
-    live_[i] = false;
     controls_.automata[i].publish(runs_[i].levels, false);
     if (controls_.blackout.load(relaxed)) return;
     if (c.runAlone->isChecked() || (c.withShow->isChecked() && controls_.playing.load(relaxed))) JobAvtomat(n);
@@ -230,7 +209,6 @@ void AutomataPage::TimerTempAvtomatTimer(int n) {
 void AutomataPage::JobAvtomat(int n) {
     const auto i = static_cast<std::size_t>(n);
     const orv::AutomatonSettings& s = orv::Automata[i];
-    live_[i] = true;
     runs_[i].advance(s, program(n), image_.get(s.bright), image_.get(s.dark));
     controls_.automata[i].publish(runs_[i].levels, true);
     setTextIfChanged(automata[i].stepLabel, QStringLiteral("Step = %1").arg(runs_[i].step + 1));
@@ -243,13 +221,13 @@ void AutomataPage::DisplayAvtomat(int n) {
         const int level = runs_[i].levels[k];
         if (shownSwatch_[i][k] == level) continue;
         shownSwatch_[i][k] = level;
-        setSwatch(automata[i].swatches[k], static_cast<std::uint8_t>(level), n == 0 ? "red" : "blue");
+        setSwatch(automata[i].swatches[k], QColor(level, level, level), n == 0 ? "red" : "blue");
     }
 }
 
-void AutomataPage::setSwatch(QLabel* swatch, std::uint8_t level, const char* border) {
+void AutomataPage::setSwatch(QLabel* swatch, const QColor& colour, const char* border) {
     swatch->setStyleSheet(QStringLiteral("background: %1; border: 2px solid %2; border-radius: 7px;")
-                              .arg(QColor(level, level, level).name(), QString::fromLatin1(border)));
+                              .arg(colour.name(), QString::fromLatin1(border)));
 }
 
 void AutomataPage::setIndicator(int n, bool red) {

@@ -12,6 +12,7 @@
 #include "show/ShowImage.h"
 
 class QButtonGroup;
+class QColor;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -60,13 +61,12 @@ private:
     void JobAvtomat(int n);
     void showChannels(int n);
     int program(int n) const;
-    void setSwatch(QLabel* swatch, std::uint8_t level, const char* border);
+    static void setSwatch(QLabel* swatch, const QColor& colour, const char* border);
     void setIndicator(int n, bool red);
 
     orv::ShowImage& image_;
     orv::OutputControls& controls_;
     std::array<orv::AutomatonRun, 2> runs_{};
-    std::array<bool, 2> live_{};
     std::array<bool, 2> indicatorRed_{};
     std::array<std::array<int, 4>, 2> shownSwatch_{};
 };

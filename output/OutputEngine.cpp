@@ -47,8 +47,7 @@ void OutputEngine::landBeat(PeriodicTicker::Clock::time_point tickTime) {
     std::uint8_t flags = 0;
     const bool gated = controls_.audioGate.load(relaxed) && !controls_.audioTrigger.exchange(false, relaxed);
     if (controls_.playing.load(relaxed) && !gated) {
-        const AdvanceResult r = advanceScene(image_);
-        computeSteps(image_, steps_, beat_.intervalMs());
+        const AdvanceResult r = playBeat(image_, steps_, beat_.intervalMs());
         flags = static_cast<std::uint8_t>(1 | (r.wrapped ? 2 : 0));
     }
     beatFlags_.store(flags, relaxed);

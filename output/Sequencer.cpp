@@ -30,6 +30,12 @@ void computeSteps(const ShowImage& image, StepTable& steps, int intervalMs) {
     }
 }
 
+AdvanceResult playBeat(ShowImage& image, StepTable& steps, int intervalMs) {
+    const AdvanceResult r = advanceScene(image);
+    computeSteps(image, steps, intervalMs);
+    return r;
+}
+
 void ShowClock::tick() {
     if (++seconds_ >= 60) {
         seconds_ = 0;

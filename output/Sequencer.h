@@ -36,6 +36,9 @@ AdvanceResult advanceScene(ShowImage& image);
 // 0 is the reserved row just before the scene table.
 void computeSteps(const ShowImage& image, StepTable& steps, int intervalMs);
 
+// One beat of a playing show: the scene one on, then the steps towards it.
+AdvanceResult playBeat(ShowImage& image, StepTable& steps, int intervalMs);
+
 class ShowClock {
 public:
     void reset() { hours_ = minutes_ = seconds_ = 0; }

@@ -16,6 +16,15 @@
 #include "output/VirtualDriver.h"
 #include "tests/console/ScriptedDialogs.h"
 
+namespace {
+// Lets the window lay itself out and paint.
+void settle() {
+    QEventLoop wait;
+    QTimer::singleShot(300, &wait, &QEventLoop::quit);
+    wait.exec();
+}
+}  // namespace
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
@@ -27,9 +36,7 @@ int main(int argc, char** argv) {
     auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControlInput"));
     for (int i = 0; i < pages->count(); ++i) {
         pages->setCurrentIndex(i);
-        QEventLoop wait;
-        QTimer::singleShot(300, &wait, &QEventLoop::quit);
-        wait.exec();
+        settle();
         std::printf("page %d min %dx%d hint %dx%d\n", i, pages->widget(i)->minimumSizeHint().width(),
                     pages->widget(i)->minimumSizeHint().height(), pages->widget(i)->sizeHint().width(),
                     pages->widget(i)->sizeHint().height());
@@ -42,17 +49,13 @@ int main(int argc, char** argv) {
     for (int i = 0; i < settings->count(); ++i) {
         settings->setCurrentIndex(i);
         sequencer->setCurrentIndex(std::min(i, sequencer->count() - 1));
-        QEventLoop wait;
-        QTimer::singleShot(300, &wait, &QEventLoop::quit);
-        wait.exec();
+        settle();
         form.grab().save(QDir(out).filePath(QStringLiteral("settings%1.png").arg(i)));
     }
     // The static-picture editor.
     form.staticForm().ChaserItemClick();
     {
-        QEventLoop wait;
-        QTimer::singleShot(300, &wait, &QEventLoop::quit);
-        wait.exec();
+        settle();
     }
     form.staticForm().grab().save(QDir(out).filePath(QStringLiteral("pictureEditor.png")));
     form.staticForm().close();
