@@ -229,6 +229,8 @@ void TBaseForm::connectCommands() {
     connect(options_->usb->CheckBoxNoUSBconnect, &QCheckBox::toggled, this,
             [this](bool on) { engine_->controls().demoMode.store(on, std::memory_order_relaxed); });
     connect(PageControlInput, &QTabWidget::currentChanged, this, [this] { ReturnPageControlAll(); });
+    connectConveyor();
+    connectKeys();
 }
 
 void TBaseForm::FormCreate() {
@@ -255,8 +257,8 @@ void TBaseForm::FormCreate() {
     engine_->startTick();
 
     const orv::Settings settings = orv::ReadIniFile(orv::workingFolder() / "Orvy.ini");
-    conveyorEntries_ = settings.conveyor;
-    conveyor_->showEntries(conveyorEntries_);
+    conveyorModel_.setPaths(settings.conveyor);
+    conveyor_->showEntries(settings.conveyor);
     openFileName_ = toQString(settings.lastFile);
     if (!openFileName_.isEmpty()) BlocOpenFile();
 
@@ -281,7 +283,7 @@ void TBaseForm::FormClose() {
     if (quietClose_) TimerAvtoSaveTimer();
     else SaveFileAs();
     orv::Settings settings;
-    settings.conveyor = conveyorEntries_;
+    settings.conveyor = conveyorModel_.paths();
     settings.lastFile = saveFileName_.toStdString();
     orv::WriteIniFile(orv::workingFolder() / "Orvy.ini", settings);  // no folder: nothing is stored
 }
@@ -429,8 +431,6 @@ void TBaseForm::TimerPollingTimer() {
     TimerPolling->start(static_cast<int>(orv::PollInterval.count()));
 }
 
-bool TBaseForm::conveyorStartsFromFirst() const { return conveyor_->SpeedButtonKonvSpisBegin->isChecked(); }
-bool TBaseForm::conveyorRunsFromCurrent() const { return conveyor_->SpeedButtonKonvSpis->isChecked(); }
 
 void TBaseForm::AboutItemClick() {
     TAboutForm about(this);
@@ -455,7 +455,7 @@ void TBaseForm::showDiskSpace() {
                                           QStringLiteral(" Mb"));
 }
 
-void TBaseForm::stopShowForPictures() { engine_->controls().playing.store(false, std::memory_order_relaxed); }
+void TBaseForm::stopShowForPictures() { stopPlaying(); }
 void TBaseForm::selectionToRow() { faderPage_->CheckBoxToMemory(); }
 void TBaseForm::selectionFromRow() { faderPage_->CheckBoxFromMemory(); }
 void TBaseForm::setPlayButtonVisible(bool visible) { scenePlay_->SpeedButtonPlay->setVisible(visible); }

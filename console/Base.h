@@ -14,6 +14,7 @@
 #include "console/MainMenu.h"
 #include "console/MainToolBar.h"
 #include "editors/GraphZoom.h"
+#include "effects/Conveyor.h"
 #include "effects/PictureEditorHost.h"
 #include "effects/StaticPictures.h"
 #include "output/DmxDriver.h"
@@ -34,6 +35,7 @@ class ConveyorPanel;
 class CopyPage;
 class Dialogs;
 class FaderPage;
+class KeyControl;
 class LevelsPage;
 class NameCopyGroup;
 class OptionsPage;
@@ -88,7 +90,8 @@ public:
     QString saveFileName() const { return saveFileName_; }
     bool fileNameKnown() const { return fileNameKnown_; }
     const orv::GraphZoom& graphZoom() const { return graphZoom_; }
-    std::array<std::string, orv::ConveyorEntries>& conveyorEntries() { return conveyorEntries_; }
+    const orv::Conveyor& conveyorModel() const { return conveyorModel_; }
+    KeyControl& keys() { return *keys_; }
 
     // Brings every display in line with the show image.
     void ReturnPageControlAll();
@@ -106,7 +109,9 @@ public:
     void openShow(const QString& path);
     void SaveItemClick() { SaveFile(); }
     void SaveAsItemClick();
-    bool BlocOpenFile();
+    // quiet: a failure goes to the status line instead of a message box (a
+    // conveyor load must never hold a playing show behind a modal box).
+    bool BlocOpenFile(bool quiet = false);
     void SaveFile();
     bool SaveFileAs();
     void TimerAvtoSaveTimer();
@@ -115,9 +120,15 @@ public:
     orv::FileResult writeShow(const std::filesystem::path& path);
 
     // Show conveyor.
-    void KonveyrJob() {}
+    void KonveyrJob();
     bool conveyorStartsFromFirst() const;
     bool conveyorRunsFromCurrent() const;
+    // SpeedButton<n>job: hand mode selects entry n alone and loads its show.
+    void conveyorEntryJob(int n);
+    void conveyorEntryClicked(int n);
+    void assignConveyorEntry(int n);  // SpeedButton<n>MouseDown, right button
+    void SpeedButtonKonvNewClick();
+    void ManualLoad();
 
     void TimerPollingTimer();
     void ClearNameChannelItemClick();
@@ -161,6 +172,12 @@ private:
     void refreshCaption();
     void reportFileError(const QString& detail);
     void applyBlackoutBlink();
+    void loadConveyorShow(const QString& path);
+    void connectConveyor();
+    void connectKeys();
+    void showConveyorActive();
+    bool wheelOnPage();
+    void FormMouseWheel(int delta);
     void showDiskSpace();
 
     orv::ShowImage image_;
@@ -171,7 +188,7 @@ private:
     Dialogs* dialogs_ = nullptr;
 
     orv::ColorEditData colorEdit_ = orv::ColorEditData::defaults();
-    std::array<std::string, orv::ConveyorEntries> conveyorEntries_{};
+    orv::Conveyor conveyorModel_;
     orv::GraphZoom graphZoom_{};
 
     MainMenu menu_;
@@ -190,6 +207,7 @@ private:
     AutomataPage* automata_ = nullptr;
     PicturesPage* pictures_ = nullptr;
     TStaticForm* staticForm_ = nullptr;
+    KeyControl* keys_ = nullptr;
     orv::PictureEditSession pictureSession_;
     QLabel* statusPanel0_ = nullptr;
     QWidget* blackoutButton_ = nullptr;  // SpeedButtonBlackOut, once the fader page has it

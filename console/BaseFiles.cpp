@@ -5,6 +5,7 @@
 
 #include "console/Base.h"
 #include "console/ColorGroup.h"
+#include "console/ConveyorPanel.h"
 #include "console/Dialogs.h"
 #include "console/SceneCommands.h"
 #include "console/OptionsPage.h"
@@ -35,7 +36,11 @@ void TBaseForm::reportFileError(const QString& detail) {
     dialogs_->error(this, QStringLiteral("Ошибка ввода-вывода: ") + detail);
 }
 
-bool TBaseForm::BlocOpenFile() {
+bool TBaseForm::BlocOpenFile(bool quiet) {
+    const auto report = [this, quiet](const QString& text) {
+        if (quiet) OutStatus(text + QStringLiteral(": ") + QFileInfo(openFileName_).fileName());
+        else dialogs_->error(this, text);
+    };
     auto bytes = std::make_unique<orv::ImageBytes>();
     const orv::FileResult r = orv::readShowFile(showPath(openFileName_), *bytes);
     switch (r.status) {
@@ -45,13 +50,13 @@ bool TBaseForm::BlocOpenFile() {
             saveFileName_ = openFileName_;
             break;
         case orv::FileStatus::Missing:
-            dialogs_->error(this, QStringLiteral("Файл не существует !"));
+            report(QStringLiteral("Файл не существует !"));
             break;
         case orv::FileStatus::WrongSize:
-            dialogs_->error(this, QStringLiteral("Файл не является файлом Шоу (нужно 81920 байт): ") + toQString(r.error));
+            report(QStringLiteral("Файл не является файлом Шоу (нужно 81920 байт): ") + toQString(r.error));
             return false;
         case orv::FileStatus::IoError:
-            reportFileError(toQString(r.error));
+            report(QStringLiteral("Ошибка ввода-вывода: ") + toQString(r.error));
             return false;
     }
     fileNameKnown_ = true;
@@ -78,6 +83,24 @@ void TBaseForm::openShow(const QString& path) {
     scenePlay_->TempStatus();
     graphZoom_ = orv::graphZoomForShow(image_.lastScene());
     ReturnPageControlAll();
+}
+
+// A conveyor path is loaded through the same checks (regular files of the
+// show's exact size only); a failure shows in the status line.
+void TBaseForm::loadConveyorShow(const QString& path) {
+    closePictureEditor();
+    openFileName_ = path;
+    BlocOpenFile(true);
+    scenePlay_->TempStatus();
+    graphZoom_ = orv::graphZoomForShow(image_.lastScene());
+}
+
+void TBaseForm::assignConveyorEntry(int n) {
+    const QString chosen = dialogs_->openFile(this, showDialog(openFileName_));
+    if (chosen.isEmpty()) return;
+    conveyorModel_.entry(n).path = chosen.toStdString();
+    conveyor_->showEntry(n, conveyorModel_.entry(n).path);
+    openFileName_ = chosen;  // the dialog's file name, as the conveyor's label reads it
 }
 
 void TBaseForm::SaveFile() {

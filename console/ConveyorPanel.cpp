@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -37,6 +38,8 @@ ConveyorPanel::ConveyorPanel(QWidget* parent) : QGroupBox(QStringLiteral("Кон
         b->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         grid->addWidget(b, static_cast<int>(k) / Columns, static_cast<int>(k) % Columns);
         entryButtons[k] = b;
+        b->installEventFilter(this);
+        connect(b, &QToolButton::clicked, this, [this, k] { emit entryClicked(static_cast<int>(k) + 1); });
     }
 
     SpeedButtonKonvHand = modeButton(this, "SpeedButtonKonvHand",
@@ -83,16 +86,30 @@ ConveyorPanel::ConveyorPanel(QWidget* parent) : QGroupBox(QStringLiteral("Кон
     layout->addLayout(grid);
 }
 
-void ConveyorPanel::showEntries(const std::array<std::string, orv::ConveyorEntries>& entries) {
-    for (std::size_t k = 0; k < entries.size(); ++k) {
-        const orv::ConveyorCaption caption = orv::conveyorCaption(static_cast<int>(k + 1), entries[k]);
-        QToolButton* b = entryButtons[k];
-        b->setText(QString::fromStdString(caption.text));
-        QFont font = b->font();
-        font.setBold(caption.filled);
-        b->setFont(font);
-        QPalette pal = b->palette();
-        pal.setColor(QPalette::ButtonText, caption.filled ? QColor(0, 0, 128) : QColor(255, 0, 0));
-        b->setPalette(pal);
-    }
+void ConveyorPanel::showEntries(const std::array<std::string, orv::ConveyorEntries>& entries, bool cleared) {
+    for (std::size_t k = 0; k < entries.size(); ++k) showEntry(static_cast<int>(k) + 1, entries[k], cleared);
+}
+
+void ConveyorPanel::showEntry(int n, const std::string& path, bool cleared) {
+    const orv::ConveyorCaption caption = orv::conveyorCaption(n, path, cleared);
+    QToolButton* b = entryButtons[static_cast<std::size_t>(n - 1)];
+    b->setText(QString::fromStdString(caption.text));
+    QFont font = b->font();
+    font.setBold(caption.filled);
+    b->setFont(font);
+    QPalette pal = b->palette();
+    pal.setColor(QPalette::ButtonText, caption.filled ? QColor(0, 0, 128) : QColor(255, 0, 0));
+    b->setPalette(pal);
+}
+
+// A right press assigns a file; only the left button clicks.
+bool ConveyorPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::MouseButtonPress || static_cast<QMouseEvent*>(event)->button() != Qt::RightButton)
+        return QGroupBox::eventFilter(watched, event);
+    for (std::size_t k = 0; k < entryButtons.size(); ++k)
+        if (watched == entryButtons[k]) {
+            emit entryRightPressed(static_cast<int>(k) + 1);
+            return true;
+        }
+    return QGroupBox::eventFilter(watched, event);
 }

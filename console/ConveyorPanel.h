@@ -18,8 +18,18 @@ public:
     explicit ConveyorPanel(QWidget* parent = nullptr);
 
     // Shows each entry on its button: key letter and short name in bold navy,
-    // or "пусто" in red.
-    void showEntries(const std::array<std::string, orv::ConveyorEntries>& entries);
+    // or "пусто" (after clearing "(пусто)") in red.
+    void showEntries(const std::array<std::string, orv::ConveyorEntries>& entries, bool cleared = false);
+    void showEntry(int n, const std::string& path, bool cleared = false);
+
+signals:
+    void entryClicked(int n);        // the button has already flipped its state
+    void entryRightPressed(int n);   // assign a show file
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+public:
 
     std::array<QToolButton*, orv::ConveyorEntries> entryButtons{};  // SpeedButton1..SpeedButton20
     QToolButton* SpeedButtonKonvHand = nullptr;

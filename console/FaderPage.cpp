@@ -418,6 +418,7 @@ bool FaderPage::eventFilter(QObject* watched, QEvent* event) {
     for (int k = 0; k < Strips; ++k) {
         if (watched != nameBoxes[static_cast<std::size_t>(k)]) continue;
         if (event->type() == QEvent::FocusOut) SaveEditAll();  // Edit2Exit: all 27 names are stored
+        if (event->type() == QEvent::MouseButtonPress) emit nameBoxClicked();
         if (event->type() == QEvent::MouseButtonDblClick) form_.colourPage().UpdateScrollRGBtxt(offset_ + k + 1);
         break;
     }

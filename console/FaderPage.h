@@ -74,6 +74,10 @@ public:
     // The rate bar of strip k moved; also reports the rate to the rate page.
     void rateBarChanged(int k, int index);
 
+signals:
+    // A name box was clicked (Edit1Click): typing a name must fire no key.
+    void nameBoxClicked();
+
 private:
     void buildStrips();
     void buildButtons();

@@ -1,6 +1,7 @@
 #include "console/OptionsPage.h"
 
 #include <QGridLayout>
+#include <QLabel>
 
 #include "console/ColorGroup.h"
 #include "console/UsbStatusPanel.h"
@@ -13,7 +14,10 @@ OptionsPage::OptionsPage(TBaseForm& form, QWidget* parent) : QWidget(parent) {
     auto* layout = new QGridLayout(this);
     layout->addWidget(usb, 0, 0);
     layout->addWidget(colour, 0, 1);
-    layout->setRowStretch(1, 1);
+    LabelKeySp = new QLabel(QStringLiteral("Клавиатура ?"), this);
+    LabelKeySp->setObjectName(QStringLiteral("LabelKeySp"));
+    layout->addWidget(LabelKeySp, 1, 0);
+    layout->setRowStretch(2, 1);
     layout->setColumnStretch(0, 3);
     layout->setColumnStretch(1, 2);
 }

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class ColorGroup;
+class QLabel;
 class TBaseForm;
 class UsbStatusPanel;
 
@@ -14,4 +15,5 @@ public:
 
     UsbStatusPanel* usb = nullptr;
     ColorGroup* colour = nullptr;
+    QLabel* LabelKeySp = nullptr;  // the last key's code
 };

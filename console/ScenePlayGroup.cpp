@@ -244,9 +244,9 @@ void ScenePlayGroup::flashBeatLamp() {
 }
 
 void ScenePlayGroup::afterAdvance(bool wrapped) {
-    if (wrapped) {
-        if (form_.conveyorStartsFromFirst()) form_.KonveyrJob();
-        if (form_.conveyorRunsFromCurrent()) form_.KonveyrJob();
+    if (wrapped && (form_.conveyorStartsFromFirst() || form_.conveyorRunsFromCurrent())) {
+        form_.KonveyrJob();
+        orv::computeSteps(form_.image(), form_.engine().steps(), TimerSeqveser->interval());
     }
     form_.ReturnPageControlAll();
 }

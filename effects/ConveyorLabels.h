@@ -11,10 +11,15 @@ struct ConveyorCaption {
     bool filled = false;  // filled: bold navy; empty: regular red
 };
 
-// The file name without folder and extension; both '/' and '\' separate folders.
+// The file name without its folder, cut to its first 7 characters, then
+// without the extension if what is left has one; '/' and '\' separate folders.
 std::string showShortName(const std::string& path);
 
-// k = 1..20.
-ConveyorCaption conveyorCaption(int k, const std::string& entry);
+// The key letter of entry k (1..19); '\0' for entry 20.
+char conveyorKey(int k);
+
+// k = 1..20. An empty entry reads "пусто" after start and "(пусто)" after
+// the conveyor was cleared.
+ConveyorCaption conveyorCaption(int k, const std::string& entry, bool cleared = false);
 
 }  // namespace orv

@@ -44,8 +44,13 @@ PicturesPage::PicturesPage(orv::OutputControls& controls, QWidget* parent) : QWi
             controls_.pictureChecked[static_cast<std::size_t>(k)].store(on, std::memory_order_relaxed);
         });
     }
+    CheckBoxFlashOn = new QCheckBox(QStringLiteral("Включить клавиатуру"), this);
+    CheckBoxFlashOn->setObjectName(QStringLiteral("CheckBoxFlashOn"));
+    CheckBoxFlashOn->setToolTip(QStringLiteral("Включить / Выключить флэш - кнопки клавиатуры"));
+    CheckBoxFlashOn->setChecked(true);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(GroupBoxChasers);
+    layout->addWidget(CheckBoxFlashOn);
     layout->addStretch();
 }

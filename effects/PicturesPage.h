@@ -17,6 +17,7 @@ public:
 
     QGroupBox* GroupBoxChasers = nullptr;
     std::array<QCheckBox*, 16> pictures{};  // CheckBoxChs1..8, Space, Z, X, C, V, B, N, M
+    QCheckBox* CheckBoxFlashOn = nullptr;   // the keyboard's flash keys (key preview)
 
 private:
     orv::OutputControls& controls_;

@@ -41,6 +41,9 @@ struct OutputControls {
     // The hidden audio gate: while on, a beat moves the show only after a trigger.
     std::atomic<bool> audioGate{false};
     std::atomic<bool> audioTrigger{false};
+    // A conveyor run is on: at the end of a show the tick holds the last
+    // scene and the window's conveyor loads the next show at scene 0.
+    std::atomic<bool> conveyorRun{false};
 
     // Static-picture key check boxes, pictures 0..15 (keys 1..8, Space, Z..M).
     std::array<std::atomic<bool>, 16> pictureChecked{};

@@ -47,8 +47,12 @@ void OutputEngine::landBeat(PeriodicTicker::Clock::time_point tickTime) {
     std::uint8_t flags = 0;
     const bool gated = controls_.audioGate.load(relaxed) && !controls_.audioTrigger.exchange(false, relaxed);
     if (controls_.playing.load(relaxed) && !gated) {
-        const AdvanceResult r = playBeat(image_, steps_, beat_.intervalMs());
-        flags = static_cast<std::uint8_t>(1 | (r.wrapped ? 2 : 0));
+        if (controls_.conveyorRun.load(relaxed) && atLastScene(image_)) {
+            flags = 1 | 2;  // the conveyor takes the wrap
+        } else {
+            const AdvanceResult r = playBeat(image_, steps_, beat_.intervalMs());
+            flags = static_cast<std::uint8_t>(1 | (r.wrapped ? 2 : 0));
+        }
     }
     beatFlags_.store(flags, relaxed);
     beatLandedNs_.store(tickTime.time_since_epoch().count(), relaxed);

@@ -7,9 +7,8 @@ std::string tempoLabel(int intervalMs) {
 }
 
 AdvanceResult advanceScene(ShowImage& image) {
-    const std::uint8_t current = image.currentScene();
-    if (current < image.lastScene()) {
-        image.set(param::CurrentScene, static_cast<std::uint8_t>(current + 1));
+    if (!atLastScene(image)) {
+        image.set(param::CurrentScene, static_cast<std::uint8_t>(image.currentScene() + 1));
         return {};
     }
     image.set(param::CurrentScene, 0);

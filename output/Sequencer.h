@@ -28,6 +28,9 @@ struct AdvanceResult {
     bool wrapped = false;  // went from the last scene back to 0: the conveyor may load
 };
 
+// The next beat wraps back to scene 0.
+inline bool atLastScene(const ShowImage& image) { return image.currentScene() >= image.lastScene(); }
+
 // One beat's move: CurrentScene one on (or back to 0 after the last scene,
 // or from anywhere past it).
 AdvanceResult advanceScene(ShowImage& image);

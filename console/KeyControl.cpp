@@ -1,0 +1,149 @@
+#include "console/KeyControl.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QWheelEvent>
+
+#include "console/VirtualKeys.h"
+
+namespace {
+
+constexpr int VkCtrl = 17;
+constexpr int VkSpace = 32;
+constexpr int VkZero = 48;
+constexpr int VkStart = 189;  // "-": the play button's hint names it
+constexpr int VkStop = 187;   // "=" / "+": the stop button's hint names it
+constexpr int Notch = 120;
+
+// The picture a key flashes, -1 for none.
+int pictureOfKey(int vk) {
+    if (vk >= '1' && vk <= '8') return vk - '1';
+    switch (vk) {
+        case VkSpace: return 8;
+        case 'Z': return 9;
+        case 'X': return 10;
+        case 'C': return 11;
+        case 'V': return 12;
+        case 'B': return 13;
+        case 'N': return 14;
+        case 'M': return 15;
+        default: return -1;
+    }
+}
+
+// Conveyor entry 1..19 of a letter key, 0 for none.
+int conveyorEntryOfKey(int vk) {
+    static constexpr char Letters[] = "QWERTYUIOPASDFGHJKL";
+    for (int n = 0; Letters[n] != '\0'; ++n)
+        if (vk == Letters[n]) return n + 1;
+    return 0;
+}
+
+}  // namespace
+
+KeyControl::KeyControl(Targets targets, QObject* parent) : QObject(parent), t_(std::move(targets)) {
+    qApp->installEventFilter(this);
+}
+
+bool KeyControl::keyPreview() const { return t_.flashOn->isChecked(); }
+
+int KeyControl::virtualKey(const QKeyEvent& event) {
+    if (const int vk = orv::virtualKeyFromKeycode(static_cast<int>(event.nativeScanCode())); vk != 0) return vk;
+    const int key = event.key();
+    if (event.modifiers() & Qt::KeypadModifier) {
+        if (key >= Qt::Key_0 && key <= Qt::Key_9) return 96 + (key - Qt::Key_0);
+        if (key == Qt::Key_Plus) return 107;
+        if (key == Qt::Key_Minus) return 109;
+    }
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return key;
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return key;
+    switch (key) {
+        case Qt::Key_Space: return VkSpace;
+        case Qt::Key_Control: return VkCtrl;
+        case Qt::Key_Equal:
+        case Qt::Key_Plus: return VkStop;
+        case Qt::Key_Minus:
+        case Qt::Key_Underscore: return VkStart;
+        case Qt::Key_Shift: return 16;
+        case Qt::Key_Alt: return 18;
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return 13;
+        case Qt::Key_Escape: return 27;
+        default: return key & 0xFF;
+    }
+}
+
+void KeyControl::FormKeyDown(int key, bool autoRepeat) {
+    t_.keyLabel->setText(QStringLiteral("NomberKey is ") + QString::number(key));
+    if (key == VkCtrl) {
+        ctrlHeld_ = true;
+        return;
+    }
+    if (const int picture = pictureOfKey(key); picture >= 0) {
+        t_.pictures[static_cast<std::size_t>(picture)]->setChecked(true);
+        return;
+    }
+    // A held key repeats its press: switching actions act once per press.
+    if (autoRepeat) return;
+    if (key == VkZero) {
+        t_.blackout->setChecked(!t_.blackout->isChecked());
+        t_.stopPlaying();
+    } else if (key == VkStart) {
+        t_.startShow();
+    } else if (key == VkStop) {
+        t_.stopShow();
+    } else if (const int entry = conveyorEntryOfKey(key); entry > 0 && t_.keyConveyor->isChecked()) {
+        t_.conveyorEntry(entry);
+    }
+}
+
+// An auto-repeat release is no release: the key is still held.
+void KeyControl::FormKeyUp(int key, bool autoRepeat) {
+    if (autoRepeat) return;
+    if (!ctrlHeld_)
+        if (const int picture = pictureOfKey(key); picture >= 0) t_.pictures[static_cast<std::size_t>(picture)]->setChecked(false);
+    if (key == VkCtrl) ctrlHeld_ = false;
+}
+
+void KeyControl::Edit1Click() {
+    t_.keyConveyor->setChecked(false);
+    t_.flashOn->setChecked(false);
+}
+
+bool KeyControl::inWindow(QObject* watched) const {
+    auto* widget = qobject_cast<QWidget*>(watched);
+    return widget && widget->window() == t_.window;
+}
+
+// Key events are taken once, where they are first delivered (the focus
+// widget, or the window itself when nothing has the focus), and passed on.
+// Wheel turns a page or steps a channel and then go no further, so a fader
+// under the pointer does not move as well.
+bool KeyControl::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+        if (!keyPreview() || !inWindow(watched)) return false;
+        QWidget* first = QApplication::focusWidget();
+        if (first && first->window() == t_.window ? watched != first : watched != t_.window) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (type == QEvent::KeyPress) FormKeyDown(virtualKey(*key), key->isAutoRepeat());
+        else FormKeyUp(virtualKey(*key), key->isAutoRepeat());
+        return false;
+    }
+    if (type == QEvent::Wheel && inWindow(watched)) {
+        if (!t_.wheelPage()) {
+            wheelRest_ = 0;
+            return false;
+        }
+        // A mouse sends whole notches; a touchpad many small steps, counted
+        // up to whole notches so the pages do not race.
+        const int total = wheelRest_ + static_cast<QWheelEvent*>(event)->angleDelta().y();
+        const int whole = total / Notch * Notch;
+        wheelRest_ = total - whole;
+        if (whole != 0) t_.wheel(whole);
+        return true;
+    }
+    return false;
+}

@@ -1,0 +1,58 @@
+// The main window's key map and mouse wheel. The window sees every key
+// before the focused control (key preview) while "Включить клавиатуру" is
+// checked: picture flash keys, "0" for blackout, "-"/"=" to start and stop
+// the show, and the conveyor's letters while its "Вкл" box is checked.
+#pragma once
+
+#include <QObject>
+#include <array>
+#include <functional>
+
+class QCheckBox;
+class QKeyEvent;
+class QLabel;
+class QWidget;
+
+class KeyControl : public QObject {
+    Q_OBJECT
+public:
+    struct Targets {
+        QWidget* window = nullptr;              // the main window
+        std::array<QCheckBox*, 16> pictures{};  // picture check boxes, k = 0..15
+        QCheckBox* blackout = nullptr;          // CheckBoxBlackOut
+        QCheckBox* flashOn = nullptr;           // CheckBoxFlashOn: key preview
+        QCheckBox* keyConveyor = nullptr;       // CheckBoxKeyKonveyr
+        QLabel* keyLabel = nullptr;             // LabelKeySp
+        std::function<void()> stopPlaying;      // clears the playing state only
+        std::function<void()> startShow;
+        std::function<void()> stopShow;
+        std::function<void(int)> conveyorEntry;  // entry action of entry 1..19
+        // Whether the visible page takes the wheel, and the wheel itself in
+        // whole notches (multiples of 120).
+        std::function<bool()> wheelPage;
+        std::function<void(int)> wheel;
+    };
+
+    explicit KeyControl(Targets targets, QObject* parent = nullptr);
+
+    bool keyPreview() const;
+    void FormKeyDown(int key, bool autoRepeat = false);
+    void FormKeyUp(int key, bool autoRepeat = false);
+    // A name box was clicked: both keyboard switches go off.
+    void Edit1Click();
+    bool ctrlHeld() const { return ctrlHeld_; }
+
+    // The virtual-key code of a key event, by its physical key where the
+    // platform reports one, else by Qt's key.
+    static int virtualKey(const QKeyEvent& event);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool inWindow(QObject* watched) const;
+
+    Targets t_;
+    bool ctrlHeld_ = false;
+    int wheelRest_ = 0;  // a touchpad's part of a notch, kept for the next event
+};
