@@ -185,3 +185,69 @@ TEST_F(Pictures, SessionBorrowsAndGivesBackAndASecondBorrowIsRefused) {
 
 }  // namespace
 }  // namespace orv
+
+#include "effects/Conveyor.h"
+#include "effects/ConveyorLabels.h"
+
+namespace orv {
+namespace {
+
+TEST(Conveyor, RunsTheActiveFilledEntriesInTurnAndRepeatsTheLastBeforeStartingOver) {
+    Conveyor c;
+    c.entry(3) = {"/s/three.orv", true};
+    c.entry(7) = {"/s/seven.orv", true};
+    c.entry(5) = {"", true};             // active but empty: passed over
+    c.entry(9) = {"/s/nine.orv", false};  // filled but inactive: never run
+    struct Step {
+        int load, labelled, positionAfter;
+    };
+    const Step expected[] = {{3, 3, 4}, {7, 7, 8}, {0, 0, 1}, {3, 3, 4}, {7, 7, 8}};
+    for (const Step& s : expected) {
+        const Conveyor::Job job = c.next();
+        EXPECT_EQ(job.load, s.load);
+        EXPECT_EQ(job.labelled, s.labelled);
+        EXPECT_EQ(c.position(), s.positionAfter);
+    }
+}
+
+TEST(Conveyor, TheSearchNeverWrapsAndEntryTwentyIsTheLast) {
+    Conveyor c;
+    c.entry(2) = {"/a.orv", true};
+    c.entry(20) = {"/z.orv", true};
+    c.setPosition(5);
+    EXPECT_EQ(c.next().load, 20);
+    EXPECT_EQ(c.position(), 1);
+    EXPECT_EQ(c.next().load, 2);
+}
+
+TEST(Conveyor, HandSelectionAndClearing) {
+    Conveyor c;
+    c.entry(1) = {"/a.orv", true};
+    c.entry(4) = {"/b.orv", true};
+    c.selectOnly(5);
+    for (int n = 1; n <= 20; ++n) EXPECT_EQ(c.entry(n).active, n == 5) << n;
+    c.setPosition(6);
+    c.clear();
+    for (int n = 1; n <= 20; ++n) EXPECT_FALSE(c.entry(n).filled() || c.entry(n).active) << n;
+    EXPECT_EQ(c.position(), 6);
+}
+
+TEST(Conveyor, ShortNamesKeepSevenCharactersWithoutTheExtension) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/shows/Example.show.orv", "Example"}, {"A.orv", "A"},         {"/x/Concert2023.orv", "Concert"},
+        {"C:\\KELMAR\\SHOW\\Show1.orv", "Show1"}, {"ab.orv", "ab"},     {"/x/b.c.orv", "b.c"},
+        {"/x/Концерт2023.orv", "Концерт"},       {"/x/Бал.orv", "Бал"},
+    };
+    for (const auto& [path, shortName] : cases) EXPECT_EQ(showShortName(path), shortName) << path;
+}
+
+TEST(Conveyor, CaptionsAfterStartAndAfterClearing) {
+    EXPECT_EQ(conveyorCaption(1, "").text, "Q пусто");
+    EXPECT_EQ(conveyorCaption(1, "", true).text, "Q (пусто)");
+    EXPECT_EQ(conveyorCaption(20, "", true).text, "(пусто)");
+    EXPECT_EQ(conveyorCaption(3, "/s/Example.show.orv").text, "E=Example");
+    EXPECT_EQ(conveyorCaption(20, "/s/Gala.orv").text, " Gala");
+}
+
+}  // namespace
+}  // namespace orv
