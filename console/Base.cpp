@@ -34,6 +34,7 @@
 #include "console/ScenePlayGroup.h"
 #include "console/UsbStatusPanel.h"
 #include "console/UtilityPages.h"
+#include "editors/BeamEditorPage.h"
 #include "effects/AutomataPage.h"
 #include "effects/PicturesPage.h"
 #include "effects/Static.h"
@@ -46,6 +47,7 @@ namespace {
 constexpr int StatusMessageMs = 2000;
 constexpr int AutoSaveMs = 180000;
 constexpr int RightColumnWidth = 300;
+constexpr int BeamPageIndex = 2;
 constexpr int AutomataPageIndex = 4;
 
 }  // namespace
@@ -113,12 +115,11 @@ void TBaseForm::buildLayout() {
     scenes_ = new SceneCommands(*this, this);
     faderPage_ = new FaderPage(*this, PageControlInput);
     PageControlInput->addTab(faderPage_, QStringLiteral("Фэйдера"));
-    // The graph and beam editor pages carry their memorise and undo pair.
-    for (const auto& [name, caption, number] : {std::tuple{"TabSheetGrafik", QStringLiteral("График Канала"), 3},
-                                                std::tuple{"TabSheetEditXY", QStringLiteral("Редактор луча"), 4}}) {
+    // The graph page carries its memorise and undo pair.
+    {
         auto* page = new QWidget(PageControlInput);
-        page->setObjectName(QString::fromLatin1(name));
-        const auto pair = scenes_->addUndoPair(page, number);
+        page->setObjectName(QStringLiteral("TabSheetGrafik"));
+        const auto pair = scenes_->addUndoPair(page, 3);
         auto* row = new QHBoxLayout;
         row->addWidget(pair.memorise);
         row->addWidget(pair.undo);
@@ -126,8 +127,18 @@ void TBaseForm::buildLayout() {
         auto* pageLayout = new QVBoxLayout(page);
         pageLayout->addStretch();
         pageLayout->addLayout(row);
-        PageControlInput->addTab(page, caption);
+        PageControlInput->addTab(page, QStringLiteral("График Канала"));
     }
+    BeamEditorPage::Hooks beamHooks;
+    beamHooks.takeUndo = [this] { scenes_->ToMemoryUndo(); };
+    beamHooks.showScene = [this] { ReturnDataSystem(); };
+    beamHooks.refuse = [this](const QString& text) { dialogs_->error(this, text); };
+    beam_ = new BeamEditorPage(image_, engine_->controls(), std::move(beamHooks), PageControlInput);
+    {
+        const auto pair = scenes_->addUndoPair(beam_, 4);
+        beam_->placeUndoPair(pair.memorise, pair.undo);
+    }
+    PageControlInput->addTab(beam_, QStringLiteral("Редактор луча"));
     copyPage_ = new CopyPage(*this, PageControlInput);
     PageControlInput->addTab(copyPage_, QStringLiteral("Копирование"));
     automata_ = new AutomataPage(image_, engine_->controls(), PageControlInput);
@@ -334,6 +345,7 @@ void TBaseForm::ReturnPageControlAll() {
     ReturnDataSystem();
     SetColorAll();
     ReturnDataSystem();
+    if (inputPage() == BeamPageIndex) beam_->refresh();
     if (inputPage() == AutomataPageIndex) {
         automata_->ReturnAvtomat();
         automata_->DisplayAvtomat(0);

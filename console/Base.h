@@ -27,6 +27,7 @@
 #include "show/ShowImage.h"
 
 class AutomataPage;
+class BeamEditorPage;
 class ChannelColourPage;
 class PicturesPage;
 class TStaticForm;
@@ -78,6 +79,7 @@ public:
     CoderPage& coder() { return *coder_; }
     OptionsPage& options() { return *options_; }
     AutomataPage& automata() { return *automata_; }
+    BeamEditorPage& beamEditor() { return *beam_; }
     PicturesPage& pictures() { return *pictures_; }
     TStaticForm& staticForm() { return *staticForm_; }
     const orv::PictureEditSession& pictureSession() const { return pictureSession_; }
@@ -205,6 +207,7 @@ private:
     SceneCommands* scenes_ = nullptr;
     OptionsPage* options_ = nullptr;
     AutomataPage* automata_ = nullptr;
+    BeamEditorPage* beam_ = nullptr;
     PicturesPage* pictures_ = nullptr;
     TStaticForm* staticForm_ = nullptr;
     KeyControl* keys_ = nullptr;

@@ -15,11 +15,13 @@
 #include "console/OptionsPage.h"
 #include "console/ScenePlayGroup.h"
 #include "console/UtilityPages.h"
+#include "editors/BeamEditorPage.h"
 #include "effects/ConveyorLabels.h"
 #include "effects/PicturesPage.h"
 
 namespace {
 constexpr int FaderPageIndex = 0;
+constexpr int BeamPageIndex = 2;
 }
 
 bool TBaseForm::conveyorStartsFromFirst() const { return conveyor_->SpeedButtonKonvSpisBegin->isChecked(); }
@@ -112,11 +114,16 @@ void TBaseForm::connectKeys() {
     connect(faderPage_, &FaderPage::nameBoxClicked, keys_, &KeyControl::Edit1Click);
 }
 
-bool TBaseForm::wheelOnPage() { return inputPage() == FaderPageIndex; }
+bool TBaseForm::wheelOnPage() { return inputPage() == FaderPageIndex || inputPage() == BeamPageIndex; }
 
-// The fader page moves one channel a notch; one turn of more than two
-// notches at once runs to the end.
+// The fader page moves one channel a notch (one turn of more than two
+// notches at once runs to the end); the beam editor steps its first pair.
 void TBaseForm::FormMouseWheel(int delta) {
+    if (inputPage() == BeamPageIndex) {
+        QScrollBar* pair = beam_->pairs[0];
+        pair->setValue(pair->value() + (delta > 0 ? 1 : -1));
+        return;
+    }
     if (inputPage() != FaderPageIndex) return;
     QScrollBar* bar = faderPage_->ScrolbarVertPos;
     int offset = bar->value() + (delta > 0 ? 1 : -1);

@@ -12,7 +12,9 @@
 
 #include "console/Base.h"
 #include "console/GoboImages.h"
+#include "editors/BeamEditorPage.h"
 #include "effects/Static.h"
+#include <QToolButton>
 #include "output/VirtualDriver.h"
 #include "tests/console/ScriptedDialogs.h"
 
@@ -52,6 +54,12 @@ int main(int argc, char** argv) {
         settle();
         form.grab().save(QDir(out).filePath(QStringLiteral("settings%1.png").arg(i)));
     }
+    // The beam editor with a generated circle over 32 scenes.
+    form.image().set(orv::param::LastScene, 31);
+    pages->setCurrentIndex(2);
+    form.beamEditor().figureButtons[5]->click();
+    settle();
+    form.grab().save(QDir(out).filePath(QStringLiteral("beamCircle.png")));
     // The static-picture editor.
     form.staticForm().ChaserItemClick();
     {
