@@ -131,7 +131,11 @@ void TBaseForm::buildLayout() {
     }
     BeamEditorPage::Hooks beamHooks;
     beamHooks.takeUndo = [this] { scenes_->ToMemoryUndo(); };
-    beamHooks.showScene = [this] { ReturnDataSystem(); };
+    // Only the scene panel's numbers: a full refresh would end the drag that chose the scene.
+    beamHooks.showScene = [this] {
+        setTextIfChanged(scenePlay_->LabelStep, QString::number(image_.currentScene() + 1));
+        setTextIfChanged(scenePlay_->LabelCoda, QString::number(image_.lastScene() + 1));
+    };
     beamHooks.refuse = [this](const QString& text) { dialogs_->error(this, text); };
     beam_ = new BeamEditorPage(image_, engine_->controls(), std::move(beamHooks), PageControlInput);
     {
