@@ -4,7 +4,6 @@
 
 #include "app/QuitOnSignal.h"
 #include "console/Base.h"
-#include "editors/HandScan.h"
 #include "view3d/f3Dorva.h"
 
 int main(int argc, char* argv[]) {
@@ -25,10 +24,9 @@ int main(int argc, char* argv[]) {
         }
     });
 
-    // The main window first, then the three secondary windows, hidden.
+    // The main window (it makes the hand-scan and picture windows), then the 3D window, hidden.
     auto main = std::make_unique<TBaseForm>();
     window = main.get();
-    THandScanForm handScan;
     Tform3Dorva view3d;
     window->setView3DWindow(&view3d);
     if (terminate) {

@@ -35,6 +35,8 @@
 #include "console/UsbStatusPanel.h"
 #include "console/UtilityPages.h"
 #include "editors/BeamEditorPage.h"
+#include "editors/GraphPage.h"
+#include "editors/HandScan.h"
 #include "effects/AutomataPage.h"
 #include "effects/PicturesPage.h"
 #include "effects/Static.h"
@@ -47,6 +49,7 @@ namespace {
 constexpr int StatusMessageMs = 2000;
 constexpr int AutoSaveMs = 180000;
 constexpr int RightColumnWidth = 300;
+constexpr int GraphPageIndex = 1;
 constexpr int BeamPageIndex = 2;
 constexpr int AutomataPageIndex = 4;
 
@@ -115,20 +118,12 @@ void TBaseForm::buildLayout() {
     scenes_ = new SceneCommands(*this, this);
     faderPage_ = new FaderPage(*this, PageControlInput);
     PageControlInput->addTab(faderPage_, QStringLiteral("Фэйдера"));
-    // The graph page carries its memorise and undo pair.
+    graph_ = new GraphPage(image_, graphZoom_, [this] { ReturnPageControlAll(); }, PageControlInput);
     {
-        auto* page = new QWidget(PageControlInput);
-        page->setObjectName(QStringLiteral("TabSheetGrafik"));
-        const auto pair = scenes_->addUndoPair(page, 3);
-        auto* row = new QHBoxLayout;
-        row->addWidget(pair.memorise);
-        row->addWidget(pair.undo);
-        row->addStretch();
-        auto* pageLayout = new QVBoxLayout(page);
-        pageLayout->addStretch();
-        pageLayout->addLayout(row);
-        PageControlInput->addTab(page, QStringLiteral("График Канала"));
+        const auto pair = scenes_->addUndoPair(graph_, 3);
+        graph_->placeUndoPair(pair.memorise, pair.undo);
     }
+    PageControlInput->addTab(graph_, QStringLiteral("График Канала"));
     BeamEditorPage::Hooks beamHooks;
     beamHooks.takeUndo = [this] { scenes_->ToMemoryUndo(); };
     // Only the scene panel's numbers: a full refresh would end the drag that chose the scene.
@@ -233,6 +228,12 @@ void TBaseForm::connectCommands() {
 
     staticForm_ = new TStaticForm(image_, pictureSession_, *this, this);
     connect(menu_.ChaserItem, &QAction::triggered, staticForm_, &TStaticForm::ChaserItemClick);
+    THandScanForm::Hooks handHooks;
+    handHooks.selectionFromRow = [this] { faderPage_->CheckBoxFromMemory(); };
+    handHooks.refreshPages = [this] { ReturnPageControlAll(); };
+    handScan_ = new THandScanForm(image_, engine_->controls(), std::move(handHooks), this);
+    connect(menu_.AreaItem, &QAction::triggered, handScan_, &THandScanForm::AreaItemClick);
+    connect(tools_.SpeedButtonAREA, &QToolButton::clicked, handScan_, &THandScanForm::AreaItemClick);
     connect(tools_.SpeedButtonRECORD, &QToolButton::clicked, staticForm_, &TStaticForm::ChaserItemClick);
 
     connect(menu_.ClearNameChannelItem, &QAction::triggered, this, &TBaseForm::ClearNameChannelItemClick);
@@ -349,6 +350,7 @@ void TBaseForm::ReturnPageControlAll() {
     ReturnDataSystem();
     SetColorAll();
     ReturnDataSystem();
+    if (inputPage() == GraphPageIndex) graph_->refresh();
     if (inputPage() == BeamPageIndex) beam_->refresh();
     if (inputPage() == AutomataPageIndex) {
         automata_->ReturnAvtomat();

@@ -28,6 +28,8 @@
 
 class AutomataPage;
 class BeamEditorPage;
+class GraphPage;
+class THandScanForm;
 class ChannelColourPage;
 class PicturesPage;
 class TStaticForm;
@@ -80,6 +82,8 @@ public:
     OptionsPage& options() { return *options_; }
     AutomataPage& automata() { return *automata_; }
     BeamEditorPage& beamEditor() { return *beam_; }
+    GraphPage& graphPage() { return *graph_; }
+    THandScanForm& handScan() { return *handScan_; }
     PicturesPage& pictures() { return *pictures_; }
     TStaticForm& staticForm() { return *staticForm_; }
     const orv::PictureEditSession& pictureSession() const { return pictureSession_; }
@@ -208,6 +212,8 @@ private:
     OptionsPage* options_ = nullptr;
     AutomataPage* automata_ = nullptr;
     BeamEditorPage* beam_ = nullptr;
+    GraphPage* graph_ = nullptr;
+    THandScanForm* handScan_ = nullptr;
     PicturesPage* pictures_ = nullptr;
     TStaticForm* staticForm_ = nullptr;
     KeyControl* keys_ = nullptr;

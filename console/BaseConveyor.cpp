@@ -16,11 +16,13 @@
 #include "console/ScenePlayGroup.h"
 #include "console/UtilityPages.h"
 #include "editors/BeamEditorPage.h"
+#include "editors/GraphPage.h"
 #include "effects/ConveyorLabels.h"
 #include "effects/PicturesPage.h"
 
 namespace {
 constexpr int FaderPageIndex = 0;
+constexpr int GraphPageIndex = 1;
 constexpr int BeamPageIndex = 2;
 }
 
@@ -114,14 +116,20 @@ void TBaseForm::connectKeys() {
     connect(faderPage_, &FaderPage::nameBoxClicked, keys_, &KeyControl::Edit1Click);
 }
 
-bool TBaseForm::wheelOnPage() { return inputPage() == FaderPageIndex || inputPage() == BeamPageIndex; }
+bool TBaseForm::wheelOnPage() {
+    const int page = inputPage();
+    return page == FaderPageIndex || page == GraphPageIndex || page == BeamPageIndex;
+}
 
 // The fader page moves one channel a notch (one turn of more than two
-// notches at once runs to the end); the beam editor steps its first pair.
+// notches at once runs to the end); the graph steps its channel and the beam
+// editor its first pair.
 void TBaseForm::FormMouseWheel(int delta) {
-    if (inputPage() == BeamPageIndex) {
-        QScrollBar* pair = beam_->pairs[0];
-        pair->setValue(pair->value() + (delta > 0 ? 1 : -1));
+    QScrollBar* stepped = inputPage() == BeamPageIndex    ? beam_->pairs[0]
+                          : inputPage() == GraphPageIndex ? graph_->ScrollBarChanellGrafik
+                                                          : nullptr;
+    if (stepped) {
+        stepped->setValue(stepped->value() + (delta > 0 ? 1 : -1));
         return;
     }
     if (inputPage() != FaderPageIndex) return;
