@@ -16,6 +16,7 @@ HandScanField::HandScanField(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ShapeXY"));
     setFixedSize(256, 256);
     setCursor(Qt::CrossCursor);
+    setMouseTracking(true);  // a move without a button still shows X and Y
 }
 
 void HandScanField::paintEvent(QPaintEvent*) {

@@ -13,6 +13,7 @@
 #include "console/Base.h"
 #include "console/GoboImages.h"
 #include "editors/BeamEditorPage.h"
+#include "editors/HandScan.h"
 #include "effects/Static.h"
 #include <QToolButton>
 #include "output/VirtualDriver.h"
@@ -60,6 +61,16 @@ int main(int argc, char** argv) {
     form.beamEditor().figureButtons[5]->click();
     settle();
     form.grab().save(QDir(out).filePath(QStringLiteral("beamCircle.png")));
+    // The graph page with a ramp up and down over 32 scenes, and the hand-scan window.
+    for (int sc = 0; sc < 32; ++sc) form.image().DataWrite(static_cast<std::uint8_t>(sc), 1, sc < 16 ? sc * 16 : (31 - sc) * 16);
+    form.image().set(orv::param::CurrentScene, 0);
+    pages->setCurrentIndex(1);
+    settle();
+    form.grab().save(QDir(out).filePath(QStringLiteral("graphRamp.png")));
+    form.handScan().AreaItemClick();
+    settle();
+    form.handScan().grab().save(QDir(out).filePath(QStringLiteral("handScan.png")));
+    form.handScan().close();
     // The static-picture editor.
     form.staticForm().ChaserItemClick();
     {

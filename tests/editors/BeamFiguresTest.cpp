@@ -141,3 +141,109 @@ TEST(BeamFigures, TheLowestNumberedSceneWinsTheHitTest) {
 
 }  // namespace
 }  // namespace orv
+
+#include "editors/ChannelGraph.h"
+#include "editors/HandScanCore.h"
+
+namespace orv {
+namespace {
+
+TEST(ChannelGraph, ChartPositionsGiveScenesWithinTheViewAndLevels) {
+    struct Case {
+        int zoom, view, x, scene;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0},     {0, 0, 511, 255}, {0, 0, 3, 1},       {3, 0, 15, 0},    {3, 0, 16, 1},
+        {3, 7, 0, 224},   {3, 7, 511, 255}, {2, 1, 300, 64 + 37},
+        {3, 2, -40, 64},  {3, 2, 900, 95},  {0, 0, 2000, 255},  {0, 0, -5, 0},  // beyond the sides: the view's ends
+    };
+    for (const Case& c : cases) {
+        const GraphView v{graphZoomAt(c.zoom), c.view};
+        EXPECT_EQ(graphScene(v, c.x), c.scene) << "zoom " << c.zoom << " view " << c.view << " x " << c.x;
+    }
+    const GraphView last{graphZoomAt(3), 7};
+    EXPECT_EQ(last.firstScene() + 1, 225);
+    EXPECT_EQ(last.lastScene() + 1, 256);
+    EXPECT_EQ(graphLevel(0), 255);
+    EXPECT_EQ(graphLevel(255), 0);
+    EXPECT_EQ(graphLevel(-9), 255);
+    EXPECT_EQ(graphLevel(400), 0);
+    const std::pair<int, int> percents[] = {{0, 0}, {1, 1}, {128, 51}, {254, 100}, {255, 100}, {100, 40}};
+    for (const auto& [level, percent] : percents) EXPECT_EQ(graphPercent(level), percent) << level;
+}
+
+TEST(ChannelGraph, PenFillsUpTo254AndLeaves255) {
+    ShowImage image;
+    image.DataWrite(255, 9, 7);
+    image.DataWrite(199, 9, 3);
+    penFill(image, 9, 200, 180);
+    EXPECT_EQ(image.DataRead(199, 9), 3);
+    for (int s = 200; s <= 254; ++s) ASSERT_EQ(image.DataRead(static_cast<std::uint8_t>(s), 9), 180) << s;
+    EXPECT_EQ(image.DataRead(255, 9), 7);
+}
+
+TEST(ChannelGraph, LineRampsTruncateTowardsTheFarEnd) {
+    struct Case {
+        int selected, selectedLevel, clicked, clickedLevel;
+        std::vector<int> expected;  // scenes min..max of the two
+    };
+    const Case cases[] = {
+        {10, 0, 13, 100, {0, 33, 66, 99}},     // left to right
+        {13, 100, 10, 0, {0, 33, 66, 99}},     // right to left: the selected scene ends at 99
+        {20, 200, 22, 50, {200, 125, 50}},
+        {30, 80, 30, 80, {80}},
+        {40, 60, 44, 60, {60, 60, 60, 60, 60}},
+    };
+    for (const Case& c : cases) {
+        ShowImage image;
+        image.DataWrite(static_cast<std::uint8_t>(c.selected), 5, c.selectedLevel);
+        image.DataWrite(static_cast<std::uint8_t>(c.clicked), 5, c.clickedLevel);
+        lineRamp(image, 5, c.selected, c.clicked);
+        const int from = std::min(c.selected, c.clicked);
+        for (std::size_t k = 0; k < c.expected.size(); ++k)
+            EXPECT_EQ(image.DataRead(static_cast<std::uint8_t>(from + static_cast<int>(k)), 5), c.expected[k])
+                << c.selected << "->" << c.clicked << " at " << k;
+    }
+}
+
+TEST(HandScan, LevelsFollowInversionAndSwap) {
+    struct Case {
+        int mx, my;
+        HandScanOptions o;
+        HandLevels h;
+    };
+    const Case cases[] = {
+        {10, 0, {}, {10, 255}},  {10, 255, {}, {10, 0}},        {10, 20, {true, false, false}, {245, 235}},
+        {10, 20, {false, true, false}, {10, 20}}, {10, 20, {false, false, true}, {235, 10}},
+    };
+    for (const Case& c : cases) {
+        const HandLevels h = handLevels(c.mx, c.my, c.o);
+        EXPECT_EQ(h.x, c.h.x) << c.mx << "," << c.my;
+        EXPECT_EQ(h.y, c.h.y) << c.mx << "," << c.my;
+    }
+}
+
+TEST(HandScan, ThePairWalkTakesAdjacentMarksAsOnePairAndNeverReachesTheNextScene) {
+    ShowImage image;
+    for (int c : {10, 11, 12, 40, 255}) image.set(selectByte(static_cast<std::uint8_t>(c)), 1);
+    EXPECT_TRUE(writeHandPairs(image, 3, {70, 80}, true));
+    EXPECT_EQ(image.get(selectByte(11)), 0);  // partner of 10
+    EXPECT_EQ(image.get(selectByte(12)), 1);  // a pair of its own with 13
+    EXPECT_EQ(image.DataRead(3, 10), 70);
+    EXPECT_EQ(image.DataRead(3, 11), 80);
+    EXPECT_EQ(image.DataRead(3, 12), 70);
+    EXPECT_EQ(image.DataRead(3, 13), 80);
+    EXPECT_EQ(image.DataRead(3, 40), 70);
+    EXPECT_EQ(image.DataRead(3, 255), 70);  // X alone: its Y would be the next scene's byte 0
+    EXPECT_EQ(image.DataRead(4, 0), 0);
+
+    ShowImage playing;
+    playing.set(selectByte(20), 1);
+    playing.set(selectByte(21), 1);
+    EXPECT_TRUE(writeHandPairs(playing, 0, {70, 80}, false));
+    EXPECT_EQ(playing.DataRead(0, 20), 0);
+    EXPECT_EQ(playing.get(selectByte(21)), 0);
+}
+
+}  // namespace
+}  // namespace orv
