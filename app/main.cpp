@@ -27,7 +27,7 @@ int main(int argc, char* argv[]) {
     // The main window (it makes the hand-scan and picture windows), then the 3D window, hidden.
     auto main = std::make_unique<TBaseForm>();
     window = main.get();
-    Tform3Dorva view3d;
+    Tform3Dorva view3d(window->fixtures(), window->stageFeed());
     window->setView3DWindow(&view3d);
     if (terminate) {
         window->closeWithoutQuestions();

@@ -37,6 +37,7 @@
 #include "editors/BeamEditorPage.h"
 #include "editors/GraphPage.h"
 #include "editors/HandScan.h"
+#include "view3d/FixturePlacement.h"
 #include "effects/AutomataPage.h"
 #include "effects/PicturesPage.h"
 #include "effects/Static.h"
@@ -64,6 +65,7 @@ TBaseForm::TBaseForm(std::unique_ptr<orv::DmxDriver> driver, Dialogs* dialogs, Q
 
     usb_ = std::make_unique<orv::UsbLink>(*driver_);
     engine_ = std::make_unique<orv::OutputEngine>(image_, *usb_);
+    engine_->setFrameListener(&stageFeed_);  // the 3D view follows every finished frame
 
     menu_ = buildMainMenu(*this);
     tools_ = buildMainToolBar(*this);
@@ -79,6 +81,12 @@ TBaseForm::TBaseForm(std::unique_ptr<orv::DmxDriver> driver, Dialogs* dialogs, Q
     TimerStatus->setSingleShot(true);
     TimerStatus->setInterval(StatusMessageMs);
     connect(TimerStatus, &QTimer::timeout, this, [this] { statusPanel0_->clear(); });
+
+    Timerstrob = new QTimer(this);
+    Timerstrob->setObjectName(QStringLiteral("Timerstrob"));
+    Timerstrob->setInterval(300);
+    connect(Timerstrob, &QTimer::timeout, this, [this] { stageFeed_.toggleStrobe(); });
+    Timerstrob->start();
 
     TimerAvtoSave = new QTimer(this);
     TimerAvtoSave->setObjectName(QStringLiteral("TimerAvtoSave"));
@@ -284,6 +292,8 @@ void TBaseForm::FormCreate() {
     const orv::FileResult colours = orv::LoadColorEdit(orv::workingFolder() / "orvaEdit.col", colorEdit_);
     if (colours.status == orv::FileStatus::Missing) dialogs_->error(this, QStringLiteral("Файл -Color- не существует !"));
     else if (!colours.ok()) reportFileError(toQString(colours.error));
+    fixtures_.loadPlacement(colorEdit_);
+    options_->placement->selectFixture();
     faderPage_->UpdateColorEditAll();
     coder_->UpDateDmxCoder();
 }
@@ -292,6 +302,7 @@ void TBaseForm::FormClose() {
     if (closed_) return;
     closed_ = true;
     closePictureEditor();  // the show gets its own scene 0 and selection back before anything is saved
+    fixtures_.storePlacement(colorEdit_);
     const orv::FileResult colours = orv::SaveColorEdit(orv::workingFolder() / "orvaEdit.col", colorEdit_);
     if (!colours.ok()) reportFileError(toQString(colours.error));
     if (view3d_) view3d_->close();
@@ -486,4 +497,10 @@ bool TBaseForm::confirmPictures(const std::string& question) {
 }
 void TBaseForm::closePictureEditor() {
     if (staticForm_ && pictureSession_.isOpen()) staticForm_->close();
+}
+
+void TBaseForm::show3D() {
+    if (!view3d_) return;
+    view3d_->show();
+    view3d_->raise();
 }

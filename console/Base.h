@@ -25,6 +25,8 @@
 #include "show/ShowFile.h"
 #include "show/ShowReset.h"
 #include "show/ShowImage.h"
+#include "view3d/FixtureTable.h"
+#include "view3d/StageFeed.h"
 
 class AutomataPage;
 class BeamEditorPage;
@@ -65,6 +67,10 @@ public:
 
     // The secondary window closed by the close sequence.
     void setView3DWindow(QWidget* window) { view3d_ = window; }
+    // SpeedButton3DonClick: shows the 3D window.
+    void show3D();
+    orv::FixtureTable& fixtures() { return fixtures_; }
+    orv::StageFeed& stageFeed() { return stageFeed_; }
 
     orv::ShowImage& image() { return image_; }
     orv::OutputEngine& engine() { return *engine_; }
@@ -194,6 +200,9 @@ private:
     Dialogs* dialogs_ = nullptr;
 
     orv::ColorEditData colorEdit_ = orv::ColorEditData::defaults();
+    orv::FixtureTable fixtures_;
+    orv::StageFeed stageFeed_{fixtures_};
+    QTimer* Timerstrob = nullptr;
     orv::Conveyor conveyorModel_;
     orv::GraphZoom graphZoom_{};
 

@@ -4,7 +4,9 @@
 #include <QLabel>
 
 #include "console/ColorGroup.h"
+#include "console/Base.h"
 #include "console/UsbStatusPanel.h"
+#include "view3d/FixturePlacement.h"
 
 OptionsPage::OptionsPage(TBaseForm& form, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TabSheetOptions"));
@@ -17,7 +19,9 @@ OptionsPage::OptionsPage(TBaseForm& form, QWidget* parent) : QWidget(parent) {
     LabelKeySp = new QLabel(QStringLiteral("Клавиатура ?"), this);
     LabelKeySp->setObjectName(QStringLiteral("LabelKeySp"));
     layout->addWidget(LabelKeySp, 1, 0);
-    layout->setRowStretch(2, 1);
+    placement = new FixturePlacementGroup(form.fixtures(), [&form] { form.show3D(); }, this);
+    layout->addWidget(placement, 2, 0, 1, 2);
+    layout->setRowStretch(3, 1);
     layout->setColumnStretch(0, 3);
     layout->setColumnStretch(1, 2);
 }

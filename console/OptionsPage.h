@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class ColorGroup;
+class FixturePlacementGroup;
 class QLabel;
 class TBaseForm;
 class UsbStatusPanel;
@@ -16,4 +17,5 @@ public:
     UsbStatusPanel* usb = nullptr;
     ColorGroup* colour = nullptr;
     QLabel* LabelKeySp = nullptr;  // the last key's code
+    FixturePlacementGroup* placement = nullptr;
 };
