@@ -6,6 +6,7 @@
 
 #include "output/DmxPacket.h"
 #include "output/FrameAssembly.h"
+#include "view3d/StageFeed.h"
 
 namespace {
 
@@ -52,6 +53,40 @@ void BM_TickAssemblyAndPacket(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TickAssemblyAndPacket);
+
+// The 3D view feed of one tick: 34 fixtures from the finished frame.
+void BM_StageFeed(benchmark::State& state) {
+    FixtureTable table;
+    StageFeed feed(table);
+    Frame frame{};
+    for (std::size_t i = 1; i < 256; ++i) frame[i] = static_cast<std::uint8_t>(i * 7);
+    frame[103] = 230;  // one wheel on random colours
+    for (auto _ : state) {
+        feed.frameReady(frame);
+        frame[1] = static_cast<std::uint8_t>(frame[1] + 1);
+        benchmark::DoNotOptimize(feed.takeRefresh());
+    }
+}
+BENCHMARK(BM_StageFeed);
+
+// The whole tick's work with the feed: assembly, overlays, packet and feed.
+void BM_TickWithStageFeed(benchmark::State& state) {
+    Rig rig;
+    FixtureTable table;
+    StageFeed feed(table);
+    std::array<std::uint8_t, MaxPacketSize> packet{};
+    std::uint8_t scene = 0;
+    for (auto _ : state) {
+        rig.image.set(param::CurrentScene, scene);
+        scene = static_cast<std::uint8_t>((scene + 1) & 3);
+        rig.assembler.SborDmxStroki();
+        rig.assembler.ManualDmx();
+        feed.frameReady(rig.assembler.frame());
+        benchmark::DoNotOptimize(buildDmxPacket(rig.assembler.frame(), packet));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_TickWithStageFeed);
 
 void BM_PacketOnly(benchmark::State& state) {
     Frame frame{};
