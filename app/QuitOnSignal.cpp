@@ -30,4 +30,5 @@ void onTerminationSignals(QObject* context, std::function<void()> handler) {
     sa.sa_flags = SA_RESTART;
     sigaction(SIGINT, &sa, nullptr);
     sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);  // the terminal or session went away
 }

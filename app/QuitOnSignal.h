@@ -1,4 +1,4 @@
-// SIGINT and SIGTERM close the console the ordinary way (tick stopped, the
+// SIGINT, SIGTERM and SIGHUP close the console the ordinary way (tick stopped, the
 // interface released, files written), only without questions: nobody may be
 // at the screen to answer them.
 #pragma once

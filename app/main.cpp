@@ -1,10 +1,21 @@
 #include <QApplication>
 #include <QFileInfo>
+#include <QTimer>
+#include <cstdlib>
 #include <memory>
 
 #include "app/QuitOnSignal.h"
 #include "console/Base.h"
 #include "view3d/f3Dorva.h"
+
+namespace {
+// The window whose show an unplanned exit keeps in the safety copy: the
+// window system ends the process with exit() when the display goes away.
+TBaseForm* lastWindow = nullptr;
+void keepTheShow() {
+    if (lastWindow) lastWindow->lastWords();
+}
+}  // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -27,17 +38,22 @@ int main(int argc, char* argv[]) {
     // The main window (it makes the hand-scan and picture windows), then the 3D window, hidden.
     auto main = std::make_unique<TBaseForm>();
     window = main.get();
+    lastWindow = window;
+    std::atexit(keepTheShow);
     Tform3Dorva view3d(window->fixtures(), window->stageFeed());
     window->setView3DWindow(&view3d);
     if (terminate) {
         window->closeWithoutQuestions();
         return 0;
     }
-    // A show file given on the command line (opening a .orv file on the desktop).
-    const QStringList args = QApplication::arguments();
-    if (args.size() > 1) window->openShow(QFileInfo(args.at(1)).absoluteFilePath());
+    // A show file given on the command line (opening a .orv file on the
+    // desktop) opens once the window stands, so a failure shows over it.
     window->show();
+    const QStringList args = QApplication::arguments();
+    if (args.size() > 1)
+        QTimer::singleShot(0, window, [window, path = QFileInfo(args.at(1)).absoluteFilePath()] { window->openShow(path); });
     const int rc = QApplication::exec();
     window = nullptr;
+    lastWindow = nullptr;
     return rc;
 }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -41,6 +42,7 @@
 #include "effects/AutomataPage.h"
 #include "effects/PicturesPage.h"
 #include "effects/Static.h"
+#include "effects/DemoShow.h"
 #include "show/ChannelNames.h"
 #include "show/ShowReset.h"
 #include "show/WorkingFolder.h"
@@ -284,24 +286,70 @@ void TBaseForm::FormCreate() {
     conveyorModel_.setPaths(settings.conveyor);
     conveyor_->showEntries(settings.conveyor);
     openFileName_ = toQString(settings.lastFile);
+    // The untitled default of a show never saved is no show to reopen.
+    const bool untitled = openFileName_ == QStringLiteral("Unit_001") &&
+                          !std::filesystem::exists(orv::workingFolder() / "Unit_001");
+    if (untitled) openFileName_.clear();
     if (!openFileName_.isEmpty()) BlocOpenFile();
 
     ReturnPageControlAll();
     OutStatus(toQString(usb_->unit().interfaceStatusText()));
 
     const orv::FileResult colours = orv::LoadColorEdit(orv::workingFolder() / "orvaEdit.col", colorEdit_);
-    if (colours.status == orv::FileStatus::Missing) dialogs_->error(this, QStringLiteral("Файл -Color- не существует !"));
+    if (colours.status == orv::FileStatus::Missing) firstStart();
     else if (!colours.ok()) reportFileError(toQString(colours.error));
+    startingUp_ = false;
     fixtures_.loadPlacement(colorEdit_);
     options_->placement->selectFixture();
     faderPage_->UpdateColorEditAll();
     coder_->UpDateDmxCoder();
 }
 
+// A working folder without a colour-edit file: a first start. The default
+// file gets the demonstration rig, and the demonstration show is put beside
+// it, quietly; neither is opened or played.
+void TBaseForm::firstStart() {
+    colorEdit_ = orv::makeDemoRig();
+    orv::SaveColorEdit(orv::workingFolder() / "orvaEdit.col", colorEdit_);
+    const auto demo = orv::workingFolder() / orv::DemoShowName;
+    if (std::filesystem::exists(demo)) return;
+    auto show = std::make_unique<orv::ShowImage>();
+    orv::makeDemoShow(*show);
+    orv::writeShowFile(demo, *show);
+}
+
+// Messages of the start-up wait until the window stands.
+void TBaseForm::reportToOperator(const QString& text) {
+    if (startingUp_) startupMessages_ << text;
+    else dialogs_->error(this, text);
+}
+
+void TBaseForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (shownOnce_) return;
+    shownOnce_ = true;
+    if (startupMessages_.isEmpty()) return;
+    QTimer::singleShot(0, this, [this] {
+        const QStringList messages = std::exchange(startupMessages_, {});
+        for (const QString& m : messages) dialogs_->error(this, m);
+    });
+}
+
+// Whatever way the console ends, the show is kept in the safety copy first.
+void TBaseForm::writeSafetyCopy() { writeShow(orv::workingFolder() / "ShouTemp.orv"); }
+
+// The display is gone and the process is ending: only plain file work.
+void TBaseForm::lastWords() {
+    if (closed_) return;
+    writeSafetyCopy();
+    engine_->stopTick();
+}
+
 void TBaseForm::FormClose() {
     if (closed_) return;
     closed_ = true;
     closePictureEditor();  // the show gets its own scene 0 and selection back before anything is saved
+    writeSafetyCopy();
     fixtures_.storePlacement(colorEdit_);
     const orv::FileResult colours = orv::SaveColorEdit(orv::workingFolder() / "orvaEdit.col", colorEdit_);
     if (!colours.ok()) reportFileError(toQString(colours.error));

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <memory>
 #include <string>
@@ -64,6 +65,11 @@ public:
     // Closes without the save dialog, keeping the show in the safety copy
     // instead (a termination signal: nobody may be there to answer).
     void closeWithoutQuestions();
+    // The safety copy, written on every way out that can still run code.
+    void writeSafetyCopy();
+    // From an exit handler when the display connection is lost: the safety
+    // copy and the tick stopped, nothing that needs the window system.
+    void lastWords();
 
     // The secondary window closed by the close sequence.
     void setView3DWindow(QWidget* window) { view3d_ = window; }
@@ -152,6 +158,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildLayout();
@@ -183,6 +190,8 @@ private:
     void setCaption(const QString& name);
     void refreshCaption();
     void reportFileError(const QString& detail);
+    void reportToOperator(const QString& text);
+    void firstStart();
     void applyBlackoutBlink();
     void loadConveyorShow(const QString& path);
     void connectConveyor();
@@ -240,6 +249,9 @@ private:
     QString openFileName_;
     QString saveFileName_ = QStringLiteral("Unit_001");
     bool closed_ = false;
+    bool startingUp_ = true;
+    bool shownOnce_ = false;
+    QStringList startupMessages_;
     bool quietClose_ = false;
     bool outputReleased_ = false;
 };

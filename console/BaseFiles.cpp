@@ -32,14 +32,12 @@ FileDialogSpec showDialog(const QString& name) {
 
 }  // namespace
 
-void TBaseForm::reportFileError(const QString& detail) {
-    dialogs_->error(this, QStringLiteral("Ошибка ввода-вывода: ") + detail);
-}
+void TBaseForm::reportFileError(const QString& detail) { reportToOperator(QStringLiteral("Ошибка ввода-вывода: ") + detail); }
 
 bool TBaseForm::BlocOpenFile(bool quiet) {
     const auto report = [this, quiet](const QString& text) {
         if (quiet) OutStatus(text + QStringLiteral(": ") + QFileInfo(openFileName_).fileName());
-        else dialogs_->error(this, text);
+        else reportToOperator(text);
     };
     auto bytes = std::make_unique<orv::ImageBytes>();
     const orv::FileResult r = orv::readShowFile(showPath(openFileName_), *bytes);

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QtTest>
 #include <fstream>
+#include <set>
 
 #include "console/AboutBox.h"
 #include "console/Base.h"
@@ -130,10 +131,76 @@ private slots:
         s.lastFile = inShowDir(QStringLiteral("gone.orv")).toStdString();
         writeSettings(s);
         TBaseForm& f = start();
-        QCOMPARE(dialogs_.errors, QStringList{QStringLiteral("Файл не существует !")});
+        QVERIFY(dialogs_.errors.isEmpty());  // not before the window stands
+        f.show();
+        QTRY_COMPARE(dialogs_.errors, QStringList{QStringLiteral("Файл не существует !")});
         QCOMPARE(f.image().lastScene(), 1);
         QCOMPARE(f.image().get(orv::param::Temp), 44);
         QVERIFY(f.fileNameKnown());  // so the next save writes without asking
+    }
+
+    // A first start: no colour-edit file yet. No message; the default file
+    // (with the demonstration rig) and the demonstration show are written,
+    // and neither is opened.
+    void anEmptyWorkingFolderStartsQuietly() {
+        QFile::remove(inShowDir(QStringLiteral("orvaEdit.col")));
+        TBaseForm& f = start();
+        f.show();
+        QTest::qWait(50);
+        QVERIFY(dialogs_.errors.isEmpty());
+        QVERIFY(dialogs_.questions.isEmpty());
+        const QByteArray colours = readAll(inShowDir(QStringLiteral("orvaEdit.col")));
+        QCOMPARE(colours.size(), 16384);
+        QCOMPARE(int(f.fixtures().type(19)), 3);  // the rig stands in the 3D view
+        QCOMPARE(readAll(inShowDir(QStringLiteral("Demo.orv"))).size(), 81920);
+        QCOMPARE(f.image().lastScene(), 1);  // the demo is only offered
+        QVERIFY(!f.scenePlay().playing());
+    }
+
+    void theNeverSavedUntitledShowIsNotReportedMissing() {
+        orv::Settings s;
+        s.lastFile = "Unit_001";
+        writeSettings(s);
+        TBaseForm& f = start();
+        f.show();
+        QTest::qWait(50);
+        QVERIFY(dialogs_.errors.isEmpty());
+        QVERIFY(!f.fileNameKnown());  // still untitled: a save asks for a name
+    }
+
+    void closingKeepsTheShowInTheSafetyCopyFirst() {
+        TBaseForm& f = start();
+        f.image().DataWrite(3, 7, 77);
+        f.close();  // the save question is cancelled
+        const QByteArray copy = readAll(inShowDir(QStringLiteral("ShouTemp.orv")));
+        QCOMPARE(copy.size(), 81920);
+        QCOMPARE(int(quint8(copy[16384 + 3 * 256 + 7])), 77);
+    }
+
+    void theDemoShowPlaysInTheVirtualInterface() {
+        QFile::remove(inShowDir(QStringLiteral("orvaEdit.col")));
+        const QString capture = fx_.inHome(QStringLiteral("demo.dmx"));
+        TBaseForm& f = start(std::make_unique<orv::VirtualDriver>(capture.toStdString()));
+        f.TimerPollingTimer();
+        QTRY_VERIFY_WITH_TIMEOUT(f.usb().deviceOpened(), 3000);
+        f.openShow(inShowDir(QStringLiteral("Demo.orv")));
+        QCOMPARE(f.image().lastScene(), 15);
+        f.scenePlay().ScrollBarTemp->setValue(10);  // quicker, for the test
+        f.scenePlay().ModePlay();
+        QTest::qWait(1600);
+        f.scenePlay().ModeStop();
+        f.close();
+        QFile file(capture);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray raw = file.readAll();
+        const auto frames = orv::test::parseCapture(std::vector<std::uint8_t>(raw.begin(), raw.end())).frames;
+        std::set<std::vector<int>> looks;  // PARs 1..8 as they went out
+        for (const orv::Frame& fr : frames) {
+            std::vector<int> pars;
+            for (int c = 1; c <= 8; ++c) pars.push_back(fr[static_cast<std::size_t>(c)]);
+            looks.insert(pars);
+        }
+        QVERIFY2(looks.size() >= 8, qPrintable(QString::number(looks.size())));
     }
 
     void openingClampsTheCurrentSceneToTheControl() {
