@@ -19,6 +19,7 @@ mkdir -p "$HOME"
 (cd "$work/media" && ./SetupOrva --unattended)
 kelmar="$HOME/Kelmar"
 [ -x "$kelmar/Orvantis/Orvantis5_3" ] || { echo "console not installed"; exit 1; }
+[ "$(stat -c %s "$kelmar/SHOW/Demo.orv")" = 81920 ] || { echo "the demonstration show was not installed"; exit 1; }
 grep -q "^Exec=$kelmar/Orvantis/Orvantis5_3 %f$" "$XDG_DATA_HOME/applications/orvantis-orva-v5-3.desktop"
 
 # The installed console runs, opens the show it is given and drives the virtual interface.
