@@ -43,13 +43,13 @@ void makeDemoShow(ShowImage& image) {
         for (int k = 0; k < 6; ++k) {
             const int base = 18 + 14 * k;
             image.DataWrite(scene, static_cast<std::uint8_t>(base), 0);                        // open (inverted)
-            image.DataWrite(scene, static_cast<std::uint8_t>(base + 1), 60);                   // width
+            image.DataWrite(scene, static_cast<std::uint8_t>(base + 1), 20);                   // width
             image.DataWrite(scene, static_cast<std::uint8_t>(base + 5), (s + k) % 3 == 0 ? 0 : 255);   // red
             image.DataWrite(scene, static_cast<std::uint8_t>(base + 6), (s + k) % 3 == 1 ? 0 : 255);   // blue
             image.DataWrite(scene, static_cast<std::uint8_t>(base + 7), (s + k) % 3 == 2 ? 0 : 255);   // green
             if (k > 0) {
                 image.DataWrite(scene, static_cast<std::uint8_t>(base + 3), 100 + 10 * k);
-                image.DataWrite(scene, static_cast<std::uint8_t>(base + 4), s % 2 ? 230 : 250);
+                image.DataWrite(scene, static_cast<std::uint8_t>(base + 4), s % 2 ? 245 : 255);
             }
         }
     }

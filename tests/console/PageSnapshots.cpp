@@ -72,40 +72,15 @@ int main(int argc, char** argv) {
     settle();
     form.handScan().grab().save(QDir(out).filePath(QStringLiteral("handScan.png")));
     form.handScan().close();
-    // The 3D view with a rig of six heads and eight PAR cans lit from scene 0.
+    // The 3D view of the demonstration rig (written at this first start)
+    // with the demonstration show's scene 3 on it.
     {
-        orv::FixtureTable& rig = form.fixtures();
-        for (std::size_t d = 1; d <= 6; ++d) {
-            rig.set(d, orv::Dev::Type, 1);
-            rig.set(d, orv::Dev::X, static_cast<std::uint8_t>(40 + 35 * (d - 1)));
-            rig.set(d, orv::Dev::Y, 230);
-            rig.set(d, orv::Dev::Z, 90);
-            const int k = static_cast<int>(d - 1);
-            form.image().DataWrite(0, static_cast<std::uint8_t>(18 + 14 * k), 0);                // full
-            form.image().DataWrite(0, static_cast<std::uint8_t>(19 + 14 * k), 40);               // width
-            form.image().DataWrite(0, static_cast<std::uint8_t>(21 + 14 * k), 100 + 12 * k);     // pan
-            form.image().DataWrite(0, static_cast<std::uint8_t>(22 + 14 * k), 255);              // tilt
-            form.image().DataWrite(0, static_cast<std::uint8_t>(23 + 14 * k), k % 2 ? 255 : 0);  // red
-            form.image().DataWrite(0, static_cast<std::uint8_t>(24 + 14 * k), k % 3 ? 255 : 0);  // blue
-            form.image().DataWrite(0, static_cast<std::uint8_t>(25 + 14 * k), 128);              // green
-        }
-        for (std::size_t i = 0; i < 8; ++i) {
-            const std::size_t d = 19 + i;
-            rig.set(d, orv::Dev::Type, 3);
-            rig.set(d, orv::Dev::X, static_cast<std::uint8_t>(30 + 28 * i));
-            rig.set(d, orv::Dev::Y, 200);
-            rig.set(d, orv::Dev::Z, 40);
-            rig.set(d, orv::Dev::RotX, 127);
-            rig.set(d, orv::Dev::RotY, 147 + 70);
-            rig.set(d, orv::Dev::Wide, 30);
-            form.image().DataWrite(0, static_cast<std::uint8_t>(1 + i), 255);
-        }
-        form.image().set(orv::param::CurrentScene, 0);
+        form.openShow(home.path() + QStringLiteral("/SHOW/Demo.orv"));
+        form.image().set(orv::param::CurrentScene, 3);
         Tform3Dorva stage(form.fixtures(), form.stageFeed());
         stage.resize(400, 400);
         stage.show();
-        settle();
-        settle();
+        for (int i = 0; i < 6; ++i) settle();
         stage.grab().save(QDir(out).filePath(QStringLiteral("stage3d.png")));
     }
     // The static-picture editor.
