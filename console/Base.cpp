@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QSocketNotifier>
 #include <QStatusBar>
+#include <QThread>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -31,6 +32,7 @@
 #include "console/NameCopyGroup.h"
 #include "console/OptionsPage.h"
 #include "console/QtText.h"
+#include "console/RealtimeBroker.h"
 #include "console/SceneCommands.h"
 #include "console/ScenePlayGroup.h"
 #include "console/UsbStatusPanel.h"
@@ -280,7 +282,7 @@ void TBaseForm::FormCreate() {
     showDiskSpace();
 
     ClearAll();
-    engine_->startTick();
+    startTick();
 
     const orv::Settings settings = orv::ReadIniFile(orv::workingFolder() / "Orvy.ini");
     conveyorModel_.setPaths(settings.conveyor);
@@ -343,6 +345,22 @@ void TBaseForm::lastWords() {
     if (closed_) return;
     writeSafetyCopy();
     engine_->stopTick();
+}
+
+// The tick asks the kernel for SCHED_FIFO itself; refused (an ordinary
+// user), it asks the desktop's broker. ORVANTIS_REALTIME=broker skips the
+// first request, =none both.
+void TBaseForm::startTick() {
+    const QByteArray mode = qgetenv("ORVANTIS_REALTIME");
+    engine_->startTick(mode != "broker" && mode != "none");
+    tickPriority_ = engine_->realtime() ? TickPriority::Realtime : TickPriority::Normal;
+    if (tickPriority_ == TickPriority::Normal && mode != "none") {
+        for (int i = 0; i < 200 && engine_->tickThreadId() == 0; ++i) QThread::msleep(1);
+        QString why;
+        if (askRealtimeKit(engine_->tickThreadId(), orv::TickRealtimePriority, &why) && engine_->tickRunsRealtime())
+            tickPriority_ = TickPriority::RealtimeKit;
+    }
+    options_->LabelTickPriority->setText(QStringLiteral("Вывод DMX: ") + tickPriorityText(tickPriority_));
 }
 
 void TBaseForm::FormClose() {

@@ -14,6 +14,7 @@
 
 #include "console/MainMenu.h"
 #include "console/MainToolBar.h"
+#include "console/RealtimeBroker.h"
 #include "editors/GraphZoom.h"
 #include "effects/Conveyor.h"
 #include "effects/PictureEditorHost.h"
@@ -77,6 +78,7 @@ public:
     void show3D();
     orv::FixtureTable& fixtures() { return fixtures_; }
     orv::StageFeed& stageFeed() { return stageFeed_; }
+    TickPriority tickPriority() const { return tickPriority_; }
 
     orv::ShowImage& image() { return image_; }
     orv::OutputEngine& engine() { return *engine_; }
@@ -192,6 +194,7 @@ private:
     void reportFileError(const QString& detail);
     void reportToOperator(const QString& text);
     void firstStart();
+    void startTick();
     void applyBlackoutBlink();
     void loadConveyorShow(const QString& path);
     void connectConveyor();
@@ -250,6 +253,7 @@ private:
     QString saveFileName_ = QStringLiteral("Unit_001");
     bool closed_ = false;
     bool startingUp_ = true;
+    TickPriority tickPriority_ = TickPriority::Normal;
     bool shownOnce_ = false;
     QStringList startupMessages_;
     bool quietClose_ = false;

@@ -19,6 +19,10 @@ OptionsPage::OptionsPage(TBaseForm& form, QWidget* parent) : QWidget(parent) {
     LabelKeySp = new QLabel(QStringLiteral("Клавиатура ?"), this);
     LabelKeySp->setObjectName(QStringLiteral("LabelKeySp"));
     layout->addWidget(LabelKeySp, 1, 0);
+    LabelTickPriority = new QLabel(this);
+    LabelTickPriority->setObjectName(QStringLiteral("LabelTickPriority"));
+    LabelTickPriority->setToolTip(QStringLiteral("Приоритет потока, который 20 раз в секунду посылает кадр DMX"));
+    layout->addWidget(LabelTickPriority, 1, 1);
     placement = new FixturePlacementGroup(form.fixtures(), [&form] { form.show3D(); }, this);
     layout->addWidget(placement, 2, 0, 1, 2);
     layout->setRowStretch(3, 1);

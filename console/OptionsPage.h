@@ -17,5 +17,6 @@ public:
     UsbStatusPanel* usb = nullptr;
     ColorGroup* colour = nullptr;
     QLabel* LabelKeySp = nullptr;  // the last key's code
+    QLabel* LabelTickPriority = nullptr;  // what priority the output tick got
     FixturePlacementGroup* placement = nullptr;
 };

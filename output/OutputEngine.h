@@ -43,6 +43,8 @@ public:
     void stopTick() { ticker_.stop(); }
     bool tickRunning() const { return ticker_.running(); }
     bool realtime() const { return ticker_.realtime(); }
+    bool tickRunsRealtime() const { return ticker_.runsRealtime(); }
+    int tickThreadId() const { return ticker_.threadId(); }
 
     // One tick, in order: a due beat lands, assembly, overlays, blink, send.
     // Tests call it directly.

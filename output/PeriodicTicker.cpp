@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <sched.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -10,7 +11,6 @@ namespace orv {
 
 namespace {
 
-constexpr int TickPriority = 20;  // above ordinary work, below the kernel's own threads
 
 timespec toTimespec(PeriodicTicker::Clock::time_point t) {
     const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
@@ -27,7 +27,7 @@ void sleepUntil(PeriodicTicker::Clock::time_point deadline) {
 
 bool askForRealtime() {
     sched_param sp{};
-    sp.sched_priority = TickPriority;
+    sp.sched_priority = TickRealtimePriority;
     return pthread_setschedparam(pthread_self(), SCHED_FIFO, &sp) == 0;
 }
 
@@ -44,11 +44,21 @@ void PeriodicTicker::stop() {
     if (!thread_.joinable()) return;
     stopRequested_.store(true, std::memory_order_relaxed);
     thread_.join();
+    tid_.store(0, std::memory_order_release);
+}
+
+bool PeriodicTicker::runsRealtime() const {
+    if (threadId() == 0) return false;
+    int policy = 0;
+    sched_param sp{};
+    return pthread_getschedparam(handle_, &policy, &sp) == 0 && (policy & ~SCHED_RESET_ON_FORK) == SCHED_FIFO;
 }
 
 void PeriodicTicker::run(std::chrono::milliseconds period, bool wantRealtime) {
     pthread_setname_np(pthread_self(), "orv-output-tick");
     realtime_.store(wantRealtime && askForRealtime(), std::memory_order_relaxed);
+    handle_ = pthread_self();
+    tid_.store(static_cast<int>(gettid()), std::memory_order_release);
 
     Clock::time_point deadline = Clock::now() + period;
     while (true) {

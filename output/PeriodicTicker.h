@@ -5,12 +5,17 @@
 // than burst out.
 #pragma once
 
+#include <pthread.h>
+
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <thread>
 
 namespace orv {
+
+// The tick's real-time priority: above ordinary work, below the kernel's own threads.
+inline constexpr int TickRealtimePriority = 20;
 
 class PeriodicTicker {
 public:
@@ -29,6 +34,11 @@ public:
 
     bool running() const { return thread_.joinable(); }
     bool realtime() const { return realtime_.load(std::memory_order_relaxed); }
+    // The tick thread's kernel thread id once it runs (0 before), for a
+    // real-time broker that raises the thread from outside.
+    int threadId() const { return tid_.load(std::memory_order_acquire); }
+    // Whether the tick thread runs under SCHED_FIFO now (however it got it).
+    bool runsRealtime() const;
 
 private:
     void run(std::chrono::milliseconds period, bool wantRealtime);
@@ -37,6 +47,8 @@ private:
     std::thread thread_;
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> realtime_{false};
+    std::atomic<int> tid_{0};
+    pthread_t handle_{};
 };
 
 }  // namespace orv

@@ -1,0 +1,18 @@
+// Real-time priority for the output tick when the kernel refuses it to an
+// ordinary user: the desktop's broker RealtimeKit (org.freedesktop.RealtimeKit1
+// on the system bus, the service audio servers use) raises the thread from
+// outside, within its own limits.
+#pragma once
+
+#include <QString>
+
+enum class TickPriority { Normal, Realtime, RealtimeKit };
+
+// "реальное время", "реальное время (RealtimeKit)" or "обычный приоритет".
+QString tickPriorityText(TickPriority priority);
+
+// Asks RealtimeKit to make kernel thread `tid` of this process SCHED_FIFO at
+// `wanted` (lowered to the broker's maximum). Sets RLIMIT_RTTIME within the
+// broker's limit first, as it requires. False, with the reason, when there is
+// no broker or it refuses.
+bool askRealtimeKit(int tid, int wanted, QString* why = nullptr);
