@@ -2,9 +2,11 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <cstdlib>
+#include <string_view>
 #include <memory>
 
 #include "app/QuitOnSignal.h"
+#include "app/Unattended.h"
 #include "console/Base.h"
 #include "view3d/f3Dorva.h"
 
@@ -18,6 +20,10 @@ void keepTheShow() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--play" || a == "--help" || a == "-h") return playUnattended(argc, argv);
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvantis - Программа управления приборами DMX512"));
     QApplication::setApplicationVersion(QStringLiteral("5.3.1"));

@@ -34,7 +34,8 @@ void OutputEngine::BlankBlackOut() {
 void OutputEngine::SendToUsb() {
     const Frame& frame = assembler_.frame();
     published_.store(frame);
-    if (listener_) listener_->frameReady(frame);
+    for (FrameListener* l : listeners_)
+        if (l) l->frameReady(frame);
     usb_.send(frame, controls_.demoMode.load(std::memory_order_relaxed));
 }
 

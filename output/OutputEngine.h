@@ -3,6 +3,7 @@
 // the frame and sends it to the interface.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 
@@ -36,8 +37,15 @@ public:
     StepTable& steps() { return steps_; }
     PatchTable& patch() { return patch_; }
 
-    // Set before the tick starts.
-    void setFrameListener(FrameListener* listener) { listener_ = listener; }
+    // Set before the tick starts: the 3D view feed, the network output.
+    void setFrameListener(FrameListener* listener) { listeners_ = {listener, nullptr}; }
+    void addFrameListener(FrameListener* listener) {
+        for (FrameListener*& l : listeners_)
+            if (!l) {
+                l = listener;
+                return;
+            }
+    }
 
     void startTick(bool wantRealtime = true);
     void stopTick() { ticker_.stop(); }
@@ -87,7 +95,7 @@ private:
     PatchTable patch_;
     FrameAssembler assembler_;
     SharedFrame published_;
-    FrameListener* listener_ = nullptr;
+    std::array<FrameListener*, 2> listeners_{};
     TickNotifier notifier_;
     std::atomic<bool> blackoutVisible_{true};
     std::atomic<std::uint64_t> ticks_{0};

@@ -1,5 +1,7 @@
 #include "show/SettingsFile.h"
 
+#include <cstdlib>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -64,6 +66,11 @@ Settings ReadIniFile(const std::filesystem::path& path) {
                 if (sameKey(key, conveyorKey(k))) settings.conveyor[k] = value;
         } else if (sameKey(section, "LastFile") && sameKey(key, "Path")) {
             settings.lastFile = value;
+        } else if (sameKey(section, "OLA") && sameKey(key, "Enabled")) {
+            settings.olaEnabled = value == "1";
+        } else if (sameKey(section, "OLA") && sameKey(key, "Universe")) {
+            const int u = std::atoi(value.c_str());
+            if (u >= 1 && u <= 32767) settings.olaUniverse = u;
         }
     }
     return settings;
@@ -76,6 +83,9 @@ std::string WriteIniFile(const std::filesystem::path& path, const Settings& sett
         out << conveyorKey(k) << '=' << utf8ToCp1251(oneLine(settings.conveyor[k])) << "\r\n";
     out << "[LastFile]\r\n";
     out << "Path=" << utf8ToCp1251(oneLine(settings.lastFile)) << "\r\n";
+    out << "[OLA]\r\n";
+    out << "Enabled=" << (settings.olaEnabled ? 1 : 0) << "\r\n";
+    out << "Universe=" << settings.olaUniverse << "\r\n";
     const std::string text = out.str();
     return writeFileAtomically(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }

@@ -13,6 +13,9 @@ inline constexpr std::size_t ConveyorEntries = 20;
 struct Settings {
     std::array<std::string, ConveyorEntries> conveyor;  // UTF-8 paths, empty for an empty entry
     std::string lastFile;
+    // The network output through OLA, in a section of its own ("OLA").
+    bool olaEnabled = false;
+    int olaUniverse = 1;  // 1..32767
 };
 
 // A missing or unreadable file gives the defaults: empty conveyor, no show.

@@ -1,0 +1,132 @@
+// Unattended playback: the show is loaded and played from scene 0 at its
+// tempo, looping, on the same engine and beat as the window (the beat lands
+// on the output tick), into the USB interface, the virtual interface and
+// OLA as the settings file says. One status line is printed whenever the
+// state changes; SIGTERM or SIGINT stop the tick, close the interface and
+// end with status 0.
+#include "app/Unattended.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/QuitOnSignal.h"
+#include "output/DmxDriver.h"
+#include "output/OlaOutput.h"
+#include "output/OutputEngine.h"
+#include "output/Sequencer.h"
+#include "output/UsbLink.h"
+#include "show/SettingsFile.h"
+#include "show/ShowFile.h"
+#include "show/WorkingFolder.h"
+
+namespace {
+
+const char* olaText(orv::OlaState s) {
+    switch (s) {
+        case orv::OlaState::Sending: return "передача";
+        case orv::OlaState::NoConnection: return "нет связи";
+        case orv::OlaState::Off: break;
+    }
+    return "выключен";
+}
+
+void usage() {
+    std::printf(
+        "Orvantis5_3 — DMX512 lighting console\n\n"
+        "  Orvantis5_3 [SHOW.orv]   start the console window (opening the show)\n"
+        "  Orvantis5_3 --play SHOW.orv\n"
+        "                           play the show with no window and no display:\n"
+        "                           from scene 0 at its tempo, looping, with its fades,\n"
+        "                           into the USB interface (or the virtual one named by\n"
+        "                           ORVANTIS_DMX_CAPTURE) and OLA as Orvy.ini says;\n"
+        "                           SIGTERM or SIGINT end it\n"
+        "  Orvantis5_3 --help       this text\n\n"
+        "ORVANTIS_HOME replaces ~/Kelmar as the home of the working folder SHOW/.\n"
+        "ORVANTIS_REALTIME=none keeps the output tick at normal priority.\n");
+}
+
+}  // namespace
+
+int playUnattended(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = QCoreApplication::arguments();
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        usage();
+        return 0;
+    }
+    const qsizetype at = args.indexOf(QStringLiteral("--play"));
+    if (at < 0 || at + 1 >= args.size()) {
+        usage();
+        return 2;
+    }
+    const std::string file = args.at(at + 1).toStdString();
+
+    auto image = std::make_unique<orv::ShowImage>();
+    {
+        auto bytes = std::make_unique<orv::ImageBytes>();
+        const orv::FileResult r = orv::readShowFile(file, *bytes);
+        if (!r.ok()) {
+            const char* why = r.status == orv::FileStatus::Missing     ? "нет такого файла (или это не обычный файл)"
+                              : r.status == orv::FileStatus::WrongSize ? "не файл шоу (нужно 81920 байт)"
+                                                                       : "ошибка чтения";
+            std::fprintf(stderr, "Orvantis --play: %s: %s %s\n", file.c_str(), why, r.error.c_str());
+            return 1;
+        }
+        image->replaceFrom(*bytes);
+    }
+    const int temp = std::clamp<int>(image->get(orv::param::Temp), orv::TempMin, orv::TempMax);
+    image->set(orv::param::Temp, static_cast<std::uint8_t>(temp));
+    image->set(orv::param::CurrentScene, 0);
+
+    const orv::Settings settings = orv::ReadIniFile(orv::workingFolder() / "Orvy.ini");
+    auto driver = orv::makeDmxDriver();
+    orv::UsbLink usb(*driver);
+    orv::OutputEngine engine(*image, usb);
+    orv::OlaOutput ola;
+    ola.setUniverse(settings.olaUniverse);
+    ola.setEnabled(settings.olaEnabled);
+    engine.addFrameListener(&ola);
+    engine.controls().crossfadeMode.store(orv::CrossfadeMode::Faders);  // the show's own fade rates
+    engine.controls().playing.store(true);
+    orv::computeSteps(*image, engine.steps(), orv::beatInterval(temp));
+    usb.InitUsbDevise();
+    engine.startTick(qgetenv("ORVANTIS_REALTIME") != "none");
+    engine.beatClock().restart(orv::beatInterval(temp), std::chrono::steady_clock::now());
+
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (usb.pollWait(orv::UsbLink::Clock::now()).count() <= 0) usb.TimerPollingTimer();
+    });
+    poll.start(static_cast<int>(orv::PollInterval.count()));
+    usb.TimerPollingTimer();
+
+    // One line whenever what an operator would want to know changes.
+    std::string shown;
+    std::uint64_t lastTicks = 0;
+    QTimer status;
+    QObject::connect(&status, &QTimer::timeout, [&] {
+        const std::uint64_t ticks = engine.tickCount();
+        const bool flowing = usb.deviceOpened() && ticks != lastTicks;
+        lastTicks = ticks;
+        const std::string line = "Orvantis --play " + file + ": интерфейс: " +
+                                 (usb.deviceOpened() ? usb.descriptionText() + " " + usb.serialText() : "не найден") +
+                                 (flowing ? ", кадры идут" : "") + "; OLA: " + olaText(ola.state()) +
+                                 (ola.enabled() ? " (вселенная " + std::to_string(ola.universe()) + ")" : "") +
+                                 "; вывод DMX: " + (engine.realtime() ? "реальное время" : "обычный приоритет");
+        if (line == shown) return;
+        shown = line;
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    });
+    status.start(250);
+
+    onTerminationSignals(&app, [&] {
+        engine.stopTick();
+        usb.CloseUsbDevise();
+        QCoreApplication::exit(0);
+    });
+    return QCoreApplication::exec();
+}

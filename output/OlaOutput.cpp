@@ -1,0 +1,84 @@
+#include "output/OlaOutput.h"
+
+#include <ola/DmxBuffer.h>
+#include <ola/Logging.h>
+#include <ola/client/StreamingClient.h>
+
+#include <chrono>
+#include <csignal>
+#include <memory>
+#include <mutex>
+
+namespace orv {
+
+namespace {
+
+constexpr auto RetryEvery = std::chrono::seconds(3);
+
+void quietLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        ola::InitLogging(ola::OLA_LOG_NONE, ola::OLA_LOG_STDERR);
+        std::signal(SIGPIPE, SIG_IGN);  // a vanished olad must not end the console
+    });
+}
+
+}  // namespace
+
+OlaOutput::OlaOutput(std::uint16_t port) : port_(port) {
+    quietLibrary();
+    sender_ = std::thread([this] { run(); });
+}
+
+OlaOutput::~OlaOutput() {
+    stop_.store(true, std::memory_order_relaxed);
+    wake_.release();
+    sender_.join();
+}
+
+void OlaOutput::frameReady(const Frame& frame) {
+    if (!enabled_.load(std::memory_order_relaxed)) return;
+    latest_.write() = frame;
+    latest_.publish();
+    wake_.release();
+}
+
+void OlaOutput::run() {
+    std::unique_ptr<ola::client::StreamingClient> client;
+    auto lastTry = std::chrono::steady_clock::now() - RetryEvery;
+    ola::DmxBuffer buffer;
+    while (!stop_.load(std::memory_order_relaxed)) {
+        wake_.try_acquire_for(std::chrono::milliseconds(200));
+        if (stop_.load(std::memory_order_relaxed)) break;
+        if (!enabled_.load(std::memory_order_relaxed)) {
+            client.reset();
+            state_.store(OlaState::Off, std::memory_order_relaxed);
+            continue;
+        }
+        if (!client) {
+            state_.store(OlaState::NoConnection, std::memory_order_relaxed);
+            if (std::chrono::steady_clock::now() - lastTry < RetryEvery) continue;
+            lastTry = std::chrono::steady_clock::now();
+            ola::client::StreamingClient::Options options;
+            options.auto_start = false;  // the operator's olad, never one of our own
+            options.server_port = port_;
+            auto fresh = std::make_unique<ola::client::StreamingClient>(options);
+            if (!fresh->Setup()) continue;
+            client = std::move(fresh);
+            latest_.take();
+        } else if (!latest_.take()) {
+            continue;
+        }
+        const Frame& frame = latest_.read();
+        buffer.Set(frame.data() + 1, 512);  // slots 1..512; slot 0 is the start code
+        if (client->SendDmx(static_cast<unsigned int>(universe_.load(std::memory_order_relaxed)), buffer)) {
+            sent_.fetch_add(1, std::memory_order_relaxed);
+            state_.store(OlaState::Sending, std::memory_order_relaxed);
+        } else {
+            client.reset();
+            state_.store(OlaState::NoConnection, std::memory_order_relaxed);
+        }
+    }
+}
+
+}  // namespace orv

@@ -1,0 +1,52 @@
+// Every finished, patched frame also goes to one universe of the Open
+// Lighting Architecture daemon (olad), which reaches Art-Net and sACN nodes
+// and interfaces of other makes. The tick only hands the frame over; a sender
+// thread of its own owns the client connection, retries an absent olad every
+// few seconds, and whatever olad does costs the tick nothing.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <semaphore>
+#include <thread>
+
+#include "output/LatestFrame.h"
+#include "output/OutputEngine.h"
+
+namespace orv {
+
+enum class OlaState : std::uint8_t { Off, NoConnection, Sending };
+
+class OlaOutput final : public FrameListener {
+public:
+    // port: olad's RPC port (9010 unless a test gives its own).
+    explicit OlaOutput(std::uint16_t port = 9010);
+    ~OlaOutput() override;
+    OlaOutput(const OlaOutput&) = delete;
+    OlaOutput& operator=(const OlaOutput&) = delete;
+
+    void setEnabled(bool on) { enabled_.store(on, std::memory_order_relaxed); wake_.release(); }
+    void setUniverse(int universe) { universe_.store(universe, std::memory_order_relaxed); }
+    bool enabled() const { return enabled_.load(std::memory_order_relaxed); }
+    int universe() const { return universe_.load(std::memory_order_relaxed); }
+    OlaState state() const { return state_.load(std::memory_order_relaxed); }
+    std::uint64_t framesSent() const { return sent_.load(std::memory_order_relaxed); }
+
+    // Tick thread: hands the frame over and returns.
+    void frameReady(const Frame& frame) override;
+
+private:
+    void run();
+
+    const std::uint16_t port_;
+    LatestFrame latest_;
+    std::atomic<bool> enabled_{false};
+    std::atomic<int> universe_{1};
+    std::atomic<OlaState> state_{OlaState::Off};
+    std::atomic<std::uint64_t> sent_{0};
+    std::atomic<bool> stop_{false};
+    std::counting_semaphore<1024> wake_{0};
+    std::thread sender_;
+};
+
+}  // namespace orv

@@ -1,0 +1,134 @@
+// Orvantis5_3 --play: a show played with no window and no display.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "tests/app/PacketParser.h"
+
+extern char** environ;
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::vector<std::uint8_t> readAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class Play : public ::testing::Test {
+protected:
+    void SetUp() override {
+        home = fs::temp_directory_path() / ("orv-play-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(home);
+        fs::create_directories(home / "SHOW");
+        capture = home / "capture.dmx";
+        setenv("ORVANTIS_HOME", home.c_str(), 1);
+        setenv("ORVANTIS_DMX_CAPTURE", capture.c_str(), 1);
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("QT_QPA_PLATFORM");
+    }
+    void TearDown() override { fs::remove_all(home); }
+
+    pid_t spawn(const std::string& show) {
+        pid_t pid = 0;
+        std::string program = ORVANTIS_PROGRAM, flag = "--play", file = show;
+        char* argv[] = {program.data(), flag.data(), file.data(), nullptr};
+        EXPECT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
+        return pid;
+    }
+    static int waitFor(pid_t pid, std::chrono::milliseconds limit, bool* inTime) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        int status = 0;
+        while (std::chrono::steady_clock::now() < until) {
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                *inTime = true;
+                return status;
+            }
+            std::this_thread::sleep_for(5ms);
+        }
+        *inTime = false;
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        return status;
+    }
+
+    fs::path home, capture;
+};
+
+// Two scenes (channel 1 at 100 and 200), tempo 10: a scene every 100 ms,
+// two ticks each; channel 2 fades at its stored rate.
+TEST_F(Play, ATwoSceneShowAlternatesAtItsTempoAndStopsCleanlyOnSigterm) {
+    std::string show(81920, '\0');
+    show[132] = 1;   // last scene
+    show[133] = 10;  // tempo
+    for (int c = 0; c < 256; ++c) show[static_cast<std::size_t>(256 + c)] = static_cast<char>(255);
+    show[256 + 2] = 10;  // channel 2 fades 10 a tick
+    show[16384 + 1] = 100;
+    show[16384 + 256 + 1] = static_cast<char>(200);
+    show[16384 + 2] = 0;
+    show[16384 + 256 + 2] = 100;
+    std::ofstream(home / "two.orv", std::ios::binary) << show;
+
+    const pid_t pid = spawn((home / "two.orv").string());
+    std::this_thread::sleep_for(3500ms);
+    const auto before = std::chrono::steady_clock::now();
+    kill(pid, SIGTERM);
+    bool inTime = false;
+    const int status = waitFor(pid, 5000ms, &inTime);
+    ASSERT_TRUE(inTime);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 1000ms);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+
+    const test::ParsedCapture parsed = test::parseCapture(readAll(capture));
+    EXPECT_EQ(parsed.error, "") << "the capture ends on a whole packet";
+    const auto& frames = parsed.frames;
+    ASSERT_GT(frames.size(), 30u);
+    // Runs of channel 1, past the first: 2 ticks each (100 ms at 50 ms a tick).
+    std::vector<int> runs;
+    int length = 0, level = -1;
+    for (const Frame& f : frames) {
+        if (f[1] == level) {
+            ++length;
+            continue;
+        }
+        if (level >= 0) runs.push_back(length);
+        level = f[1];
+        length = 1;
+    }
+    ASSERT_GT(runs.size(), 20u);
+    for (std::size_t i = 1; i < runs.size(); ++i) EXPECT_EQ(runs[i], 2) << "run " << i;
+    for (const Frame& f : frames) EXPECT_TRUE(f[1] == 100 || f[1] == 200 || f[1] == 0);
+    // Channel 2 glides by its stored rate, never jumps.
+    for (std::size_t i = 1; i < frames.size(); ++i) EXPECT_LE(std::abs(int(frames[i][2]) - int(frames[i - 1][2])), 10);
+}
+
+TEST_F(Play, ABadShowIsRefusedWithStatusOne) {
+    std::ofstream(home / "short.orv", std::ios::binary) << std::string(1000, 'x');
+    fs::create_directories(home / "folder.orv");
+    for (const fs::path& bad : {home / "short.orv", home / "missing.orv", home / "folder.orv"}) {
+        const pid_t pid = spawn(bad.string());
+        bool inTime = false;
+        const int status = waitFor(pid, 5000ms, &inTime);
+        ASSERT_TRUE(inTime) << bad;
+        ASSERT_TRUE(WIFEXITED(status)) << bad;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << bad;
+    }
+    EXPECT_FALSE(fs::exists(capture));
+}
+
+}  // namespace
+}  // namespace orv
