@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QScrollBar>
 #include <QSocketNotifier>
 #include <QStatusBar>
@@ -70,6 +71,8 @@ TBaseForm::TBaseForm(std::unique_ptr<orv::DmxDriver> driver, Dialogs* dialogs, Q
     usb_ = std::make_unique<orv::UsbLink>(*driver_);
     engine_ = std::make_unique<orv::OutputEngine>(image_, *usb_);
     engine_->setFrameListener(&stageFeed_);  // the 3D view follows every finished frame
+    ola_ = std::make_unique<orv::OlaOutput>();
+    engine_->addFrameListener(ola_.get());
 
     menu_ = buildMainMenu(*this);
     tools_ = buildMainToolBar(*this);
@@ -254,6 +257,14 @@ void TBaseForm::connectCommands() {
     connect(menu_.itemColSplit, &QAction::triggered, this, &TBaseForm::itemColSplitClick);
     blackoutButton_ = faderPage_->SpeedButtonBlackOut;
 
+    connect(options_->CheckBoxOla, &QCheckBox::toggled, this, [this](bool on) {
+        ola_->setEnabled(on);
+        showOlaStatus();
+    });
+    connect(options_->SpinEditOlaUniverse, &QSpinBox::valueChanged, this, [this](int universe) {
+        ola_->setUniverse(universe);
+        showOlaStatus();
+    });
     connect(options_->usb->CheckBoxNoUSBconnect, &QCheckBox::toggled, this,
             [this](bool on) { engine_->controls().demoMode.store(on, std::memory_order_relaxed); });
     connect(PageControlInput, &QTabWidget::currentChanged, this, [this] { ReturnPageControlAll(); });
@@ -286,6 +297,9 @@ void TBaseForm::FormCreate() {
 
     const orv::Settings settings = orv::ReadIniFile(orv::workingFolder() / "Orvy.ini");
     conveyorModel_.setPaths(settings.conveyor);
+    options_->SpinEditOlaUniverse->setValue(settings.olaUniverse);
+    options_->CheckBoxOla->setChecked(settings.olaEnabled);
+    showOlaStatus();
     conveyor_->showEntries(settings.conveyor);
     openFileName_ = toQString(settings.lastFile);
     // The untitled default of a show never saved is no show to reopen.
@@ -377,6 +391,8 @@ void TBaseForm::FormClose() {
     else SaveFileAs();
     orv::Settings settings;
     settings.conveyor = conveyorModel_.paths();
+    settings.olaEnabled = options_->CheckBoxOla->isChecked();
+    settings.olaUniverse = options_->SpinEditOlaUniverse->value();
     settings.lastFile = saveFileName_.toStdString();
     orv::WriteIniFile(orv::workingFolder() / "Orvy.ini", settings);  // no folder: nothing is stored
 }
@@ -508,7 +524,18 @@ void TBaseForm::OutStatus(const QString& text) {
     TimerStatus->start();
 }
 
+// "OLA: вселенная 1 — нет связи" / "… — передача".
+void TBaseForm::showOlaStatus() {
+    QString text;
+    if (ola_->enabled())
+        text = QStringLiteral("OLA: вселенная %1 — %2")
+                   .arg(ola_->universe())
+                   .arg(ola_->state() == orv::OlaState::Sending ? QStringLiteral("передача") : QStringLiteral("нет связи"));
+    setTextIfChanged(options_->LabelOlaStatus, text);
+}
+
 void TBaseForm::showInterfaceStatus() {
+    showOlaStatus();
     const bool demo = options_->usb->CheckBoxNoUSBconnect->isChecked();
     const orv::InterfaceStatus status = usb_->statusDisplay(demo);
     captionPrefix_ = toQString(status.captionPrefix);

@@ -20,6 +20,7 @@
 #include "effects/PictureEditorHost.h"
 #include "effects/StaticPictures.h"
 #include "output/DmxDriver.h"
+#include "output/OlaOutput.h"
 #include "output/OutputEngine.h"
 #include "output/UsbLink.h"
 #include "show/ColorEdit.h"
@@ -79,6 +80,8 @@ public:
     orv::FixtureTable& fixtures() { return fixtures_; }
     orv::StageFeed& stageFeed() { return stageFeed_; }
     TickPriority tickPriority() const { return tickPriority_; }
+    orv::OlaOutput& ola() { return *ola_; }
+    void showOlaStatus();
 
     orv::ShowImage& image() { return image_; }
     orv::OutputEngine& engine() { return *engine_; }
@@ -214,6 +217,7 @@ private:
     orv::ColorEditData colorEdit_ = orv::ColorEditData::defaults();
     orv::FixtureTable fixtures_;
     orv::StageFeed stageFeed_{fixtures_};
+    std::unique_ptr<orv::OlaOutput> ola_;
     QTimer* Timerstrob = nullptr;
     orv::Conveyor conveyorModel_;
     orv::GraphZoom graphZoom_{};

@@ -1,6 +1,9 @@
 #include "console/OptionsPage.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
+#include <QSpinBox>
+#include <QVBoxLayout>
 #include <QLabel>
 
 #include "console/ColorGroup.h"
@@ -13,8 +16,27 @@ OptionsPage::OptionsPage(TBaseForm& form, QWidget* parent) : QWidget(parent) {
     usb = new UsbStatusPanel(this);
     colour = new ColorGroup(form, this);
 
+    auto* olaBox = new QWidget(this);
+    CheckBoxOla = new QCheckBox(QStringLiteral("Вывод в OLA"), olaBox);
+    CheckBoxOla->setObjectName(QStringLiteral("CheckBoxOla"));
+    CheckBoxOla->setToolTip(QStringLiteral("Посылать каждый кадр также демону OLA (Art-Net, sACN и другие интерфейсы)"));
+    SpinEditOlaUniverse = new QSpinBox(olaBox);
+    SpinEditOlaUniverse->setObjectName(QStringLiteral("SpinEditOlaUniverse"));
+    SpinEditOlaUniverse->setRange(1, 32767);
+    SpinEditOlaUniverse->setToolTip(QStringLiteral("Вселенная OLA"));
+    LabelOlaStatus = new QLabel(olaBox);
+    LabelOlaStatus->setObjectName(QStringLiteral("LabelOlaStatus"));
+    auto* olaRow = new QGridLayout(olaBox);
+    olaRow->setContentsMargins(0, 0, 0, 0);
+    olaRow->addWidget(CheckBoxOla, 0, 0);
+    olaRow->addWidget(SpinEditOlaUniverse, 0, 1);
+    olaRow->addWidget(LabelOlaStatus, 1, 0, 1, 2);
+    auto* left = new QVBoxLayout;
+    left->addWidget(usb);
+    left->addWidget(olaBox);
+
     auto* layout = new QGridLayout(this);
-    layout->addWidget(usb, 0, 0);
+    layout->addLayout(left, 0, 0);
     layout->addWidget(colour, 0, 1);
     LabelKeySp = new QLabel(QStringLiteral("Клавиатура ?"), this);
     LabelKeySp->setObjectName(QStringLiteral("LabelKeySp"));

@@ -5,7 +5,9 @@
 
 class ColorGroup;
 class FixturePlacementGroup;
+class QCheckBox;
 class QLabel;
+class QSpinBox;
 class TBaseForm;
 class UsbStatusPanel;
 
@@ -19,4 +21,8 @@ public:
     QLabel* LabelKeySp = nullptr;  // the last key's code
     QLabel* LabelTickPriority = nullptr;  // what priority the output tick got
     FixturePlacementGroup* placement = nullptr;
+    // The network output through OLA.
+    QCheckBox* CheckBoxOla = nullptr;
+    QSpinBox* SpinEditOlaUniverse = nullptr;
+    QLabel* LabelOlaStatus = nullptr;
 };

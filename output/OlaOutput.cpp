@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -24,6 +25,12 @@ void quietLibrary() {
 }
 
 }  // namespace
+
+std::uint16_t OlaOutput::portFromEnvironment() {
+    const char* text = std::getenv("ORVANTIS_OLA_PORT");
+    const long port = text ? std::strtol(text, nullptr, 10) : 0;
+    return port > 0 && port < 65536 ? static_cast<std::uint16_t>(port) : std::uint16_t{9010};
+}
 
 OlaOutput::OlaOutput(std::uint16_t port) : port_(port) {
     quietLibrary();

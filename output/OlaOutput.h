@@ -19,8 +19,10 @@ enum class OlaState : std::uint8_t { Off, NoConnection, Sending };
 
 class OlaOutput final : public FrameListener {
 public:
-    // port: olad's RPC port (9010 unless a test gives its own).
-    explicit OlaOutput(std::uint16_t port = 9010);
+    // port: olad's RPC port.
+    explicit OlaOutput(std::uint16_t port = portFromEnvironment());
+    // olad's default 9010, or ORVANTIS_OLA_PORT (an olad of its own).
+    static std::uint16_t portFromEnvironment();
     ~OlaOutput() override;
     OlaOutput(const OlaOutput&) = delete;
     OlaOutput& operator=(const OlaOutput&) = delete;
