@@ -6,6 +6,7 @@
 
 #include "output/DmxPacket.h"
 #include "output/FrameAssembly.h"
+#include "output/OlaOutput.h"
 #include "view3d/StageFeed.h"
 
 namespace {
@@ -87,6 +88,29 @@ void BM_TickWithStageFeed(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_TickWithStageFeed);
+
+// The whole tick with the 3D feed and the OLA output switched on (no olad:
+// the hand-over alone, which is all the tick ever does for OLA).
+void BM_TickWithStageFeedAndOla(benchmark::State& state) {
+    Rig rig;
+    FixtureTable table;
+    StageFeed feed(table);
+    OlaOutput ola(1);  // a port nobody listens on
+    ola.setEnabled(true);
+    std::array<std::uint8_t, MaxPacketSize> packet{};
+    std::uint8_t scene = 0;
+    for (auto _ : state) {
+        rig.image.set(param::CurrentScene, scene);
+        scene = static_cast<std::uint8_t>((scene + 1) & 3);
+        rig.assembler.SborDmxStroki();
+        rig.assembler.ManualDmx();
+        feed.frameReady(rig.assembler.frame());
+        ola.frameReady(rig.assembler.frame());
+        benchmark::DoNotOptimize(buildDmxPacket(rig.assembler.frame(), packet));
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_TickWithStageFeedAndOla);
 
 void BM_PacketOnly(benchmark::State& state) {
     Frame frame{};

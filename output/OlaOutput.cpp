@@ -15,6 +15,7 @@ namespace orv {
 namespace {
 
 constexpr auto RetryEvery = std::chrono::seconds(3);
+constexpr auto LookEvery = std::chrono::milliseconds(5);
 
 void quietLibrary() {
     static std::once_flag once;
@@ -39,7 +40,6 @@ OlaOutput::OlaOutput(std::uint16_t port) : port_(port) {
 
 OlaOutput::~OlaOutput() {
     stop_.store(true, std::memory_order_relaxed);
-    wake_.release();
     sender_.join();
 }
 
@@ -47,7 +47,7 @@ void OlaOutput::frameReady(const Frame& frame) {
     if (!enabled_.load(std::memory_order_relaxed)) return;
     latest_.write() = frame;
     latest_.publish();
-    wake_.release();
+
 }
 
 void OlaOutput::run() {
@@ -55,7 +55,9 @@ void OlaOutput::run() {
     auto lastTry = std::chrono::steady_clock::now() - RetryEvery;
     ola::DmxBuffer buffer;
     while (!stop_.load(std::memory_order_relaxed)) {
-        wake_.try_acquire_for(std::chrono::milliseconds(200));
+        // The sender looks for a new frame every few milliseconds, so the
+        // tick never makes a system call for it.
+        std::this_thread::sleep_for(LookEvery);
         if (stop_.load(std::memory_order_relaxed)) break;
         if (!enabled_.load(std::memory_order_relaxed)) {
             client.reset();

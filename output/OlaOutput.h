@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <semaphore>
 #include <thread>
 
 #include "output/LatestFrame.h"
@@ -27,7 +26,7 @@ public:
     OlaOutput(const OlaOutput&) = delete;
     OlaOutput& operator=(const OlaOutput&) = delete;
 
-    void setEnabled(bool on) { enabled_.store(on, std::memory_order_relaxed); wake_.release(); }
+    void setEnabled(bool on) { enabled_.store(on, std::memory_order_relaxed); }
     void setUniverse(int universe) { universe_.store(universe, std::memory_order_relaxed); }
     bool enabled() const { return enabled_.load(std::memory_order_relaxed); }
     int universe() const { return universe_.load(std::memory_order_relaxed); }
@@ -47,7 +46,6 @@ private:
     std::atomic<OlaState> state_{OlaState::Off};
     std::atomic<std::uint64_t> sent_{0};
     std::atomic<bool> stop_{false};
-    std::counting_semaphore<1024> wake_{0};
     std::thread sender_;
 };
 

@@ -1,0 +1,205 @@
+// Frames through a real olad, started here as an unprivileged user on a
+// port and config folder of the test's own, to a client registered on the
+// universe; olad killed and started again mid-show.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <ola/DmxBuffer.h>
+#include <ola/Logging.h>
+#include <ola/client/OlaClient.h>
+#include <ola/io/SelectServer.h>
+#include <ola/network/IPV4Address.h>
+#include <ola/network/SocketAddress.h>
+#include <ola/network/TCPSocket.h>
+
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "output/OlaOutput.h"
+
+extern char** environ;
+
+namespace orv {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+constexpr std::uint16_t Port = 19310;
+constexpr unsigned Universe = 7;
+
+// olad refuses root: as root the test starts it as "nobody".
+class Olad {
+public:
+    explicit Olad(const fs::path& dir) : dir_(dir) {}
+    ~Olad() { stop(); }
+    bool start() {
+        fs::create_directories(dir_ / "config");
+        fs::permissions(dir_, fs::perms::all);
+        fs::permissions(dir_ / "config", fs::perms::all);
+        const std::string port = std::to_string(Port), config = (dir_ / "config").string(), log = (dir_ / "olad.log").string();
+        const std::string command = (getuid() == 0 ? "exec runuser -u nobody -- " : "exec ") +
+                                    std::string("olad --rpc-port ") + port + " --config-dir " + config +
+                                    " --no-http --no-register-with-dns-sd -l 1 >" + log + " 2>&1";
+        std::string sh = "/bin/sh", c = "-c";
+        char* argv[] = {sh.data(), c.data(), const_cast<char*>(command.c_str()), nullptr};
+        if (posix_spawn(&pid_, "/bin/sh", nullptr, nullptr, argv, environ) != 0) return false;
+        for (int i = 0; i < 200; ++i) {  // until it takes connections
+            auto* probe = ola::network::TCPSocket::Connect(
+                ola::network::IPV4SocketAddress(ola::network::IPV4Address::Loopback(), Port));
+            if (probe) {
+                delete probe;
+                return true;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    }
+    void stop() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+    }
+
+private:
+    fs::path dir_;
+    pid_t pid_ = -1;
+};
+
+// A client registered on the universe, keeping the last frame it got.
+class Receiver {
+public:
+    bool start() {
+        socket_ = ola::network::TCPSocket::Connect(ola::network::IPV4SocketAddress(ola::network::IPV4Address::Loopback(), Port));
+        if (!socket_) return false;
+        client_ = std::make_unique<ola::client::OlaClient>(socket_);
+        if (!client_->Setup()) return false;
+        server_.AddReadDescriptor(socket_);
+        client_->SetDMXCallback(ola::NewCallback(this, &Receiver::got));
+        client_->RegisterUniverse(Universe, ola::client::REGISTER, ola::NewSingleCallback(this, &Receiver::registered));
+        thread_ = std::thread([this] { server_.Run(); });
+        return true;
+    }
+    ~Receiver() {
+        server_.Terminate();
+        if (thread_.joinable()) thread_.join();
+        client_.reset();
+        delete socket_;
+    }
+    bool receivedWithin(std::chrono::milliseconds limit, std::uint8_t slot1) {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < until) {
+            {
+                std::lock_guard lock(mutex_);
+                if (frames_ > 0 && last_.Get(0) == slot1) return true;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
+    ola::DmxBuffer last() {
+        std::lock_guard lock(mutex_);
+        return last_;
+    }
+
+private:
+    void got(const ola::client::DMXMetadata& meta, const ola::DmxBuffer& data) {
+        if (meta.universe != Universe) return;
+        std::lock_guard lock(mutex_);
+        last_ = data;
+        ++frames_;
+    }
+    void registered(const ola::client::Result&) {}
+
+    ola::io::SelectServer server_;
+    ola::network::TCPSocket* socket_ = nullptr;
+    std::unique_ptr<ola::client::OlaClient> client_;
+    std::thread thread_;
+    std::mutex mutex_;
+    ola::DmxBuffer last_;
+    int frames_ = 0;
+};
+
+class OlaRoundTrip : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ola::InitLogging(ola::OLA_LOG_NONE, ola::OLA_LOG_STDERR);
+        dir = fs::temp_directory_path() / ("orv-olad-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+Frame numbered(std::uint8_t first) {
+    Frame f{};
+    for (std::size_t i = 1; i < FrameSize; ++i) f[i] = static_cast<std::uint8_t>(first + i);
+    return f;
+}
+
+TEST_F(OlaRoundTrip, FramesArriveUnchangedAndSendingResumesAfterOladRestarts) {
+    Olad olad(dir);
+    ASSERT_TRUE(olad.start()) << "olad did not start";
+    Receiver receiver;
+    ASSERT_TRUE(receiver.start());
+
+    OlaOutput out(Port);
+    out.setUniverse(Universe);
+    EXPECT_EQ(out.state(), OlaState::Off);
+    out.setEnabled(true);
+    Frame frame = numbered(10);
+    bool arrived = false;
+    for (int i = 0; i < 100 && !arrived; ++i) {  // the tick's rate
+        out.frameReady(frame);
+        arrived = receiver.receivedWithin(50ms, frame[1]);
+    }
+    ASSERT_TRUE(arrived);
+    EXPECT_EQ(out.state(), OlaState::Sending);
+    const ola::DmxBuffer got = receiver.last();
+    ASSERT_EQ(got.Size(), 512u);
+    for (unsigned i = 0; i < 512; ++i) ASSERT_EQ(got.Get(i), frame[i + 1]) << "slot " << i + 1;
+
+    // olad goes away mid-show: frames keep coming, the output says so.
+    olad.stop();
+    for (int i = 0; i < 40 && out.state() != OlaState::NoConnection; ++i) {
+        out.frameReady(frame);
+        std::this_thread::sleep_for(50ms);
+    }
+    EXPECT_EQ(out.state(), OlaState::NoConnection);
+
+    // Started again: sending resumes within 5 s.
+    ASSERT_TRUE(olad.start());
+    Receiver again;
+    ASSERT_TRUE(again.start());
+    frame = numbered(99);
+    const auto restarted = std::chrono::steady_clock::now();
+    bool resumed = false;
+    while (!resumed && std::chrono::steady_clock::now() - restarted < 5s) {
+        out.frameReady(frame);
+        resumed = again.receivedWithin(50ms, frame[1]);
+    }
+    EXPECT_TRUE(resumed) << "no frame within 5 s of olad's restart";
+}
+
+TEST_F(OlaRoundTrip, WithoutOladTheOutputWaitsAndCostsTheTickNothing) {
+    OlaOutput out(Port);
+    out.setEnabled(true);
+    const Frame frame = numbered(1);
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 1000; ++i) out.frameReady(frame);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 200ms);  // a thousand hand-overs, no waiting
+    std::this_thread::sleep_for(300ms);
+    EXPECT_EQ(out.state(), OlaState::NoConnection);
+    EXPECT_EQ(out.framesSent(), 0u);
+}
+
+}  // namespace
+}  // namespace orv
