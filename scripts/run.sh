@@ -10,6 +10,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
 No display was found (neither DISPLAY nor WAYLAND_DISPLAY is set), so the
 console's window cannot be shown here. To see it, run this command in a
 desktop session, or log in with "ssh -X" (X11 forwarding) and run it there.
+To play a show with no window at all, use:
+  build/app/Orvantis5_3 --play ~/Kelmar/SHOW/Demo.orv
 Starting the console now inside a private virtual display (Xvfb) that nobody
 can see: it drives the DMX interface (or runs in DEMO mode without one) and
 keeps its safety copy; stop it with Ctrl+C.
