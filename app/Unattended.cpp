@@ -11,8 +11,10 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/QuitOnSignal.h"
+#include "console/RealtimeBroker.h"
 #include "output/DmxDriver.h"
 #include "output/OlaOutput.h"
 #include "output/OutputEngine.h"
@@ -93,7 +95,14 @@ int playUnattended(int argc, char** argv) {
     engine.controls().playing.store(true);
     orv::computeSteps(*image, engine.steps(), orv::beatInterval(temp));
     usb.InitUsbDevise();
-    engine.startTick(qgetenv("ORVANTIS_REALTIME") != "none");
+    const QByteArray realtimeMode = qgetenv("ORVANTIS_REALTIME");
+    engine.startTick(realtimeMode != "broker" && realtimeMode != "none");
+    TickPriority priority = engine.realtime() ? TickPriority::Realtime : TickPriority::Normal;
+    if (priority == TickPriority::Normal && realtimeMode != "none") {
+        for (int i = 0; i < 200 && engine.tickThreadId() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (askRealtimeKit(engine.tickThreadId(), orv::TickRealtimePriority) && engine.tickRunsRealtime())
+            priority = TickPriority::RealtimeKit;
+    }
     engine.beatClock().restart(orv::beatInterval(temp), std::chrono::steady_clock::now());
 
     QTimer poll;
@@ -115,7 +124,7 @@ int playUnattended(int argc, char** argv) {
                                  (usb.deviceOpened() ? usb.descriptionText() + " " + usb.serialText() : "не найден") +
                                  (flowing ? ", кадры идут" : "") + "; OLA: " + olaText(ola.state()) +
                                  (ola.enabled() ? " (вселенная " + std::to_string(ola.universe()) + ")" : "") +
-                                 "; вывод DMX: " + (engine.realtime() ? "реальное время" : "обычный приоритет");
+                                 "; вывод DMX: " + tickPriorityText(priority).toStdString();
         if (line == shown) return;
         shown = line;
         std::printf("%s\n", line.c_str());
