@@ -8,7 +8,7 @@ constexpr auto relaxed = std::memory_order_relaxed;
 
 void FrameAssembler::SborDmxStroki() {
     if (clearRequested_.exchange(false, std::memory_order_acquire)) {
-        for (std::size_t i = 0; i < 512; ++i) frame_[i] = 0;
+        for (std::size_t i = 0; i < 512; ++i) frame_[i] = sent_[i] = 0;
     }
     const std::uint8_t scene = image_.currentScene();
     const std::size_t base = sceneByte(scene, 0);
@@ -88,7 +88,8 @@ void FrameAssembler::ManualDmx() {
 
     if (controls_.macroOut.load(relaxed)) layPicture(MacroPicture);
 
-    patch_.apply(frame_);
+    sent_ = frame_;
+    patch_.apply(sent_);
 }
 
 }  // namespace orv

@@ -1,8 +1,8 @@
 // Builds one output frame per tick: cross-fade towards the current scene,
 // then automata, pictures, manual faders, hand-scan, blackout, macro and patch.
 //
-// The running frame is private to the tick thread; after each tick it is
-// published to a SharedFrame for the window's level display.
+// The running frame is private to the tick thread; the patched copy that
+// goes out is published to a SharedFrame for the window's level display.
 #pragma once
 
 #include <atomic>
@@ -46,8 +46,11 @@ public:
     // Safe from the window thread while the tick runs.
     void requestClear() { clearRequested_.store(true, std::memory_order_release); }
 
-    const Frame& frame() const { return frame_; }
-    Frame& frame() { return frame_; }
+    // What goes out: the running frame re-routed by the patch table.
+    const Frame& frame() const { return sent_; }
+    // The running frame the next tick fades from; the patch never reaches it,
+    // so a re-routed channel cannot feed back into its own fade.
+    const Frame& runningFrame() const { return frame_; }
     std::uint8_t target(std::uint8_t channel) const { return target_[channel]; }
 
 private:
@@ -59,6 +62,7 @@ private:
     const PatchTable& patch_;
 
     Frame frame_{};
+    Frame sent_{};
     std::array<std::uint8_t, 256> target_{};
     std::atomic<bool> clearRequested_{false};
 };

@@ -254,3 +254,62 @@ TEST_F(Assembly, ClearRequestZeroesTheRunningFrameBeforeTheNextFade) {
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+class PatchFeedback : public ::testing::Test {
+protected:
+    ShowImage image;
+    OutputControls controls;
+    StepTable steps;
+    PatchTable patch;
+    FrameAssembler assembler{image, controls, steps, patch};
+    void tick() {
+        assembler.SborDmxStroki();
+        assembler.ManualDmx();
+    }
+};
+
+// A swap of two outputs: each carries the other's fade, smoothly, never
+// flickering between the two.
+TEST_F(PatchFeedback, ASwappedPairFadesWithoutFlicker) {
+    image.set(rateByte(110), 10);
+    image.set(rateByte(111), 10);
+    image.DataWrite(0, 110, 200);
+    patch.setEntry(110, 111);
+    patch.setEntry(111, 110);
+    for (int t = 1; t <= 25; ++t) {
+        tick();
+        EXPECT_EQ(assembler.frame()[110], 0) << "tick " << t;
+        EXPECT_EQ(assembler.frame()[111], std::min(10 * t, 200)) << "tick " << t;
+        EXPECT_EQ(assembler.runningFrame()[110], std::min(10 * t, 200)) << "tick " << t;
+    }
+}
+
+// A shifted patch in both fade modes: outputs take their source's level only.
+TEST_F(PatchFeedback, AShiftedPatchNeverFeedsBackIntoTheFade) {
+    for (CrossfadeMode mode : {CrossfadeMode::Faders, CrossfadeMode::Automatic}) {
+        ShowImage img;
+        OutputControls ctl;
+        StepTable st;
+        PatchTable pt;
+        FrameAssembler a{img, ctl, st, pt};
+        ctl.crossfadeMode.store(mode);
+        ctl.playing.store(true);
+        for (int c = 130; c <= 140; ++c) {
+            img.set(rateByte(static_cast<std::uint8_t>(c)), 10);
+            st.set(static_cast<std::uint8_t>(c), 10);
+        }
+        img.DataWrite(0, 130, 200);
+        for (int o = 130; o <= 139; ++o) pt.setEntry(static_cast<std::size_t>(o), static_cast<std::uint16_t>(o + 1));
+        for (int t = 0; t < 40; ++t) {
+            a.SborDmxStroki();
+            a.ManualDmx();
+            for (int o = 130; o <= 139; ++o) ASSERT_EQ(a.frame()[static_cast<std::size_t>(o)], 0) << "output " << o << " tick " << t;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orv
