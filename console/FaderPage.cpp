@@ -1,5 +1,6 @@
 #include "console/FaderPage.h"
 
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -190,9 +191,12 @@ void FaderPage::buildButtons() {
     SpeedButtonOutLevel255 = button(this, "SpeedButtonOutLevel255", QStringLiteral("DMX"),
                                     QStringLiteral("Уровень в стандарте DMX512  0-255"));
     SpeedButtonOutLevel100 = button(this, "SpeedButtonOutLevel100", QStringLiteral("%"), QStringLiteral("Уровень в процентах"));
+    // Units and output mode are two groups of their own (auto-exclusive
+    // buttons of one parent would make them one).
+    auto* units = new QButtonGroup(this);
     for (QToolButton* b : {SpeedButtonOutLevel255, SpeedButtonOutLevel100}) {
         b->setCheckable(true);
-        b->setAutoExclusive(true);
+        units->addButton(b);
     }
     SpeedButtonOutLevel255->setChecked(true);
     SpeedButtonLevel255 = button(this, "SpeedButtonLevel255", QStringLiteral("»"),
@@ -222,9 +226,10 @@ void FaderPage::buildButtons() {
     const auto undoPair = form_.scenes().addUndoPair(this, 1);
     header_->addWidget(undoPair.memorise);
     header_->addWidget(undoPair.undo);
+    auto* modes = new QButtonGroup(this);
     for (QToolButton* b : {SpeedButtonOnScena, SpeedButtonBlackOut, SpeedButtonMacrosOut}) {
         b->setCheckable(true);
-        b->setAutoExclusive(true);
+        modes->addButton(b);
     }
     SpeedButtonOnScena->setChecked(true);
     // A blinking button must not let the row jump while it is hidden.

@@ -398,6 +398,25 @@ private slots:
         f.rates().rateModes[2]->setChecked(true);
         QCOMPARE(f.engine().controls().crossfadeMode.load(), orv::CrossfadeMode::Off);
     }
+
+    // Units and output mode are two groups: "DMX" is down at start, and "%"
+    // never releases "M".
+    void unitsAndOutputModeAreGroupsOfTheirOwn() {
+        TBaseForm& f = fx_.start();
+        FaderPage& p = f.faderPage();
+        QVERIFY(p.SpeedButtonOutLevel255->isChecked());
+        QVERIFY(p.SpeedButtonOnScena->isChecked());
+        p.SpeedButtonMacrosOut->click();
+        QVERIFY(p.SpeedButtonMacrosOut->isChecked());
+        p.SpeedButtonOutLevel100->click();
+        QVERIFY(p.SpeedButtonOutLevel100->isChecked());
+        QVERIFY(!p.SpeedButtonOutLevel255->isChecked());
+        QVERIFY(p.SpeedButtonMacrosOut->isChecked());
+        QVERIFY(f.engine().controls().macroOut.load());
+        p.SpeedButtonOnScena->click();
+        QVERIFY(!p.SpeedButtonMacrosOut->isChecked());
+        QVERIFY(p.SpeedButtonOutLevel100->isChecked());
+    }
 };
 
 QTEST_MAIN(FaderPageTest)
