@@ -296,6 +296,8 @@ void TBaseForm::FormCreate() {
     startTick();
 
     const orv::Settings settings = orv::ReadIniFile(orv::workingFolder() / "Orvy.ini");
+    if (settings.oversized)
+        reportToOperator(QStringLiteral("Файл настроек Orvy.ini слишком велик: слишком длинные строки не прочитаны"));
     conveyorModel_.setPaths(settings.conveyor);
     options_->SpinEditOlaUniverse->setValue(settings.olaUniverse);
     options_->CheckBoxOla->setChecked(settings.olaEnabled);
@@ -539,7 +541,8 @@ void TBaseForm::showInterfaceStatus() {
     const bool demo = options_->usb->CheckBoxNoUSBconnect->isChecked();
     const orv::InterfaceStatus status = usb_->statusDisplay(demo);
     captionPrefix_ = toQString(status.captionPrefix);
-    setTextIfChanged(statusPanel0_, toQString(status.statusBarText));
+    // A message of OutStatus stands its two seconds before the interface status returns.
+    if (!TimerStatus->isActive()) setTextIfChanged(statusPanel0_, toQString(status.statusBarText));
     refreshCaption();
 }
 

@@ -47,10 +47,22 @@ std::string oneLine(const std::string& value) {
 
 Settings ReadIniFile(const std::filesystem::path& path) {
     Settings settings;
+    // Only a regular file of sane size: a FIFO would hang the start, a huge
+    // file would stall it.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return settings;
+    if (std::filesystem::file_size(path, ec) > MaxSettingsFile || ec) {
+        settings.oversized = !ec;
+        return settings;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) return settings;
     std::string line, section;
     while (std::getline(in, line)) {
+        if (line.size() > MaxSettingsLine) {  // no path is that long: the value is passed over
+            settings.oversized = true;
+            continue;
+        }
         line = trim(line);
         if (line.empty() || line[0] == ';') continue;
         if (line.front() == '[' && line.back() == ']') {

@@ -3,12 +3,16 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
 namespace orv {
 
 inline constexpr std::size_t ConveyorEntries = 20;
+// Beyond these the file or a line of it is not read: a path is a few KB at most.
+inline constexpr std::uintmax_t MaxSettingsFile = 1 << 20;
+inline constexpr std::size_t MaxSettingsLine = 8192;
 
 struct Settings {
     std::array<std::string, ConveyorEntries> conveyor;  // UTF-8 paths, empty for an empty entry
@@ -16,6 +20,8 @@ struct Settings {
     // The network output through OLA, in a section of its own ("OLA").
     bool olaEnabled = false;
     int olaUniverse = 1;  // 1..32767
+    // The file, or some of its lines, were too large to be read.
+    bool oversized = false;
 };
 
 // A missing or unreadable file gives the defaults: empty conveyor, no show.

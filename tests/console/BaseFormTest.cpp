@@ -1,6 +1,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include "console/Base.h"
@@ -64,6 +65,8 @@ private slots:
         QVERIFY(demo);
         QCOMPARE(demo->text(), QStringLiteral("Работа в DEMO режиме"));
         demo->setChecked(true);
+        // A status message stands its two seconds before the interface status returns.
+        QTRY_VERIFY_WITH_TIMEOUT(!form.findChild<QTimer*>(QStringLiteral("TimerStatus"))->isActive(), 3000);
         form.scenePlay().TimerShouClockTimer();
         QCOMPARE(form.captionPrefix(), QStringLiteral("DEMO mode: "));
         QCOMPARE(status->text(), QStringLiteral("    DEMO MODE "));

@@ -203,6 +203,16 @@ private slots:
         QVERIFY2(looks.size() >= 8, qPrintable(QString::number(looks.size())));
     }
 
+    // A status message stands its two seconds: the once-a-second interface
+    // status does not wipe it.
+    void aStatusMessageStandsItsTwoSeconds() {
+        TBaseForm& f = start();
+        f.OutStatus(QStringLiteral("Автосохранение файла x.orv"));
+        f.showInterfaceStatus();
+        QCOMPARE(f.findChild<QLabel*>(QStringLiteral("StatusPanel0"))->text(), QStringLiteral("Автосохранение файла x.orv"));
+        QTRY_VERIFY_WITH_TIMEOUT(f.findChild<QLabel*>(QStringLiteral("StatusPanel0"))->text() != QStringLiteral("Автосохранение файла x.orv"), 3000);
+    }
+
     void openingClampsTheCurrentSceneToTheControl() {
         const QString nine = inShowDir(QStringLiteral("nine.orv"));
         const QString forty = inShowDir(QStringLiteral("forty.orv"));

@@ -245,3 +245,35 @@ TEST_F(Files, ALineBreakInANameCannotAddASetting) {
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(SettingsLimits, AFifoAHugeFileAndAHugeLineAreNotRead) {
+    const fs::path dir = fs::temp_directory_path() / ("orv-limits-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // A FIFO: reading returns at once with the defaults instead of hanging.
+    ASSERT_EQ(::mkfifo((dir / "fifo.ini").c_str(), 0600), 0);
+    EXPECT_TRUE(ReadIniFile(dir / "fifo.ini").lastFile.empty());
+    // A 10 MB value on one line is passed over; the rest of the file is read.
+    {
+        std::ofstream out(dir / "long.ini", std::ios::binary);
+        out << "[Konveir]\r\nFile01=" << std::string(10000, 'x') << "\r\nFile02=/s/b.orv\r\n[LastFile]\r\nPath=/s/a.orv\r\n";
+    }
+    const Settings s = ReadIniFile(dir / "long.ini");
+    EXPECT_TRUE(s.conveyor[0].empty());
+    EXPECT_EQ(s.conveyor[1], "/s/b.orv");
+    EXPECT_EQ(s.lastFile, "/s/a.orv");
+    EXPECT_TRUE(s.oversized);
+    {
+        std::ofstream out(dir / "huge.ini", std::ios::binary);
+        out << "[LastFile]\r\nPath=/s/a.orv\r\n" << std::string(2 << 20, ';');
+    }
+    EXPECT_TRUE(ReadIniFile(dir / "huge.ini").lastFile.empty());
+    EXPECT_TRUE(ReadIniFile(dir / "huge.ini").oversized);
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace orv
