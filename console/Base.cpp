@@ -48,6 +48,7 @@
 #include "effects/DemoShow.h"
 #include "show/ChannelNames.h"
 #include "show/ShowReset.h"
+#include "show/AtomicFile.h"
 #include "show/WorkingFolder.h"
 
 namespace {
@@ -275,6 +276,7 @@ void TBaseForm::connectCommands() {
 void TBaseForm::FormCreate() {
     captionPrefix_ = toQString(orv::InitialCaptionPrefix);
     orv::ensureWorkingFolder();
+    orv::removeStaleTemporaries(orv::workingFolder());
 
     usb_->InitUsbDevise();
     TimerPolling->start(static_cast<int>(orv::PollInterval.count()));

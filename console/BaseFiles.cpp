@@ -48,8 +48,12 @@ bool TBaseForm::BlocOpenFile(bool quiet) {
             saveFileName_ = openFileName_;
             break;
         case orv::FileStatus::Missing:
+            // The show has no file now: the next save asks for a name
+            // instead of silently writing over whatever has the old one.
             report(QStringLiteral("Файл не существует !"));
-            break;
+            fileNameKnown_ = false;
+            scenes_->disableUndo();
+            return false;
         case orv::FileStatus::WrongSize:
             report(QStringLiteral("Файл не является файлом Шоу (нужно 81920 байт): ") + toQString(r.error));
             return false;

@@ -45,7 +45,28 @@ std::string writeFileAtomically(const std::filesystem::path& target, std::span<c
         ::unlink(temp.c_str());
         return err;
     }
+    // The rename itself must survive a power loss: sync the folder too.
+    if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
     return {};
+}
+
+int removeStaleTemporaries(const std::filesystem::path& folder) {
+    // Ours are ".<name>.XXXXXX" beside the file they were to replace; one left
+    // behind is from a process killed mid-write.
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() < 9 || name[0] != '.' || name[name.size() - 7] != '.') continue;
+        const std::string stem = name.substr(1, name.size() - 8);
+        const bool ours = stem.ends_with(".orv") || stem == "Orvy.ini" || stem == "orvaEdit.col" || stem.ends_with(".ovp");
+        if (!ours || !entry.is_regular_file(ec)) continue;
+        if (std::filesystem::remove(entry.path(), ec)) ++removed;
+    }
+    return removed;
 }
 
 }  // namespace orv

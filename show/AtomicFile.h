@@ -13,4 +13,8 @@ namespace orv {
 // Empty string on success, otherwise what went wrong (system wording).
 std::string writeFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
 
+// Removes the temporary files of our own writes (".Name.orv.XXXXXX" and the
+// like) that a hard kill left in the folder; returns how many.
+int removeStaleTemporaries(const std::filesystem::path& folder);
+
 }  // namespace orv

@@ -136,7 +136,9 @@ private slots:
         QTRY_COMPARE(dialogs_.errors, QStringList{QStringLiteral("Файл не существует !")});
         QCOMPARE(f.image().lastScene(), 1);
         QCOMPARE(f.image().get(orv::param::Temp), 44);
-        QVERIFY(f.fileNameKnown());  // so the next save writes without asking
+        QVERIFY(!f.fileNameKnown());  // the next save asks for a name, never overwrites silently
+        f.SaveItemClick();
+        QCOMPARE(dialogs_.saveAsked.size(), 1);
     }
 
     // A first start: no colour-edit file yet. No message; the default file

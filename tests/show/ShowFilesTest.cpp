@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "show/AtomicFile.h"
 #include "show/ColorEdit.h"
 #include "show/Cp1251.h"
 #include "show/SettingsFile.h"
@@ -272,6 +273,24 @@ TEST(SettingsLimits, AFifoAHugeFileAndAHugeLineAreNotRead) {
     }
     EXPECT_TRUE(ReadIniFile(dir / "huge.ini").lastFile.empty());
     EXPECT_TRUE(ReadIniFile(dir / "huge.ini").oversized);
+    fs::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+TEST(StaleTemporaries, OnlyOurOwnLeftoversGo) {
+    const fs::path dir = fs::temp_directory_path() / ("orv-stale-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const char* name : {".ShouTemp.orv.a1B2c3", ".Orvy.ini.Zz9999", ".orvaEdit.col.qwerty", ".x.ovp.123456"})
+        std::ofstream(dir / name) << "x";
+    for (const char* name : {".hidden", "Show.orv", ".bashrc.backup", ".notes.txt.abcdef"}) std::ofstream(dir / name) << "x";
+    EXPECT_EQ(removeStaleTemporaries(dir), 4);
+    for (const char* name : {".hidden", "Show.orv", ".bashrc.backup", ".notes.txt.abcdef"}) EXPECT_TRUE(fs::exists(dir / name)) << name;
     fs::remove_all(dir);
 }
 
