@@ -8,6 +8,7 @@
 #include "app/QuitOnSignal.h"
 #include "app/Unattended.h"
 #include "console/Base.h"
+#include "console/Dialogs.h"
 #include "view3d/f3Dorva.h"
 
 namespace {
@@ -27,6 +28,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvantis - Программа управления приборами DMX512"));
     QApplication::setApplicationVersion(QStringLiteral("5.3.1"));
+    installRussianQtTexts();
 
     // A signal may come while start-up still shows a message: leave that
     // message and close as soon as the window stands.

@@ -1,5 +1,10 @@
 #include "console/Dialogs.h"
 
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -50,3 +55,11 @@ QString QtDialogs::saveFile(QWidget* parent, const FileDialogSpec& spec) {
 void QtDialogs::runModal(QDialog& dialog) { dialog.exec(); }
 
 void QtDialogs::openHelp(const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+
+bool installRussianQtTexts() {
+    static QTranslator russian;
+    if (!russian.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
+                      QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    return QCoreApplication::installTranslator(&russian);
+}

@@ -41,3 +41,7 @@ public:
 
 // "Файлы DMX Orvantis  (*.orv)|*.orv" → "Файлы DMX Orvantis  (*.orv)".
 QString qtFilter(const QString& consoleFilter);
+
+// Qt's own texts ("&Да"/"&Нет", the file dialogs) in Russian, from the
+// translations Debian ships; false where they are not installed.
+bool installRussianQtTexts();

@@ -15,6 +15,7 @@
 #include "console/Base.h"
 #include "console/ColorShape.h"
 #include "console/ConveyorPanel.h"
+#include "console/Dialogs.h"
 #include "console/ScenePlayGroup.h"
 #include "output/VirtualDriver.h"
 #include "show/SettingsFile.h"
@@ -207,6 +208,12 @@ private slots:
 
     // A status message stands its two seconds: the once-a-second interface
     // status does not wipe it.
+    void standardDialogsSpeakRussian() {
+        QVERIFY(installRussianQtTexts());
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&Yes"), QStringLiteral("&Да"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "&No"), QStringLiteral("&Нет"));
+    }
+
     void aStatusMessageStandsItsTwoSeconds() {
         TBaseForm& f = start();
         f.OutStatus(QStringLiteral("Автосохранение файла x.orv"));
