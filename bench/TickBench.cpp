@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <initializer_list>
 
 #include "output/DmxPacket.h"
 #include "output/FrameAssembly.h"
@@ -70,11 +71,10 @@ void BM_StageFeed(benchmark::State& state) {
 }
 BENCHMARK(BM_StageFeed);
 
-// The whole tick's work with the feed: assembly, overlays, packet and feed.
-void BM_TickWithStageFeed(benchmark::State& state) {
+// The whole tick's work with the frame's listeners: assembly, overlays,
+// the listeners as the engine calls them, and the packet.
+void tickWithListeners(benchmark::State& state, std::initializer_list<FrameListener*> listeners) {
     Rig rig;
-    FixtureTable table;
-    StageFeed feed(table);
     std::array<std::uint8_t, MaxPacketSize> packet{};
     std::uint8_t scene = 0;
     for (auto _ : state) {
@@ -82,33 +82,27 @@ void BM_TickWithStageFeed(benchmark::State& state) {
         scene = static_cast<std::uint8_t>((scene + 1) & 3);
         rig.assembler.SborDmxStroki();
         rig.assembler.ManualDmx();
-        feed.frameReady(rig.assembler.frame());
+        for (FrameListener* l : listeners) l->frameReady(rig.assembler.frame());
         benchmark::DoNotOptimize(buildDmxPacket(rig.assembler.frame(), packet));
         benchmark::ClobberMemory();
     }
 }
+
+void BM_TickWithStageFeed(benchmark::State& state) {
+    FixtureTable table;
+    StageFeed feed(table);
+    tickWithListeners(state, {&feed});
+}
 BENCHMARK(BM_TickWithStageFeed);
 
-// The whole tick with the 3D feed and the OLA output switched on (no olad:
-// the hand-over alone, which is all the tick ever does for OLA).
+// With the OLA output switched on too (no olad: the hand-over alone, which
+// is all the tick ever does for OLA).
 void BM_TickWithStageFeedAndOla(benchmark::State& state) {
-    Rig rig;
     FixtureTable table;
     StageFeed feed(table);
     OlaOutput ola(1);  // a port nobody listens on
     ola.setEnabled(true);
-    std::array<std::uint8_t, MaxPacketSize> packet{};
-    std::uint8_t scene = 0;
-    for (auto _ : state) {
-        rig.image.set(param::CurrentScene, scene);
-        scene = static_cast<std::uint8_t>((scene + 1) & 3);
-        rig.assembler.SborDmxStroki();
-        rig.assembler.ManualDmx();
-        feed.frameReady(rig.assembler.frame());
-        ola.frameReady(rig.assembler.frame());
-        benchmark::DoNotOptimize(buildDmxPacket(rig.assembler.frame(), packet));
-        benchmark::ClobberMemory();
-    }
+    tickWithListeners(state, {&feed, &ola});
 }
 BENCHMARK(BM_TickWithStageFeedAndOla);
 
