@@ -190,7 +190,7 @@ TEST_F(OlaRoundTrip, FramesArriveUnchangedAndSendingResumesAfterOladRestarts) {
 }
 
 TEST_F(OlaRoundTrip, WithoutOladTheOutputWaitsAndCostsTheTickNothing) {
-    OlaOutput out(Port);
+    OlaOutput out(Port + 1);  // no olad there (the other test's may run meanwhile on Port)
     out.setEnabled(true);
     const Frame frame = numbered(1);
     const auto start = std::chrono::steady_clock::now();
