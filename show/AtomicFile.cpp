@@ -13,7 +13,18 @@ namespace {
 std::string systemError(const std::string& what) { return what + ": " + std::strerror(errno); }
 }  // namespace
 
-std::string writeFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes) {
+std::filesystem::path finalTarget(std::filesystem::path path) {
+    std::error_code ec;
+    for (int hop = 0; hop < 40 && std::filesystem::is_symlink(path, ec); ++hop) {
+        const std::filesystem::path next = std::filesystem::read_symlink(path, ec);
+        if (ec) break;
+        path = next.is_absolute() ? next : path.parent_path() / next;
+    }
+    return path;
+}
+
+std::string writeFileAtomically(const std::filesystem::path& link, std::span<const std::uint8_t> bytes) {
+    const std::filesystem::path target = finalTarget(link);
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);

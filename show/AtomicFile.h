@@ -10,8 +10,13 @@
 
 namespace orv {
 
-// Empty string on success, otherwise what went wrong (system wording).
+// Empty string on success, otherwise what went wrong (system wording). A
+// symbolic link is written through: its target gets the new content and the
+// link stays.
 std::string writeFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
+
+// The file a chain of symbolic links ends in (the path itself if it is none).
+std::filesystem::path finalTarget(std::filesystem::path path);
 
 // Removes the temporary files of our own writes (".Name.orv.XXXXXX" and the
 // like) that a hard kill left in the folder; returns how many.

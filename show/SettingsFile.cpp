@@ -2,33 +2,24 @@
 
 #include <cstdlib>
 
-#include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "show/AtomicFile.h"
 #include "show/Cp1251.h"
+#include "show/IniText.h"
 
 namespace orv {
 
 namespace {
 
-std::string trim(std::string s) {
-    const auto notSpace = [](unsigned char c) { return !std::isspace(c); };
-    s.erase(s.begin(), std::find_if(s.begin(), s.end(), notSpace));
-    s.erase(std::find_if(s.rbegin(), s.rend(), notSpace).base(), s.end());
-    return s;
-}
-
-bool sameKey(std::string a, std::string b) {
-    const auto lower = [](std::string s) {
-        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-        return s;
-    };
-    return lower(std::move(a)) == lower(std::move(b));
-}
+constexpr std::string_view ConveyorSection = "Konveir";
+constexpr std::string_view LastFileSection = "LastFile";
+constexpr std::string_view OlaSection = "OLA";
+// Beside a path that Windows-1251 cannot hold, the same path in UTF-8.
+constexpr std::string_view LosslessSuffix = "_UTF8";
 
 std::string conveyorKey(std::size_t k) {
     char key[8];
@@ -36,70 +27,87 @@ std::string conveyorKey(std::size_t k) {
     return key;
 }
 
-std::string oneLine(const std::string& value) {
-    std::string out;
-    for (char c : value)
-        if (c != '\r' && c != '\n') out.push_back(c);
-    return out;
+// The settings text when it can be read: a regular file of sane size.
+// "oversized" tells a file refused for its size.
+std::optional<std::string> readSettingsText(const std::filesystem::path& path, bool& oversized) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) return std::nullopt;
+    if (size > MaxSettingsFile) {
+        oversized = true;
+        return std::nullopt;
+    }
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Blanks every line too long for any setting, so that it is not read.
+std::string withoutOverlongLines(std::string text, bool& oversized) {
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        if (end - start > MaxSettingsLine) {
+            oversized = true;
+            text.erase(start, end - start);
+            end = start;
+        }
+        start = end + 1;
+    }
+    return text;
+}
+
+// A path, preferring its lossless UTF-8 form when that still matches the
+// Windows-1251 value (another program may have changed the value alone).
+std::string readPath(const IniText& ini, std::string_view section, const std::string& key) {
+    const std::string stored = ini.value(section, key).value_or("");
+    if (const auto lossless = ini.value(section, key + std::string(LosslessSuffix));
+        lossless && utf8ToCp1251(*lossless) == stored)
+        return *lossless;
+    return cp1251ToUtf8(stored);
+}
+
+void writePath(IniText& ini, std::string_view section, const std::string& key, const std::string& path) {
+    const std::string value = singleLine(path);
+    const std::string stored = utf8ToCp1251(value);
+    ini.set(section, key, stored);
+    const std::string losslessKey = key + std::string(LosslessSuffix);
+    if (cp1251ToUtf8(stored) == value)
+        ini.erase(section, losslessKey);
+    else
+        ini.set(section, losslessKey, value);
 }
 
 }  // namespace
 
 Settings ReadIniFile(const std::filesystem::path& path) {
     Settings settings;
-    // Only a regular file of sane size: a FIFO would hang the start, a huge
-    // file would stall it.
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return settings;
-    if (std::filesystem::file_size(path, ec) > MaxSettingsFile || ec) {
-        settings.oversized = !ec;
-        return settings;
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return settings;
-    std::string line, section;
-    while (std::getline(in, line)) {
-        if (line.size() > MaxSettingsLine) {  // no path is that long: the value is passed over
-            settings.oversized = true;
-            continue;
-        }
-        line = trim(line);
-        if (line.empty() || line[0] == ';') continue;
-        if (line.front() == '[' && line.back() == ']') {
-            section = trim(line.substr(1, line.size() - 2));
-            continue;
-        }
-        const auto eq = line.find('=');
-        if (eq == std::string::npos) continue;
-        const std::string key = trim(line.substr(0, eq));
-        const std::string value = cp1251ToUtf8(trim(line.substr(eq + 1)));
-        if (sameKey(section, "Konveir")) {
-            for (std::size_t k = 0; k < ConveyorEntries; ++k)
-                if (sameKey(key, conveyorKey(k))) settings.conveyor[k] = value;
-        } else if (sameKey(section, "LastFile") && sameKey(key, "Path")) {
-            settings.lastFile = value;
-        } else if (sameKey(section, "OLA") && sameKey(key, "Enabled")) {
-            settings.olaEnabled = value == "1";
-        } else if (sameKey(section, "OLA") && sameKey(key, "Universe")) {
-            const int u = std::atoi(value.c_str());
-            if (u >= 1 && u <= 32767) settings.olaUniverse = u;
-        }
-    }
+    const auto text = readSettingsText(path, settings.oversized);
+    if (!text) return settings;
+    const IniText ini(withoutOverlongLines(*text, settings.oversized));
+    for (std::size_t k = 0; k < ConveyorEntries; ++k)
+        settings.conveyor[k] = readPath(ini, ConveyorSection, conveyorKey(k));
+    settings.lastFile = readPath(ini, LastFileSection, "Path");
+    settings.olaEnabled = ini.value(OlaSection, "Enabled") == "1";
+    const int universe = std::atoi(ini.value(OlaSection, "Universe").value_or("").c_str());
+    if (universe >= 1 && universe <= 32767) settings.olaUniverse = universe;
     return settings;
 }
 
 std::string WriteIniFile(const std::filesystem::path& path, const Settings& settings) {
-    std::ostringstream out;
-    out << "[Konveir]\r\n";
+    const std::filesystem::path target = finalTarget(path);
+    bool oversized = false;
+    // What the file holds beyond our own keys stays as it is.
+    IniText ini(readSettingsText(target, oversized).value_or(""));
     for (std::size_t k = 0; k < ConveyorEntries; ++k)
-        out << conveyorKey(k) << '=' << utf8ToCp1251(oneLine(settings.conveyor[k])) << "\r\n";
-    out << "[LastFile]\r\n";
-    out << "Path=" << utf8ToCp1251(oneLine(settings.lastFile)) << "\r\n";
-    out << "[OLA]\r\n";
-    out << "Enabled=" << (settings.olaEnabled ? 1 : 0) << "\r\n";
-    out << "Universe=" << settings.olaUniverse << "\r\n";
-    const std::string text = out.str();
-    return writeFileAtomically(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+        writePath(ini, ConveyorSection, conveyorKey(k), settings.conveyor[k]);
+    writePath(ini, LastFileSection, "Path", settings.lastFile);
+    ini.set(OlaSection, "Enabled", settings.olaEnabled ? "1" : "0");
+    ini.set(OlaSection, "Universe", std::to_string(settings.olaUniverse));
+    const std::string text = ini.text();
+    return writeFileAtomically(target, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
 }  // namespace orv

@@ -544,8 +544,19 @@ private slots:
         QCOMPARE(dialogs_.saveAsked.size(), 1);  // destroying the closed window asks nothing more
     }
 
+    void lastShowReopensAtTheNextStart_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("plain") << QStringLiteral("again.orv");
+        QTest::newRow("Cyrillic") << QStringLiteral("Шоу/Концерт.orv");
+        // Windows-1251 cannot hold these: the path must still come back whole.
+        QTest::newRow("accent and note") << QStringLiteral("Café ♫.orv");
+        QTest::newRow("CJK folder") << QStringLiteral("日本 é/My.orv");
+    }
+
     void lastShowReopensAtTheNextStart() {
-        const QString path = inShowDir(QStringLiteral("again.orv"));
+        QFETCH(QString, name);
+        const QString path = inShowDir(name);
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
         writeShow(path, 5, 2, 77);
         {
             TBaseForm& f = start();

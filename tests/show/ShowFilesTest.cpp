@@ -235,6 +235,72 @@ TEST_F(Files, MissingSettingsGiveDefaultsAndForeignFilesAreRead) {
     EXPECT_EQ(s.lastFile, "Unit_001");
 }
 
+TEST_F(Files, PathsWindows1251CannotHoldComeBackWhole) {
+    Settings s;
+    s.lastFile = "/home/op/Café ♫.orv";
+    s.conveyor[0] = "/home/op/日本 é/My.orv";
+    s.conveyor[1] = "/home/op/Шоу/Party.orv";
+    ASSERT_EQ(WriteIniFile(dir / "Orvy.ini", s), "");
+    const std::string raw = readText(dir / "Orvy.ini");
+    // Other programs still read the Windows-1251 value, marked where it loses.
+    EXPECT_NE(raw.find("Path=/home/op/Caf? ?.orv\r\n"), std::string::npos);
+    EXPECT_NE(raw.find("Path_UTF8=/home/op/Café ♫.orv\r\n"), std::string::npos);
+    // A path Windows-1251 holds needs no second key.
+    EXPECT_EQ(raw.find("File02_UTF8"), std::string::npos);
+    const Settings back = ReadIniFile(dir / "Orvy.ini");
+    EXPECT_EQ(back.lastFile, s.lastFile);
+    EXPECT_EQ(back.conveyor, s.conveyor);
+}
+
+TEST_F(Files, AUtf8PathNoLongerMatchingItsValueGivesWayToIt) {
+    // Another program changed Path and left our second key behind.
+    writeText(dir / "Orvy.ini", "[LastFile]\r\nPath=/s/New.orv\r\nPath_UTF8=/s/Café.orv\r\n");
+    EXPECT_EQ(ReadIniFile(dir / "Orvy.ini").lastFile, "/s/New.orv");
+    // Saving a path that needs no second key removes the stale one.
+    Settings s;
+    s.lastFile = "/s/New.orv";
+    ASSERT_EQ(WriteIniFile(dir / "Orvy.ini", s), "");
+    EXPECT_EQ(readText(dir / "Orvy.ini").find("_UTF8"), std::string::npos);
+}
+
+TEST_F(Files, WritingKeepsCommentsUnknownSectionsAndKeys) {
+    const std::string before =
+        "; written by hand\r\n"
+        "[Window]\r\nLeft=10\r\n\r\n"
+        "[konveir]\r\nfile01=/old/a.orv\r\nNote=keep me\r\n\r\n"
+        "; the last show\r\n"
+        "[LastFile]\r\nPath=/old/b.orv\r\n"
+        "[Extra]\nUnix=line end\nNoEnd=1";
+    writeText(dir / "Orvy.ini", before);
+    Settings s;
+    s.conveyor[0] = "/new/a.orv";
+    s.lastFile = "/new/b.orv";
+    ASSERT_EQ(WriteIniFile(dir / "Orvy.ini", s), "");
+    const std::string raw = readText(dir / "Orvy.ini");
+    for (const char* kept : {"; written by hand\r\n[Window]\r\nLeft=10\r\n\r\n[konveir]\r\nfile01=/new/a.orv\r\nNote=keep me\r\n",
+                             "File20=\r\n\r\n; the last show\r\n[LastFile]\r\nPath=/new/b.orv\r\n",
+                             "[Extra]\nUnix=line end\nNoEnd=1\r\n[OLA]\r\nEnabled=0\r\nUniverse=1\r\n"})
+        EXPECT_NE(raw.find(kept), std::string::npos) << kept << "\n---\n" << raw;
+    EXPECT_EQ(raw.find("/old/"), std::string::npos);
+    // Written twice, the file stays the same.
+    ASSERT_EQ(WriteIniFile(dir / "Orvy.ini", s), "");
+    EXPECT_EQ(readText(dir / "Orvy.ini"), raw);
+}
+
+TEST_F(Files, ASymlinkedSettingsFileIsWrittenThroughToItsTarget) {
+    fs::create_directories(dir / "dotfiles");
+    writeText(dir / "dotfiles" / "orvy.ini", "; mine\r\n");
+    fs::create_symlink("dotfiles/orvy.ini", dir / "Orvy.ini");
+    Settings s;
+    s.lastFile = "/s/a.orv";
+    ASSERT_EQ(WriteIniFile(dir / "Orvy.ini", s), "");
+    EXPECT_TRUE(fs::is_symlink(dir / "Orvy.ini"));
+    const std::string raw = readText(dir / "dotfiles" / "orvy.ini");
+    EXPECT_EQ(raw.rfind("; mine\r\n", 0), 0u);
+    EXPECT_EQ(ReadIniFile(dir / "Orvy.ini").lastFile, "/s/a.orv");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir / "dotfiles"), fs::directory_iterator{}), 1);
+}
+
 TEST_F(Files, ALineBreakInANameCannotAddASetting) {
     Settings s;
     s.lastFile = "evil\n[Konveir]\nFile01=/etc/passwd";
