@@ -30,17 +30,16 @@ int main(int argc, char* argv[]) {
     QApplication::setApplicationVersion(QStringLiteral("5.3.1"));
     installRussianQtTexts();
 
-    // A signal may come while start-up still shows a message: leave that
-    // message and close as soon as the window stands.
+    // A termination signal ends the program whatever is open: the window
+    // closes without questions (the show kept in the safety copy), any
+    // message box still waiting is dismissed, and every event loop ends.
     TBaseForm* window = nullptr;
     bool terminate = false;
     onTerminationSignals(&app, [&] {
-        if (window) {
-            window->closeWithoutQuestions();
-        } else {
-            terminate = true;
-            QCoreApplication::exit(0);
-        }
+        if (window) window->closeWithoutQuestions();
+        else terminate = true;
+        dismissOpenDialogs();
+        QCoreApplication::exit(0);
     });
 
     // The main window (it makes the hand-scan and picture windows), then the 3D window, hidden.

@@ -1,5 +1,7 @@
 #include "console/Base.h"
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -339,8 +341,11 @@ void TBaseForm::firstStart() {
 }
 
 // Messages of the start-up wait until the window stands.
+// During a close without questions nobody may be there to answer a box: the
+// message goes to the log.
 void TBaseForm::reportToOperator(const QString& text) {
-    if (startingUp_) startupMessages_ << text;
+    if (quietClose_) std::fprintf(stderr, "Orvantis: %s\n", text.toLocal8Bit().constData());
+    else if (startingUp_) startupMessages_ << text;
     else dialogs_->error(this, text);
 }
 

@@ -54,6 +54,20 @@ QString QtDialogs::saveFile(QWidget* parent, const FileDialogSpec& spec) {
 
 void QtDialogs::runModal(QDialog& dialog) { dialog.exec(); }
 
+void dismissOpenDialogs() {
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        auto* dialog = qobject_cast<QDialog*>(modal);
+        if (!dialog) {
+            modal->close();
+            if (QApplication::activeModalWidget() == modal) break;  // refused to close: leave it to the exit
+            continue;
+        }
+        dialog->reject();
+        if (QApplication::activeModalWidget() == modal) dialog->hide();
+        if (QApplication::activeModalWidget() == modal) break;
+    }
+}
+
 void QtDialogs::openHelp(const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
 
 bool installRussianQtTexts() {

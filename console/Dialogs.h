@@ -39,6 +39,10 @@ public:
     void openHelp(const QString& path) override;
 };
 
+// Rejects every dialog and message box that is open, innermost first, so
+// that a program told to end is not held by a question nobody answers.
+void dismissOpenDialogs();
+
 // "Файлы DMX Orvantis  (*.orv)|*.orv" → "Файлы DMX Orvantis  (*.orv)".
 QString qtFilter(const QString& consoleFilter);
 
