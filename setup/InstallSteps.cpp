@@ -66,14 +66,28 @@ std::string trim(const std::string& s) {
     return s.substr(b, s.find_last_not_of(" \t") - b + 1);
 }
 
+// A quoted field's doubled quotes stand for one quote character.
 std::string unquote(const std::string& field) {
     const std::string t = trim(field);
-    if (t.size() >= 2 && t.front() == '"' && t.back() == '"') return t.substr(1, t.size() - 2);
-    return t;
+    if (t.size() < 2 || t.front() != '"' || t.back() != '"') return t;
+    std::string out;
+    for (std::size_t i = 1; i + 1 < t.size(); ++i) {
+        out.push_back(t[i]);
+        if (t[i] == '"' && t[i + 1] == '"') ++i;
+    }
+    return out;
 }
 
-// In a Program Manager command a field is quoted when it holds a path.
-std::string progmanQuote(const std::string& s) { return "\"" + s + "\""; }
+// In a Program Manager command a field is quoted when it holds a path; a
+// quote inside it is doubled, so that any path survives the command.
+std::string progmanQuote(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        if (c == '"') out.push_back('"');
+        out.push_back(c);
+    }
+    return out + "\"";
+}
 
 // Sets key=value in one section of an INI-style file's text, keeping the rest.
 std::string setIniValue(const std::string& text, const std::string& section, const std::string& key,
@@ -199,6 +213,13 @@ std::string execArgument(const std::string& arg) {
     return desktopString(s);
 }
 
+std::string execLine(const std::string& program) {
+    // GLib looks the program up before it expands "%%", so a path with a
+    // percent sign would never be found: env, found on PATH, runs it instead.
+    const std::string prefix = program.find('%') != std::string::npos ? "env " : "";
+    return prefix + execArgument(program) + " %f";
+}
+
 std::string desktopString(const std::string& value) {
     std::string out;
     for (std::size_t i = 0; i < value.size(); ++i) {
@@ -246,7 +267,7 @@ bool Progman::ProgmanCommand(const std::string& command) {
           << "Version=1.0\n"
           << "Name=" << desktopString(title) << "\n"
           << "Comment=Программа управления приборами DMX512\n"
-          << "Exec=" << execArgument(commandLine) << " %f\n";
+          << "Exec=" << execLine(commandLine) << "\n";
     if (!icon.empty()) entry << "Icon=" << desktopString(icon) << "\n";
     if (!workDir.empty()) entry << "Path=" << desktopString(workDir) << "\n";
     entry << "Terminal=false\n"
@@ -313,9 +334,16 @@ Installer::StepResult Installer::TimerTimer() {
         case 3: {
             text_ = "Создание дерева меню...";
             const std::string icon = (paths_.programFolder() / IconFile).string();
-            progman_.ProgmanCommand(std::string("CreateGroup(") + GroupName + ",)");
-            progman_.ProgmanCommand("AddItem(" + progmanQuote(paths_.programPath().string()) + "," + ItemTitle + "," +
-                                    progmanQuote(icon) + ",0, , , " + progmanQuote(root) + ",,)");
+            // A menu entry that could not be written is an error: the
+            // operator would otherwise look for it in vain after "success".
+            const bool made =
+                progman_.ProgmanCommand(std::string("CreateGroup(") + GroupName + ",)") &&
+                progman_.ProgmanCommand("AddItem(" + progmanQuote(paths_.programPath().string()) + "," + ItemTitle +
+                                        "," + progmanQuote(icon) + ",0, , , " + progmanQuote(root) + ",,)");
+            if (!made) {
+                ++errors_;
+                r.intervalMs = ErrorIntervalMs;
+            }
             break;
         }
         case 4: {

@@ -69,6 +69,8 @@ std::optional<ProgmanCall> parseProgmanCommand(const std::string& command);
 // Desktop-entry quoting: an Exec argument, and a plain string value.
 std::string execArgument(const std::string& arg);
 std::string desktopString(const std::string& value);
+// The Exec value that starts the program with the show file as argument.
+std::string execLine(const std::string& program);
 
 // The desktop entry's id for a group and title ("orvantis-orva-v5-3.desktop").
 std::string desktopEntryId(const std::string& group, const std::string& title);

@@ -177,6 +177,56 @@ TEST_F(Install, DesktopEntryValidatesAndTheShowTypeResolvesToIt) {
     EXPECT_TRUE(fs::exists(paths.dataHome / "mime" / "packages" / "orvantis-orv.xml"));
 }
 
+// The menu entry starts the installed program with a show file, through
+// GLib as desktop menus do, whatever characters the installation path holds.
+class HostilePath : public Install, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HostilePath, TheMenuEntryLaunchesWithGio) {
+    paths.root = base / "home" / GetParam() / "Kelmar";
+    // A stand-in console that notes how it was started.
+    {
+        std::ofstream script(media / "Orvantis" / "Orvantis5_3", std::ios::trunc);
+        script << "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$ORV_LAUNCHED.tmp\" && mv \"$ORV_LAUNCHED.tmp\" \"$ORV_LAUNCHED\"\n";
+    }
+    fs::permissions(media / "Orvantis" / "Orvantis5_3", fs::perms::owner_all);
+    Installer installer(paths);
+    runAll(installer);
+    ASSERT_TRUE(installer.succeeded()) << installer.text();
+    const fs::path entry = paths.applications() / installer.entryId();
+    ASSERT_TRUE(fs::exists(entry));
+    const auto [valid, validOut] = run({"desktop-file-validate", entry.string()});
+    EXPECT_EQ(valid, 0) << validOut;
+
+    const fs::path launched = base / "launched.txt";
+    setenv("ORV_LAUNCHED", launched.c_str(), 1);
+    const std::string show = (paths.root / "SHOW" / "Шоу 1.orv").string();
+    const auto [rc, out] = run({"gio", "launch", entry.string(), show});
+    EXPECT_EQ(rc, 0) << out << readText(entry);
+    for (int i = 0; i < 500 && !fs::exists(launched); ++i) usleep(10000);
+    EXPECT_EQ(readText(launched), show + "\n") << readText(entry);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, HostilePath,
+                         ::testing::Values("with space", "quote\"d", "100%", "50%% a%fb", "$HOME $(id)",
+                                           "back`tick`", "back\\slash", "Пульт оператора", "all \" % $ ` \\ ;&|"));
+
+TEST_F(Install, AMenuEntryThatCannotBeWrittenIsAFailure) {
+    fs::create_directories(paths.dataHome);
+    std::ofstream(paths.dataHome / "applications") << "x";  // no folder can be made there
+    Installer installer(paths);
+    runAll(installer);
+    EXPECT_EQ(installer.text(), "Установка не выполнена. Ошибок: 1");
+    EXPECT_FALSE(installer.succeeded());
+}
+
+TEST(Progman, AQuoteInsideAQuotedFieldIsDoubled) {
+    const auto call = parseProgmanCommand(R"(AddItem("/a ""b"", c/Orvantis5_3",Orva v5.3,"",0))");
+    ASSERT_TRUE(call);
+    ASSERT_EQ(call->fields.size(), 4u);
+    EXPECT_EQ(call->fields[0], "/a \"b\", c/Orvantis5_3");
+    EXPECT_EQ(call->fields[2], "");
+}
+
 TEST_F(Install, RegistrationKeepsOtherAssociations) {
     fs::create_directories(paths.configHome);
     std::ofstream(paths.configHome / "mimeapps.list") << "[Default Applications]\ntext/plain=gedit.desktop\n";
