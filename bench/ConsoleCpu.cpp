@@ -1,36 +1,74 @@
 // CPU use of the whole console (window thread and output tick) over a spell
 // of real time, idle and playing. Run under a display (xvfb-run):
 //
-//   console_cpu [seconds=30]
+//   console_cpu [seconds=30] [--paints]
 //
-// Prints the share of one core used while the window is shown and idle, and
-// while a show plays at tempo 10 (a beat every 100 ms) in mode "Автомат".
+// Prints the share of one core used by the window thread and by the whole
+// process while the window is shown and idle, and while a show plays at tempo 10 (a beat every 100 ms) in mode "Автомат".
 #include <sys/resource.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QMap>
+#include <QPaintEvent>
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
+#include <vector>
 
 #include "bench/ShownConsole.h"
 #include "console/ScenePlayGroup.h"
 
 namespace {
 
-double cpuSeconds() {
+// With --paints: which widgets repaint while the show plays, and how much.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            auto* w = static_cast<QWidget*>(watched);
+            const QString name = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName();
+            auto& entry = counts_[name];
+            ++entry.first;
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) entry.second += r.width() * r.height();
+        }
+        return false;
+    }
+    void print() const {
+        std::vector<std::pair<long, QString>> rows;
+        for (auto it = counts_.begin(); it != counts_.end(); ++it)
+            rows.emplace_back(it.value().second, it.key() + QStringLiteral(" paints=") + QString::number(it.value().first));
+        std::sort(rows.rbegin(), rows.rend());
+        for (std::size_t i = 0; i < std::min<std::size_t>(rows.size(), 200); ++i)
+            std::printf("  %10ld px  %s\n", rows[i].first, qPrintable(rows[i].second));
+    }
+
+private:
+    QMap<QString, std::pair<long, long>> counts_;
+};
+
+double cpuSeconds(int who) {
     rusage u{};
-    getrusage(RUSAGE_SELF, &u);
+    getrusage(who, &u);
     return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-double measure(int seconds) {
-    const double before = cpuSeconds();
+// Percent of one core: the window thread alone (this thread) and the whole process.
+struct Share {
+    double window, process;
+};
+
+Share measure(int seconds) {
+    const double windowBefore = cpuSeconds(RUSAGE_THREAD), processBefore = cpuSeconds(RUSAGE_SELF);
     QElapsedTimer wall;
     wall.start();
     runFor(seconds * 1000);
-    return (cpuSeconds() - before) / (static_cast<double>(wall.elapsed()) / 1000.0) * 100.0;
+    const double wallSeconds = static_cast<double>(wall.elapsed()) / 1000.0;
+    return {(cpuSeconds(RUSAGE_THREAD) - windowBefore) / wallSeconds * 100.0,
+            (cpuSeconds(RUSAGE_SELF) - processBefore) / wallSeconds * 100.0};
 }
 }  // namespace
 
@@ -41,7 +79,7 @@ int main(int argc, char** argv) {
     TBaseForm& form = console.form;
     runFor(2000);  // settle, let the first poll open the interface
 
-    const double idle = measure(seconds);
+    const Share idle = measure(seconds);
 
     auto& image = form.image();
     image.set(orv::param::LastScene, 7);
@@ -50,14 +88,25 @@ int main(int argc, char** argv) {
     form.engine().controls().crossfadeMode.store(orv::CrossfadeMode::Automatic);
     form.scenePlay().ScrollBarTemp->setValue(10);
     form.scenePlay().ModePlay();
-    const double playing = measure(seconds);
+    PaintCounter paints;
+    const bool countPaints = argc > 2 && std::string_view(argv[2]) == "--paints";
+    if (countPaints) app.installEventFilter(&paints);
+    const Share playing = measure(seconds);
+    if (countPaints) {
+        app.removeEventFilter(&paints);
+        std::printf("repainted while playing on the fader page:\n");
+        paints.print();
+    }
     // The same with an empty input page in front: what following the show on the fader page costs.
     form.findChild<QTabWidget*>(QStringLiteral("PageControlInput"))->setCurrentIndex(4);
-    const double playingOtherPage = measure(seconds);
+    const Share playingOtherPage = measure(seconds);
     form.scenePlay().ModeStop();
 
-    std::printf("console_cpu seconds=%d idle_pct_of_one_core=%.2f playing_tempo10_pct_of_one_core=%.2f "
-                "playing_on_another_page=%.2f realtime_tick=%s\n",
-                seconds, idle, playing, playingOtherPage, form.engine().realtime() ? "yes" : "no");
+    std::printf("console_cpu seconds=%d realtime_tick=%s (percent of one core: window thread / whole process)\n"
+                "  idle                      %5.2f / %5.2f\n"
+                "  playing, fader page       %5.2f / %5.2f\n"
+                "  playing, automata page    %5.2f / %5.2f\n",
+                seconds, form.engine().realtime() ? "yes" : "no", idle.window, idle.process, playing.window,
+                playing.process, playingOtherPage.window, playingOtherPage.process);
     return 0;
 }

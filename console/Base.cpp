@@ -164,6 +164,7 @@ void TBaseForm::buildLayout() {
     PageControlInput->addTab(options_, QStringLiteral("Опции"));
     coder_ = new CoderPage(*this, PageControlInput);
     PageControlInput->addTab(coder_, QStringLiteral("DMX coder"));
+    pagesPaintOwnBackground(PageControlInput);
 
     scenePlay_ = new ScenePlayGroup(*this, central);
 
@@ -177,6 +178,7 @@ void TBaseForm::buildLayout() {
     PageControlUst->addTab(rates_, QStringLiteral("Плавность"));
     PageControlUst->addTab(levels_, QStringLiteral("Уровни"));
     PageControlUst->addTab(pictures_, QStringLiteral("Стат. картины"));
+    pagesPaintOwnBackground(PageControlUst);
     auto* utilityLayout = new QVBoxLayout(utility);
     utilityLayout->setContentsMargins(4, 4, 4, 4);
     utilityLayout->addWidget(PageControlUst);

@@ -12,6 +12,9 @@ public:
     void setColor(const QColor& c) {
         if (c == color_) return;
         color_ = c;
+        // An opaque colour covers the whole shape: what lies beneath needs
+        // no repainting when the lamp blinks.
+        setAttribute(Qt::WA_OpaquePaintEvent, c.alpha() == 255);
         update();
     }
 

@@ -20,6 +20,8 @@
 #include "console/SceneCommands.h"
 #include "console/ScenePlayGroup.h"
 #include "console/UtilityPages.h"
+#include "console/CachedScrollBar.h"
+#include "console/NumberLabel.h"
 #include "console/QtText.h"
 #include "show/ChannelNames.h"
 #include "show/FadeRates.h"
@@ -84,14 +86,14 @@ void FaderPage::buildStrips() {
         number->setFixedWidth(22);
         number->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-        auto* fader = named(new QScrollBar(Qt::Horizontal, strip), QStringLiteral("ScrollBar%1").arg(n));
+        auto* fader = named(new CachedScrollBar(Qt::Horizontal, strip), QStringLiteral("ScrollBar%1").arg(n));
         fader->setRange(0, 255);
         fader->setPageStep(10);
         fader->setToolTip(QStringLiteral("Уровень канала DMX высттавленный пользователем в текущем шаге"));
         fader->setFixedHeight(RowHeight - 2);
         fader->setMinimumWidth(60);
 
-        auto* output = named(new QLabel(QStringLiteral("255"), strip), QStringLiteral("Label%1").arg(n));
+        auto* output = named(new NumberLabel(QStringLiteral("255"), strip), QStringLiteral("Label%1").arg(n));
         output->setToolTip(QStringLiteral("Реальный уровень канала DMX на выходе"));
         output->setFixedSize(26, RowHeight + 1);
         output->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -137,6 +139,9 @@ void FaderPage::buildStrips() {
         row->addWidget(number);
         row->addWidget(fader, 3);
         // Level, picture and swatch touch, so one refresh repaints one block.
+        // Fader, level and picture fill their own background, so a beat or
+        // a refresh repaints only them, not every panel beneath.
+        paintsOwnBackground({fader, output, picture});
         auto* live = new QHBoxLayout;
         live->setSpacing(0);
         live->addWidget(output);

@@ -5,6 +5,9 @@
 #include <QLineEdit>
 #include <QObject>
 #include <QString>
+#include <QTabWidget>
+#include <QWidget>
+#include <initializer_list>
 #include <string_view>
 
 inline QString toQString(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
@@ -14,6 +17,18 @@ inline QString toQString(std::string_view s) { return QString::fromUtf8(s.data()
 template <typename W>
 void setTextIfChanged(W* widget, const QString& text) {
     if (widget->text() != text) widget->setText(text);
+}
+
+// For a control that changes on every beat or refresh: it fills its own
+// background, so its repaint does not reach the panels beneath it.
+inline void paintsOwnBackground(std::initializer_list<QWidget*> widgets) {
+    for (QWidget* w : widgets) w->setAutoFillBackground(true);
+}
+
+// Pages whose controls fill their own background fill theirs with the same
+// colour, so that no patch of another shade shows around those controls.
+inline void pagesPaintOwnBackground(QTabWidget* pages) {
+    for (int i = 0; i < pages->count(); ++i) pages->widget(i)->setAutoFillBackground(true);
 }
 
 // Gives a newly made control its name (tests find controls by it).

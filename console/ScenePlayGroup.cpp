@@ -20,6 +20,7 @@
 #include "console/Base.h"
 #include "console/ChannelColourPage.h"
 #include "console/ColorShape.h"
+#include "console/CachedScrollBar.h"
 #include "console/QtText.h"
 
 namespace {
@@ -48,9 +49,16 @@ ScenePlayGroup::ScenePlayGroup(TBaseForm& form, QWidget* parent)
     LabelCoda = named(new QLabel(QStringLiteral("2"), this), "LabelCoda");
     LabelStep->setToolTip(QStringLiteral("Текущая сцена"));
     LabelCoda->setToolTip(QStringLiteral("Сцен в Шоу"));
-    ScrollBarStep = named(new QScrollBar(Qt::Horizontal, this), "ScrollBarStep");
+    ScrollBarStep = named(new CachedScrollBar(Qt::Horizontal, this), "ScrollBarStep");
     ScrollBarStep->setRange(0, 2);
     ScrollBarStep->setToolTip(QStringLiteral("Установка текущей сцены"));
+    paintsOwnBackground({LabelStep, ScrollBarStep});
+    // Sized once for the widest number: a new scene on every beat then
+    // repaints the label without laying out the window again.
+    for (QLabel* number : {LabelStep, LabelCoda}) {
+        number->setFixedSize(number->fontMetrics().horizontalAdvance(QStringLiteral("256")) + 2, number->sizeHint().height());
+        number->setAlignment(Qt::AlignCenter);
+    }
 
     SpeedButtonNewScena = sceneButton(this, "SpeedButtonNewScena", QStringLiteral("Нов."),
                                       QStringLiteral("Создать новую сцену после текущей"));
@@ -67,6 +75,7 @@ ScenePlayGroup::ScenePlayGroup(TBaseForm& form, QWidget* parent)
     PageControlTemp->addTab(buildSequencerPage(), QStringLiteral("Секвенсер"));
     colourPage = new ChannelColourPage(form_, PageControlTemp);
     PageControlTemp->addTab(colourPage, QStringLiteral("Цвет канала"));
+    pagesPaintOwnBackground(PageControlTemp);
 
     auto* sceneRow = new QHBoxLayout;
     sceneRow->addWidget(new QLabel(QStringLiteral("Сцена"), this));
@@ -151,6 +160,7 @@ QWidget* ScenePlayGroup::buildSequencerPage() {
 
     LabelTimeShou = named(new QLabel(QStringLiteral("Время в Шоу ?"), page), "LabelTimeShou");
     LabelTimePause = named(new QLabel(QStringLiteral("Время  Паузы  "), page), "LabelTimePause");
+    paintsOwnBackground({LabelTimeShou, LabelTimePause});
     CheckBoxRepeat = named(new QCheckBox(QStringLiteral("Кольцо"), page), "CheckBoxRepeat");
     CheckBoxRepeat->setToolTip(QStringLiteral("При наличии флажка сцены повторяются по кругу безконечно"));
     CheckBoxRepeat->setChecked(true);

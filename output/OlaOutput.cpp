@@ -16,6 +16,8 @@ namespace {
 
 constexpr auto RetryEvery = std::chrono::seconds(3);
 constexpr auto LookEvery = std::chrono::milliseconds(5);
+// Switched off, the sender only watches for the switch.
+constexpr auto LookWhileOff = std::chrono::milliseconds(100);
 
 void quietLibrary() {
     static std::once_flag once;
@@ -57,7 +59,7 @@ void OlaOutput::run() {
     while (!stop_.load(std::memory_order_relaxed)) {
         // The sender looks for a new frame every few milliseconds, so the
         // tick never makes a system call for it.
-        std::this_thread::sleep_for(LookEvery);
+        std::this_thread::sleep_for(enabled_.load(std::memory_order_relaxed) ? LookEvery : LookWhileOff);
         if (stop_.load(std::memory_order_relaxed)) break;
         if (!enabled_.load(std::memory_order_relaxed)) {
             client.reset();
