@@ -301,7 +301,7 @@ void TBaseForm::FormCreate() {
     ClearAll();
     startTick();
 
-    const orv::Settings settings = orv::ReadIniFile(orv::workingFolder() / "Orvy.ini");
+    const orv::Settings settings = orv::ConsoleCore::readSettings();
     if (settings.oversized)
         reportToOperator(QStringLiteral("Файл настроек Orvy.ini слишком велик: слишком длинные строки не прочитаны"));
     conveyorModel_.setPaths(settings.conveyor);
@@ -319,7 +319,7 @@ void TBaseForm::FormCreate() {
     ReturnPageControlAll();
     OutStatus(toQString(usb_->unit().interfaceStatusText()));
 
-    const orv::FileResult colours = orv::LoadColorEdit(orv::workingFolder() / "orvaEdit.col", colorEdit_);
+    const orv::FileResult colours = core_.loadColorEdit();
     if (colours.status == orv::FileStatus::Missing) firstStart();
     else if (!colours.ok()) reportFileError(toQString(colours.error));
     startingUp_ = false;
@@ -363,7 +363,7 @@ void TBaseForm::showEvent(QShowEvent* event) {
 }
 
 // Whatever way the console ends, the show is kept in the safety copy first.
-void TBaseForm::writeSafetyCopy() { writeShow(orv::workingFolder() / "ShouTemp.orv"); }
+void TBaseForm::writeSafetyCopy() { core_.writeSafetyCopy(); }
 
 // The display is gone and the process is ending: only plain file work.
 void TBaseForm::lastWords() {
@@ -393,8 +393,7 @@ void TBaseForm::FormClose() {
     closed_ = true;
     closePictureEditor();  // the show gets its own scene 0 and selection back before anything is saved
     writeSafetyCopy();
-    fixtures_.storePlacement(colorEdit_);
-    const orv::FileResult colours = orv::SaveColorEdit(orv::workingFolder() / "orvaEdit.col", colorEdit_);
+    const orv::FileResult colours = core_.saveColorEdit();
     if (!colours.ok()) reportFileError(toQString(colours.error));
     if (view3d_) view3d_->close();
     releaseOutput();
@@ -405,7 +404,7 @@ void TBaseForm::FormClose() {
     settings.olaEnabled = options_->CheckBoxOla->isChecked();
     settings.olaUniverse = options_->SpinEditOlaUniverse->value();
     settings.lastFile = saveFileName_.toStdString();
-    orv::WriteIniFile(orv::workingFolder() / "Orvy.ini", settings);  // no folder: nothing is stored
+    orv::ConsoleCore::writeSettings(settings);  // no folder: nothing is stored
 }
 
 // The tick stops before the device is closed, so no write can reach a closed handle.

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "console/MainMenu.h"
+#include "core/ConsoleCore.h"
 #include "console/MainToolBar.h"
 #include "console/RealtimeBroker.h"
 #include "editors/GraphZoom.h"
@@ -83,6 +84,7 @@ public:
     orv::OlaOutput& ola() { return *ola_; }
     void showOlaStatus();
 
+    orv::ConsoleCore& core() { return core_; }
     orv::ShowImage& image() { return image_; }
     orv::OutputEngine& engine() { return *engine_; }
     orv::UsbLink& usb() { return *usb_; }
@@ -207,19 +209,23 @@ private:
     void FormMouseWheel(int delta);
     void showDiskSpace();
 
-    orv::ShowImage image_;
+    // The console's state apart from the window; the names below are the
+    // window's short ways to its parts.
+    orv::ConsoleCore core_;
+    orv::ShowImage& image_ = core_.image();
+    orv::ColorEditData& colorEdit_ = core_.colorEdit();
+    orv::FixtureTable& fixtures_ = core_.fixtures();
+    orv::StageFeed& stageFeed_ = core_.stageFeed();
+    orv::Conveyor& conveyorModel_ = core_.conveyor();
+    orv::PictureEditSession& pictureSession_ = core_.pictureSession();
     std::unique_ptr<orv::DmxDriver> driver_;
     std::unique_ptr<orv::UsbLink> usb_;
     std::unique_ptr<orv::OutputEngine> engine_;
     std::unique_ptr<Dialogs> ownDialogs_;
     Dialogs* dialogs_ = nullptr;
 
-    orv::ColorEditData colorEdit_ = orv::ColorEditData::defaults();
-    orv::FixtureTable fixtures_;
-    orv::StageFeed stageFeed_{fixtures_};
     std::unique_ptr<orv::OlaOutput> ola_;
     QTimer* Timerstrob = nullptr;
-    orv::Conveyor conveyorModel_;
     orv::GraphZoom graphZoom_{};
 
     MainMenu menu_;
@@ -242,7 +248,6 @@ private:
     PicturesPage* pictures_ = nullptr;
     TStaticForm* staticForm_ = nullptr;
     KeyControl* keys_ = nullptr;
-    orv::PictureEditSession pictureSession_;
     QLabel* statusPanel0_ = nullptr;
     QWidget* blackoutButton_ = nullptr;  // SpeedButtonBlackOut, once the fader page has it
     QPointer<QWidget> view3d_;

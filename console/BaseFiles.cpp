@@ -19,12 +19,7 @@ namespace {
 const QString ShowFilter = QStringLiteral("Файлы DMX Orvantis  (*.orv)|*.orv");
 const QString ShowSuffix = QStringLiteral("orv");
 
-// A bare name (the first save's "Unit_001", or a settings file's entry)
-// lives in the working folder.
-std::filesystem::path showPath(const QString& name) {
-    const std::filesystem::path p(name.toStdString());
-    return p.is_absolute() ? p : orv::workingFolder() / p;
-}
+std::filesystem::path showPath(const QString& name) { return orv::ConsoleCore::showPath(name.toStdString()); }
 
 FileDialogSpec showDialog(const QString& name) {
     return {ShowFilter, ShowSuffix, QString::fromStdString(orv::workingFolder().string()), name};
@@ -39,11 +34,9 @@ bool TBaseForm::BlocOpenFile(bool quiet) {
         if (quiet) OutStatus(text + QStringLiteral(": ") + QFileInfo(openFileName_).fileName());
         else reportToOperator(text);
     };
-    auto bytes = std::make_unique<orv::ImageBytes>();
-    const orv::FileResult r = orv::readShowFile(showPath(openFileName_), *bytes);
+    const orv::FileResult r = core_.readShow(openFileName_.toStdString());
     switch (r.status) {
         case orv::FileStatus::Ok:
-            image_.replaceFrom(*bytes);
             setCaption(openFileName_);
             saveFileName_ = openFileName_;
             break;
@@ -71,12 +64,7 @@ void TBaseForm::OpenItemClick() {
     if (!chosen.isEmpty()) openShow(chosen);
 }
 
-orv::FileResult TBaseForm::writeShow(const std::filesystem::path& path) {
-    auto bytes = std::make_unique<orv::ImageBytes>();
-    image_.copyTo(*bytes);
-    pictureSession_.giveBackInto(*bytes);
-    return orv::writeShowBytes(path, *bytes);
-}
+orv::FileResult TBaseForm::writeShow(const std::filesystem::path& path) { return core_.writeShow(path); }
 
 void TBaseForm::openShow(const QString& path) {
     closePictureEditor();  // the editor's borrowed scene 0 belongs to the show being left
@@ -155,6 +143,6 @@ void TBaseForm::TimerAvtoSaveTimer() {
         OutStatus(QStringLiteral("Автосохранение файла ") + QFileInfo(saveFileName_).fileName());
     else
         OutStatus(QString());
-    const orv::FileResult r = writeShow(orv::workingFolder() / "ShouTemp.orv");
+    const orv::FileResult r = core_.writeSafetyCopy();
     if (!r.ok()) reportFileError(toQString(r.error));
 }

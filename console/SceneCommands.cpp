@@ -14,7 +14,7 @@ const QString TooManyChannels = QStringLiteral(" Копирование не в�
 const QString TooManyScenes = QStringLiteral(" Копирование не выполнено:Максимальное число сцен > 256 ! ");
 }  // namespace
 
-SceneCommands::SceneCommands(TBaseForm& form, QObject* parent) : QObject(parent), form_(form) {}
+SceneCommands::SceneCommands(TBaseForm& form, QObject* parent) : QObject(parent), form_(form), core_(form.core()) {}
 
 SceneCommands::UndoPair SceneCommands::addUndoPair(QWidget* page, int number) {
     UndoPair pair{new QToolButton(page), new QToolButton(page)};
@@ -37,17 +37,12 @@ void SceneCommands::ToMemoryUndo() {
     storeUndoImage();
 }
 
-void SceneCommands::storeUndoImage() {
-    if (!undoImage_) undoImage_ = std::make_unique<orv::ImageBytes>();
-    form_.image().copyTo(*undoImage_);
-}
+void SceneCommands::storeUndoImage() { core_.storeUndo(); }
 
-void SceneCommands::restoreUndoImage() {
-    if (undoImage_) form_.image().replaceFrom(*undoImage_);
-}
+void SceneCommands::restoreUndoImage() { core_.restoreUndo(); }
 
 void SceneCommands::SpeedButtonUndo1Click() {
-    if (!undoImage_) return;
+    if (!core_.undoHeld()) return;
     form_.OutStatus(QStringLiteral(" данные возвращены "));
     disableUndo();
     restoreUndoImage();
@@ -103,14 +98,14 @@ void SceneCommands::CopyToBufferItemClick() {
     form_.menu().PasteFromBufferItem->setEnabled(true);
     play.SpeedButtonNewScenaPaste->setEnabled(true);
     play.ButtonScenaPaste->setEnabled(true);
-    sceneBuffer_ = orv::readScene(form_.image(), form_.image().currentScene());
+    core_.sceneBuffer() = orv::readScene(form_.image(), form_.image().currentScene());
     form_.OutStatus(QStringLiteral(" Записать в буфер "));
     form_.ReturnPageControlAll();
 }
 
 void SceneCommands::LoadFromPaste() {
     ToMemoryUndo();
-    orv::writeScene(form_.image(), form_.image().currentScene(), sceneBuffer_);
+    orv::writeScene(form_.image(), form_.image().currentScene(), core_.sceneBuffer());
 }
 
 void SceneCommands::PasteFromBufferItemClick() {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/ConsoleCore.h"
 #include "show/SceneEditing.h"
 
 class QAbstractButton;
@@ -35,9 +36,9 @@ public:
     void SpeedButtonUndo1Click();
     void disableUndo();  // opening a show, the show reset
     bool undoEnabled() const;
-    const orv::ImageBytes* undoImage() const { return undoImage_.get(); }
-    const orv::SceneRow& sceneBuffer() const { return sceneBuffer_; }
-    void clearSceneBuffer() { sceneBuffer_.fill(0); }
+    const orv::ImageBytes* undoImage() const { return core_.undoImage(); }
+    const orv::SceneRow& sceneBuffer() const { return core_.sceneBuffer(); }
+    void clearSceneBuffer() { core_.sceneBuffer().fill(0); }
 
     void InsertScenaItemClick();
     void DeleteScenaItemClick();
@@ -64,7 +65,6 @@ private:
     void refuse(const QString& text);
 
     TBaseForm& form_;
-    std::unique_ptr<orv::ImageBytes> undoImage_;
-    orv::SceneRow sceneBuffer_{};
+    orv::ConsoleCore& core_;  // the undo image and the scene buffer live there
     std::vector<QAbstractButton*> undoButtons_;
 };

@@ -1,0 +1,54 @@
+#include "core/ConsoleCore.h"
+
+#include "show/WorkingFolder.h"
+
+namespace orv {
+
+void ConsoleCore::storeUndo() {
+    if (!undo_) undo_ = std::make_unique<ImageBytes>();
+    image_.copyTo(*undo_);
+}
+
+bool ConsoleCore::restoreUndo() {
+    if (!undo_) return false;
+    image_.replaceFrom(*undo_);
+    return true;
+}
+
+std::filesystem::path ConsoleCore::showPath(const std::string& name) {
+    const std::filesystem::path p(name);
+    return p.is_absolute() ? p : workingFolder() / p;
+}
+
+FileResult ConsoleCore::readShow(const std::string& name) {
+    auto bytes = std::make_unique<ImageBytes>();  // 80 KB: not on the stack
+    const FileResult r = readShowFile(showPath(name), *bytes);
+    if (r.ok()) image_.replaceFrom(*bytes);
+    return r;
+}
+
+FileResult ConsoleCore::writeShow(const std::filesystem::path& path) const {
+    auto bytes = std::make_unique<ImageBytes>();
+    image_.copyTo(*bytes);
+    pictureSession_.giveBackInto(*bytes);
+    return writeShowBytes(path, *bytes);
+}
+
+FileResult ConsoleCore::writeSafetyCopy() const { return writeShow(workingFolder() / "ShouTemp.orv"); }
+
+FileResult ConsoleCore::loadColorEdit() {
+    return LoadColorEdit(workingFolder() / "orvaEdit.col", colorEdit_);
+}
+
+FileResult ConsoleCore::saveColorEdit() {
+    fixtures_.storePlacement(colorEdit_);
+    return SaveColorEdit(workingFolder() / "orvaEdit.col", colorEdit_);
+}
+
+Settings ConsoleCore::readSettings() { return ReadIniFile(workingFolder() / "Orvy.ini"); }
+
+std::string ConsoleCore::writeSettings(const Settings& settings) {
+    return WriteIniFile(workingFolder() / "Orvy.ini", settings);
+}
+
+}  // namespace orv
