@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <string_view>
 #include <vector>
 
@@ -23,7 +24,14 @@ int main(int argc, char** argv) {
     page.TimerDataDmxToDsp->stop();  // driven by hand below
     // Every channel and every picture changes between refreshes.
     auto& colours = form.colorEdit();
-    std::vector<double> ms, callMs;
+    // Wall time includes waiting for the display server and being descheduled
+    // on a busy machine; the thread's CPU time is the refresh's own cost.
+    const auto threadCpuMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    };
+    std::vector<double> ms, callMs, cpuMs;
     ms.reserve(static_cast<std::size_t>(refreshes));
     for (int r = 0; r < refreshes; ++r) {
         for (int c = 1; c <= 27; ++c) {
@@ -34,17 +42,25 @@ int main(int argc, char** argv) {
         }
         runFor(60);  // the tick moves the frame meanwhile
         QElapsedTimer t;
+        const double cpuStart = threadCpuMs();
         t.start();
         page.TimerDataDmxToDspTimer();
         callMs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
         QApplication::processEvents();  // the repaint the refresh caused
         ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        cpuMs.push_back(threadCpuMs() - cpuStart);
     }
     std::sort(ms.begin(), ms.end());
     std::sort(callMs.begin(), callMs.end());
+    std::sort(cpuMs.begin(), cpuMs.end());
     std::printf("refresh call alone: p50=%.3f ms\n", callMs[callMs.size() / 2]);
-    const auto pct = [&](double p) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(p * static_cast<double>(ms.size())))]; };
+    const auto pctOf = [](const std::vector<double>& v, double p) {
+        return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
+    };
+    const auto pct = [&](double p) { return pctOf(ms, p); };
     std::printf("fader_refresh %s refreshes=%d window_thread_ms p50=%.3f p90=%.3f p99=%.3f max=%.3f\n", all ? "levels+pictures+colours" : "levels", refreshes, pct(0.5),
                 pct(0.9), pct(0.99), ms.back());
+    std::printf("fader_refresh window_thread_cpu_ms p50=%.3f p90=%.3f p99=%.3f max=%.3f\n", pctOf(cpuMs, 0.5),
+                pctOf(cpuMs, 0.9), pctOf(cpuMs, 0.99), cpuMs.back());
     return 0;
 }

@@ -21,6 +21,7 @@
 #include "console/ChannelColourPage.h"
 #include "console/ColorShape.h"
 #include "console/CachedScrollBar.h"
+#include "console/NumberLabel.h"
 #include "console/QtText.h"
 
 namespace {
@@ -45,8 +46,8 @@ ScenePlayGroup::ScenePlayGroup(TBaseForm& form, QWidget* parent)
     : QGroupBox(QStringLiteral("Управление сценами"), parent), form_(form) {
     setObjectName(QStringLiteral("GroupBoxPlay"));
 
-    LabelStep = named(new QLabel(QStringLiteral("1"), this), "LabelStep");
-    LabelCoda = named(new QLabel(QStringLiteral("2"), this), "LabelCoda");
+    LabelStep = named(new NumberLabel(QStringLiteral("1"), this), "LabelStep");
+    LabelCoda = named(new NumberLabel(QStringLiteral("2"), this), "LabelCoda");
     LabelStep->setToolTip(QStringLiteral("Текущая сцена"));
     LabelCoda->setToolTip(QStringLiteral("Сцен в Шоу"));
     ScrollBarStep = named(new CachedScrollBar(Qt::Horizontal, this), "ScrollBarStep");
