@@ -9,6 +9,7 @@
 #include "app/Unattended.h"
 #include "console/Base.h"
 #include "console/Dialogs.h"
+#include "output/DmxDriver.h"
 #include "view3d/f3Dorva.h"
 
 namespace {
@@ -42,8 +43,11 @@ int main(int argc, char* argv[]) {
         QCoreApplication::exit(0);
     });
 
-    // The main window (it makes the hand-scan and picture windows), then the 3D window, hidden.
-    auto main = std::make_unique<TBaseForm>();
+    // The program is put together here: the interface driver the
+    // environment names, the main window (it makes the show's core, the
+    // engine and the hand-scan and picture windows), the 3D window hidden,
+    // and only then the output tick, so the 3D view follows from its first frame.
+    auto main = std::make_unique<TBaseForm>(orv::makeDmxDriver());
     window = main.get();
     lastWindow = window;
     std::atexit(keepTheShow);
@@ -53,6 +57,7 @@ int main(int argc, char* argv[]) {
         window->closeWithoutQuestions();
         return 0;
     }
+    window->startOutput();
     // A show file given on the command line (opening a .orv file on the
     // desktop) opens once the window stands, so a failure shows over it.
     window->show();

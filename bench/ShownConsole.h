@@ -19,7 +19,10 @@ inline void runFor(int ms) {
 
 // Construct after the QApplication.
 struct ShownConsole {
-    ShownConsole() : homeSet(setHome()) { form.show(); }
+    ShownConsole() : homeSet(setHome()) {
+        form.startOutput();
+        form.show();
+    }
     ~ShownConsole() { form.closeWithoutQuestions(); }
 
     QTemporaryDir dir;

@@ -65,7 +65,8 @@ constexpr int AutomataPageIndex = 4;
 }  // namespace
 
 TBaseForm::TBaseForm(std::unique_ptr<orv::DmxDriver> driver, Dialogs* dialogs, QWidget* parent)
-    : QMainWindow(parent), driver_(driver ? std::move(driver) : orv::makeDmxDriver()) {
+    : QMainWindow(parent), driver_(std::move(driver)) {
+    Q_ASSERT(driver_);
     setObjectName(QStringLiteral("BaseForm"));
     setWindowTitle(QStringLiteral("ORVANTIS"));
     if (!dialogs) ownDialogs_ = std::make_unique<QtDialogs>();
@@ -299,7 +300,6 @@ void TBaseForm::FormCreate() {
     showDiskSpace();
 
     ClearAll();
-    startTick();
 
     const orv::Settings settings = orv::ConsoleCore::readSettings();
     if (settings.oversized)
@@ -375,6 +375,11 @@ void TBaseForm::lastWords() {
 // The tick asks the kernel for SCHED_FIFO itself; refused (an ordinary
 // user), it asks the desktop's broker. ORVANTIS_REALTIME=broker skips the
 // first request, =none both.
+void TBaseForm::startOutput() {
+    if (engine_->tickRunning() || closed_) return;
+    startTick();
+}
+
 void TBaseForm::startTick() {
     const QByteArray mode = qgetenv("ORVANTIS_REALTIME");
     engine_->startTick(mode != "broker" && mode != "none");

@@ -59,11 +59,15 @@ class ScenePlayGroup;
 class TBaseForm : public QMainWindow, private orv::ShowResetHooks, private PictureEditorHost {
     Q_OBJECT
 public:
-    // driver: the interface driver (nullptr: the one the environment names);
+    // driver: the interface driver, chosen by the program's start;
     // dialogs: where questions and file choices go (nullptr: real dialogs).
-    explicit TBaseForm(std::unique_ptr<orv::DmxDriver> driver = nullptr, Dialogs* dialogs = nullptr,
-                       QWidget* parent = nullptr);
+    // The output tick waits for startOutput(), so that whatever follows the
+    // tick's frames is in place before the first one.
+    explicit TBaseForm(std::unique_ptr<orv::DmxDriver> driver, Dialogs* dialogs = nullptr, QWidget* parent = nullptr);
     ~TBaseForm() override;
+
+    // Starts the output tick (once).
+    void startOutput();
 
     // Closes without the save dialog, keeping the show in the safety copy
     // instead (a termination signal: nobody may be there to answer).

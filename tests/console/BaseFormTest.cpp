@@ -30,6 +30,7 @@ private slots:
         driver->devices.push_back({"FT000002", "USB-DMX512 B"});
         ScriptedDialogs dialogs;
         TBaseForm form(std::move(driver), &dialogs);
+        form.startOutput();
         QCOMPARE(labelText(form, "LabelKolvoUSB"), QStringLiteral("Устройств на шине USB = 2"));
         QCOMPARE(labelText(form, "LabelTipFtdi"), QStringLiteral("USB-DMX512 B"));
         QCOMPARE(labelText(form, "LabelUSBnomber"), QStringLiteral("серийный номер = FT000002"));
@@ -47,6 +48,7 @@ private slots:
         FakeDriver& driver = *owned;
         ScriptedDialogs dialogs;
         TBaseForm form(std::move(owned), &dialogs);
+        form.startOutput();
         auto* status = form.findChild<QLabel*>(QStringLiteral("StatusPanel0"));
         QVERIFY(status);
 
@@ -81,6 +83,7 @@ private slots:
         FakeDriver& driver = *owned;
         ScriptedDialogs dialogs;
         TBaseForm form(std::move(owned), &dialogs);
+        form.startOutput();
         QTRY_VERIFY_WITH_TIMEOUT(driver.packetCount() > 2, 4000);
         form.close();
         QVERIFY(!form.engine().tickRunning());

@@ -31,6 +31,7 @@ public:
     TBaseForm& start(std::unique_ptr<orv::DmxDriver> driver = nullptr) {
         if (!driver) driver = std::make_unique<orv::test::FakeDriver>();
         form = std::make_unique<TBaseForm>(std::move(driver), &dialogs);
+        form->startOutput();
         return *form;
     }
     QString inHome(const QString& name) const { return home->filePath(name); }

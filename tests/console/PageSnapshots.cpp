@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     qputenv("ORVANTIS_HOME", home.path().toUtf8());
     ScriptedDialogs dialogs;
     TBaseForm form(std::make_unique<orv::VirtualDriver>((home.path() + "/c.dmx").toStdString()), &dialogs);
+    form.startOutput();
     form.show();
     auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControlInput"));
     for (int i = 0; i < pages->count(); ++i) {
