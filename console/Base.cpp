@@ -74,6 +74,7 @@ TBaseForm::TBaseForm(std::unique_ptr<orv::DmxDriver> driver, Dialogs* dialogs, Q
 
     usb_ = std::make_unique<orv::UsbLink>(*driver_);
     engine_ = std::make_unique<orv::OutputEngine>(image_, *usb_);
+    states_.mirrorInto(engine_->controls());
     engine_->setFrameListener(&stageFeed_);  // the 3D view follows every finished frame
     ola_ = std::make_unique<orv::OlaOutput>();
     engine_->addFrameListener(ola_.get());

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "console/ControlState.h"
 #include "console/MainMenu.h"
 #include "core/ConsoleCore.h"
 #include "console/MainToolBar.h"
@@ -89,6 +90,7 @@ public:
     void showOlaStatus();
 
     orv::ConsoleCore& core() { return core_; }
+    ControlStates& states() { return states_; }
     orv::ShowImage& image() { return image_; }
     orv::OutputEngine& engine() { return *engine_; }
     orv::UsbLink& usb() { return *usb_; }
@@ -222,6 +224,7 @@ private:
     orv::StageFeed& stageFeed_ = core_.stageFeed();
     orv::Conveyor& conveyorModel_ = core_.conveyor();
     orv::PictureEditSession& pictureSession_ = core_.pictureSession();
+    ControlStates states_;
     std::unique_ptr<orv::DmxDriver> driver_;
     std::unique_ptr<orv::UsbLink> usb_;
     std::unique_ptr<orv::OutputEngine> engine_;

@@ -102,7 +102,7 @@ void TBaseForm::connectKeys() {
     KeyControl::Targets t;
     t.window = this;
     t.pictures = pictures_->pictures;
-    t.blackout = levels_->CheckBoxBlackOut;
+    t.blackout = &states_.blackout;
     t.flashOn = pictures_->CheckBoxFlashOn;
     t.keyConveyor = conveyor_->CheckBoxKeyKonveyr;
     t.keyLabel = options_->LabelKeySp;

@@ -21,6 +21,7 @@
 #include "console/ScenePlayGroup.h"
 #include "console/UtilityPages.h"
 #include "console/CachedScrollBar.h"
+#include "console/ControlState.h"
 #include "console/NumberLabel.h"
 #include "console/QtText.h"
 #include "show/ChannelNames.h"
@@ -261,12 +262,17 @@ void FaderPage::buildButtons() {
         image.fill(base, base + orv::SceneSize, 0);
         ReturnScrollBars();
     });
-    connect(SpeedButtonBlackOut, &QToolButton::clicked, this, [this] { form_.levels().CheckBoxBlackOut->setChecked(true); });
-    connect(SpeedButtonOnScena, &QToolButton::clicked, this, [this] { form_.levels().CheckBoxBlackOut->setChecked(false); });
-    connect(SpeedButtonMacrosOut, &QToolButton::clicked, this,
-            [this] { form_.levels().CheckBoxBlackOut->setChecked(true); });
-    connect(SpeedButtonMacrosOut, &QToolButton::toggled, this,
-            [this](bool down) { form_.engine().controls().macroOut.store(down, relaxed); });
+    ControlStates& states = form_.states();
+    connect(SpeedButtonBlackOut, &QToolButton::clicked, this, [&states] { states.blackout.set(true); });
+    connect(SpeedButtonOnScena, &QToolButton::clicked, this, [&states] { states.blackout.set(false); });
+    connect(SpeedButtonMacrosOut, &QToolButton::clicked, this, [&states] { states.blackout.set(true); });
+    bindButton(SpeedButtonMacrosOut, states.macroOut);
+    // Blackout set from anywhere shows on the output-mode buttons, unless
+    // macro-out holds them.
+    connect(&states.blackout, &BoolState::changed, this, [this](bool dark) {
+        if (SpeedButtonMacrosOut->isChecked()) return;
+        (dark ? SpeedButtonBlackOut : SpeedButtonOnScena)->setChecked(true);
+    });
 
     for (QToolButton* b : findChildren<QToolButton*>()) b->setStyleSheet(QStringLiteral("QToolButton { padding: 1px 3px; }"));
     auto* row = new QHBoxLayout;

@@ -1,5 +1,7 @@
 #include "console/KeyControl.h"
 
+#include "console/ControlState.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -88,7 +90,7 @@ void KeyControl::FormKeyDown(int key, bool autoRepeat) {
     // A held key repeats its press: switching actions act once per press.
     if (autoRepeat) return;
     if (key == VkZero) {
-        t_.blackout->setChecked(!t_.blackout->isChecked());
+        t_.blackout->toggle();
         t_.stopPlaying();
     } else if (key == VkStart) {
         t_.startShow();

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 
+class BoolState;
 class QCheckBox;
 class QKeyEvent;
 class QLabel;
@@ -19,7 +20,7 @@ public:
     struct Targets {
         QWidget* window = nullptr;              // the main window
         std::array<QCheckBox*, 16> pictures{};  // picture check boxes, k = 0..15
-        QCheckBox* blackout = nullptr;          // CheckBoxBlackOut
+        BoolState* blackout = nullptr;          // the blackout state (CheckBoxBlackOut shows it)
         QCheckBox* flashOn = nullptr;           // CheckBoxFlashOn: key preview
         QCheckBox* keyConveyor = nullptr;       // CheckBoxKeyKonveyr
         QLabel* keyLabel = nullptr;             // LabelKeySp

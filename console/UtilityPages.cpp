@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "console/Base.h"
+#include "console/ControlState.h"
 #include "console/FaderPage.h"
 #include "console/ScenePlayGroup.h"
 #include "console/QtText.h"
@@ -103,6 +104,7 @@ LevelsPage::LevelsPage(TBaseForm& form, QWidget* parent) : QWidget(parent), form
     connect(CheckBoxManual, &QCheckBox::toggled, this,
             [this](bool on) { form_.engine().controls().manualMode.store(on, relaxed); });
     connect(ScrollBarLevelAll, &QScrollBar::valueChanged, this, &LevelsPage::ScrollBarLevelAllChange);
+    bindButton(CheckBoxBlackOut, form_.states().blackout);
     connect(CheckBoxBlackOut, &QCheckBox::toggled, this, &LevelsPage::CheckBoxBlackOutClick);
 }
 
@@ -117,10 +119,6 @@ void LevelsPage::ScrollBarLevelAllChange(int level) {
     form_.faderPage().ReturnScrollBars();
 }
 
-void LevelsPage::CheckBoxBlackOutClick(bool checked) {
-    form_.engine().controls().blackout.store(checked, relaxed);
+void LevelsPage::CheckBoxBlackOutClick(bool) {
     form_.engine().controls().playing.store(false, relaxed);  // the transport follows within 100 ms
-    FaderPage& page = form_.faderPage();
-    if (page.SpeedButtonMacrosOut->isChecked()) return;
-    (checked ? page.SpeedButtonBlackOut : page.SpeedButtonOnScena)->setChecked(true);
 }

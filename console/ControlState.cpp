@@ -1,0 +1,19 @@
+#include "console/ControlState.h"
+
+#include <QAbstractButton>
+
+#include "output/OutputControls.h"
+
+void ControlStates::mirrorInto(orv::OutputControls& controls) {
+    constexpr auto relaxed = std::memory_order_relaxed;
+    controls.blackout.store(blackout.value(), relaxed);
+    controls.macroOut.store(macroOut.value(), relaxed);
+    QObject::connect(&blackout, &BoolState::changed, &blackout, [&controls](bool on) { controls.blackout.store(on, relaxed); });
+    QObject::connect(&macroOut, &BoolState::changed, &macroOut, [&controls](bool on) { controls.macroOut.store(on, relaxed); });
+}
+
+void bindButton(QAbstractButton* button, BoolState& state) {
+    button->setChecked(state.value());
+    QObject::connect(button, &QAbstractButton::toggled, &state, &BoolState::set);
+    QObject::connect(&state, &BoolState::changed, button, &QAbstractButton::setChecked);
+}

@@ -1,0 +1,46 @@
+// The states that more than one place reads or sets (the keyboard, a
+// button, a check box, a refresh): each is one value that emits only when
+// it changes, so a box set by a key or a refresh runs the same chain as a
+// click, and nobody reaches into another panel's widgets to learn or change it.
+#pragma once
+
+#include <QObject>
+
+class QAbstractButton;
+namespace orv {
+struct OutputControls;
+}
+
+class BoolState : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    bool value() const { return value_; }
+    void set(bool on) {
+        if (on == value_) return;
+        value_ = on;
+        emit changed(on);
+    }
+    void toggle() { set(!value_); }
+
+signals:
+    void changed(bool on);
+
+private:
+    bool value_ = false;
+};
+
+// The window thread's control states; the tick sees them only through the
+// atomics mirrorInto keeps in step.
+struct ControlStates {
+    BoolState blackout;  // all output dark (the levels page's box, the "O" key, the output-mode buttons)
+    BoolState macroOut;  // only picture M's channels lit ("M")
+
+    // The one place the states reach the tick's atomics.
+    void mirrorInto(orv::OutputControls& controls);
+};
+
+// A checkable button or check box and a state, bound both ways: a click
+// sets the state, a change of the state sets the box (which then emits its
+// own signals like a click).
+void bindButton(QAbstractButton* button, BoolState& state);
