@@ -174,8 +174,10 @@ void TBaseForm::buildLayout() {
     utility->setObjectName(QStringLiteral("GroupBoxUtility"));
     PageControlUst = new QTabWidget(utility);
     PageControlUst->setObjectName(QStringLiteral("PageControlUst"));
-    rates_ = new RatePage(*this, PageControlUst);
-    levels_ = new LevelsPage(*this, PageControlUst);
+    const SelectionHooks selection{[this] { faderPage_->CheckBoxToMemory(); }, [this] { faderPage_->ReturnScrollBars(); },
+                                   [this] { faderPage_->ReturnRate(); }};
+    rates_ = new RatePage(image_, engine_->controls(), selection, PageControlUst);
+    levels_ = new LevelsPage(image_, engine_->controls(), states_, selection, PageControlUst);
     pictures_ = new PicturesPage(engine_->controls(), PageControlUst);
     PageControlUst->addTab(rates_, QStringLiteral("Плавность"));
     PageControlUst->addTab(levels_, QStringLiteral("Уровни"));

@@ -8,8 +8,10 @@ void ControlStates::mirrorInto(orv::OutputControls& controls) {
     constexpr auto relaxed = std::memory_order_relaxed;
     controls.blackout.store(blackout.value(), relaxed);
     controls.macroOut.store(macroOut.value(), relaxed);
+    controls.manualMode.store(manual.value(), relaxed);
     QObject::connect(&blackout, &BoolState::changed, &blackout, [&controls](bool on) { controls.blackout.store(on, relaxed); });
     QObject::connect(&macroOut, &BoolState::changed, &macroOut, [&controls](bool on) { controls.macroOut.store(on, relaxed); });
+    QObject::connect(&manual, &BoolState::changed, &manual, [&controls](bool on) { controls.manualMode.store(on, relaxed); });
 }
 
 void bindButton(QAbstractButton* button, BoolState& state) {

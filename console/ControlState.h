@@ -35,6 +35,7 @@ private:
 struct ControlStates {
     BoolState blackout;  // all output dark (the levels page's box, the "O" key, the output-mode buttons)
     BoolState macroOut;  // only picture M's channels lit ("M")
+    BoolState manual;    // the selected channels follow the faders in any mode ("Ручное управление")
 
     // The one place the states reach the tick's atomics.
     void mirrorInto(orv::OutputControls& controls);

@@ -314,7 +314,7 @@ void FaderPage::NamberDmx() {
 void FaderPage::ReturnScrollBars() {
     auto& image = form_.image();
     image.RaschetAdr(image.currentScene());
-    const bool manual = form_.levels().CheckBoxManual->isChecked();
+    const bool manual = form_.states().manual.value();
     for (int k = 0; k < Strips; ++k) {
         const auto i = static_cast<std::size_t>(k);
         if (manual && checkBoxes[i]->isChecked()) continue;  // held by hand

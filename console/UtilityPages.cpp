@@ -8,18 +8,18 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "console/Base.h"
 #include "console/ControlState.h"
-#include "console/FaderPage.h"
-#include "console/ScenePlayGroup.h"
 #include "console/QtText.h"
+#include "output/OutputControls.h"
 #include "show/FadeRates.h"
+#include "show/ShowImage.h"
 
 namespace {
 constexpr auto relaxed = std::memory_order_relaxed;
 }
 
-RatePage::RatePage(TBaseForm& form, QWidget* parent) : QWidget(parent), form_(form) {
+RatePage::RatePage(orv::ShowImage& image, orv::OutputControls& controls, SelectionHooks hooks, QWidget* parent)
+    : QWidget(parent), image_(image), controls_(controls), hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("TabSheetRate"));
     ScrollBarRateLeuel = new QScrollBar(Qt::Horizontal, this);
     ScrollBarRateLeuel->setObjectName(QStringLiteral("ScrollBarRateLeuel"));
@@ -42,7 +42,7 @@ RatePage::RatePage(TBaseForm& form, QWidget* parent) : QWidget(parent), form_(fo
         modes->addWidget(b);
         rateModes[static_cast<std::size_t>(i)] = b;
         connect(b, &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on) form_.engine().controls().crossfadeMode.store(static_cast<orv::CrossfadeMode>(i), relaxed);
+            if (on) controls_.crossfadeMode.store(static_cast<orv::CrossfadeMode>(i), relaxed);
         });
     }
     rateModes[0]->setChecked(true);
@@ -67,16 +67,18 @@ std::uint8_t RatePage::TabRate(int index) {
 
 void RatePage::ScrollBarRateLeuelChange(int index) {
     const std::uint8_t rate = TabRate(index);
-    auto& image = form_.image();
+    auto& image = image_;
     image.set(orv::param::GroupRate, rate);
-    form_.faderPage().CheckBoxToMemory();
+    hooks_.selectionToImage();
     for (int c = 1; c <= orv::ChannelCount; ++c)
         if (image.get(orv::selectByte(static_cast<std::uint8_t>(c))) != 0)
             image.set(orv::rateByte(static_cast<std::uint8_t>(c)), rate);
-    form_.faderPage().ReturnRate();
+    hooks_.showRates();
 }
 
-LevelsPage::LevelsPage(TBaseForm& form, QWidget* parent) : QWidget(parent), form_(form) {
+LevelsPage::LevelsPage(orv::ShowImage& image, orv::OutputControls& controls, ControlStates& states, SelectionHooks hooks,
+                       QWidget* parent)
+    : QWidget(parent), image_(image), controls_(controls), hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("TabSheetLevel"));
     CheckBoxManual = new QCheckBox(QStringLiteral("Ручное управление"), this);
     CheckBoxManual->setObjectName(QStringLiteral("CheckBoxManual"));
@@ -101,24 +103,23 @@ LevelsPage::LevelsPage(TBaseForm& form, QWidget* parent) : QWidget(parent), form
     layout->addWidget(CheckBoxBlackOut);
     layout->addStretch();
 
-    connect(CheckBoxManual, &QCheckBox::toggled, this,
-            [this](bool on) { form_.engine().controls().manualMode.store(on, relaxed); });
+    bindButton(CheckBoxManual, states.manual);
     connect(ScrollBarLevelAll, &QScrollBar::valueChanged, this, &LevelsPage::ScrollBarLevelAllChange);
-    bindButton(CheckBoxBlackOut, form_.states().blackout);
+    bindButton(CheckBoxBlackOut, states.blackout);
     connect(CheckBoxBlackOut, &QCheckBox::toggled, this, &LevelsPage::CheckBoxBlackOutClick);
 }
 
 // No playing guard: while the show plays the bar writes the scene being played.
 void LevelsPage::ScrollBarLevelAllChange(int level) {
-    auto& image = form_.image();
+    auto& image = image_;
     image.RaschetAdr(image.currentScene());
-    form_.faderPage().CheckBoxToMemory();
+    hooks_.selectionToImage();
     for (int c = 1; c <= orv::ChannelCount; ++c)
         if (image.get(orv::selectByte(static_cast<std::uint8_t>(c))) != 0)
             image.set(static_cast<std::size_t>(image.SceneAdr + c), static_cast<std::uint8_t>(level));
-    form_.faderPage().ReturnScrollBars();
+    hooks_.showLevels();
 }
 
 void LevelsPage::CheckBoxBlackOutClick(bool) {
-    form_.engine().controls().playing.store(false, relaxed);  // the transport follows within 100 ms
+    controls_.playing.store(false, relaxed);  // the transport follows within 100 ms
 }

@@ -4,19 +4,33 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <cstdint>
+#include <functional>
 
+namespace orv {
+class ShowImage;
+struct OutputControls;
+}  // namespace orv
+struct ControlStates;
 class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QRadioButton;
 class QScrollBar;
-class TBaseForm;
+
+// What the two pages ask of the fader page: the selection boxes written into
+// the image first, and the faders or their rate bars shown again after.
+struct SelectionHooks {
+    std::function<void()> selectionToImage;
+    std::function<void()> showLevels;
+    std::function<void()> showRates;
+};
 
 class RatePage : public QWidget {
     Q_OBJECT
 public:
-    explicit RatePage(TBaseForm& form, QWidget* parent = nullptr);
+    RatePage(orv::ShowImage& image, orv::OutputControls& controls, SelectionHooks hooks, QWidget* parent = nullptr);
 
     QScrollBar* ScrollBarRateLeuel = nullptr;
     QLabel* LabelRate = nullptr;
@@ -28,13 +42,16 @@ public:
     void ScrollBarRateLeuelChange(int index);
 
 private:
-    TBaseForm& form_;
+    orv::ShowImage& image_;
+    orv::OutputControls& controls_;
+    SelectionHooks hooks_;
 };
 
 class LevelsPage : public QWidget {
     Q_OBJECT
 public:
-    explicit LevelsPage(TBaseForm& form, QWidget* parent = nullptr);
+    LevelsPage(orv::ShowImage& image, orv::OutputControls& controls, ControlStates& states, SelectionHooks hooks,
+               QWidget* parent = nullptr);
 
     QCheckBox* CheckBoxManual = nullptr;
     QLabel* LabelLevelAll = nullptr;
@@ -45,5 +62,7 @@ public:
     void CheckBoxBlackOutClick(bool checked);
 
 private:
-    TBaseForm& form_;
+    orv::ShowImage& image_;
+    orv::OutputControls& controls_;
+    SelectionHooks hooks_;
 };
