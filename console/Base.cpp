@@ -162,9 +162,10 @@ void TBaseForm::buildLayout() {
     PageControlInput->addTab(copyPage_, QStringLiteral("Копирование"));
     automata_ = new AutomataPage(image_, engine_->controls(), PageControlInput);
     PageControlInput->addTab(automata_, QStringLiteral("Автоматы"));
-    options_ = new OptionsPage(*this, PageControlInput);
+    options_ = new OptionsPage(image_, fixtures_, {[this](const QColor& c) { paintWindow(c); }, [this] { show3D(); }},
+                               PageControlInput);
     PageControlInput->addTab(options_, QStringLiteral("Опции"));
-    coder_ = new CoderPage(*this, PageControlInput);
+    coder_ = new CoderPage(engine_->patch(), *dialogs_, PageControlInput);
     PageControlInput->addTab(coder_, QStringLiteral("DMX coder"));
     pagesPaintOwnBackground(PageControlInput);
 

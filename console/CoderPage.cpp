@@ -8,9 +8,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "console/Base.h"
 #include "console/Dialogs.h"
 #include "console/QtText.h"
+#include "output/PatchTable.h"
 #include "output/PatchFile.h"
 #include "show/WorkingFolder.h"
 
@@ -22,7 +22,8 @@ constexpr std::array<int, 6> Steps = {3, 4, 6, 8, 12, 16};
 
 }  // namespace
 
-CoderPage::CoderPage(TBaseForm& form, QWidget* parent) : QWidget(parent), form_(form) {
+CoderPage::CoderPage(orv::PatchTable& patch, Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent), patch_(patch), dialogs_(dialogs) {
     setObjectName(QStringLiteral("TabSheetCoder"));
     QFont small = font();
     small.setPointSizeF(8);
@@ -111,7 +112,7 @@ CoderPage::CoderPage(TBaseForm& form, QWidget* parent) : QWidget(parent), form_(
 void CoderPage::showRow(int row) {
     const int output = ScrollBarCoderPos->value() + row + 1;
     labels[static_cast<std::size_t>(row)]->setText(QStringLiteral("Канал %1 выводится в канал %2")
-                                                        .arg(form_.engine().patch().entry(static_cast<std::size_t>(output)))
+                                                        .arg(patch_.entry(static_cast<std::size_t>(output)))
                                                         .arg(output));
 }
 
@@ -122,13 +123,13 @@ void CoderPage::UpDateDmxCoder() {
     for (int r = 0; r < Rows; ++r) {
         QScrollBar* bar = sources[static_cast<std::size_t>(r)];
         const QSignalBlocker quiet(bar);
-        bar->setValue(form_.engine().patch().entry(static_cast<std::size_t>(window + r + 1)));
+        bar->setValue(patch_.entry(static_cast<std::size_t>(window + r + 1)));
         showRow(r);
     }
 }
 
 void CoderPage::sourceMoved(int row, int source) {
-    form_.engine().patch().setEntry(static_cast<std::size_t>(ScrollBarCoderPos->value() + row + 1),
+    patch_.setEntry(static_cast<std::size_t>(ScrollBarCoderPos->value() + row + 1),
                                     static_cast<std::uint16_t>(source));
     showRow(row);
 }
@@ -138,22 +139,22 @@ void CoderPage::SpeedButtonLarge(int step) {
 }
 
 void CoderPage::SpeedButtonResetCoderClick() {
-    form_.engine().patch().reset();
+    patch_.reset();
     UpDateDmxCoder();
 }
 
 void CoderPage::SpeedButtonOpenCoderTabClick() {
-    const QString path = form_.dialogs().openFile(
-        &form_, {PatchFilter, QStringLiteral("ovp"), QString::fromStdString(orv::workingFolder().string()), {}});
+    const QString path = dialogs_.openFile(
+        window(), {PatchFilter, QStringLiteral("ovp"), QString::fromStdString(orv::workingFolder().string()), {}});
     if (path.isEmpty()) return;
-    const orv::FileResult r = orv::loadPatchFile(path.toStdString(), form_.engine().patch());
+    const orv::FileResult r = orv::loadPatchFile(path.toStdString(), patch_);
     if (r.status == orv::FileStatus::WrongSize) {
-        form_.dialogs().error(&form_, QStringLiteral("Файл таблицы перекодировок короче 512 байт, таблица не изменена: ") +
+        dialogs_.error(window(), QStringLiteral("Файл таблицы перекодировок короче 512 байт, таблица не изменена: ") +
                                           QFileInfo(path).fileName());
         return;
     }
     if (!r.ok()) {
-        form_.dialogs().error(&form_, QStringLiteral("Ошибка ввода-вывода: ") +
+        dialogs_.error(window(), QStringLiteral("Ошибка ввода-вывода: ") +
                                           (r.status == orv::FileStatus::Missing ? path : toQString(r.error)));
         return;
     }
@@ -161,9 +162,9 @@ void CoderPage::SpeedButtonOpenCoderTabClick() {
 }
 
 void CoderPage::SpeedButtonSaveCoderTabClick() {
-    const QString path = form_.dialogs().saveFile(
-        &form_, {PatchFilter, QStringLiteral("ovp"), QString::fromStdString(orv::workingFolder().string()), {}});
+    const QString path = dialogs_.saveFile(
+        window(), {PatchFilter, QStringLiteral("ovp"), QString::fromStdString(orv::workingFolder().string()), {}});
     if (path.isEmpty()) return;
-    const orv::FileResult r = orv::savePatchFile(path.toStdString(), form_.engine().patch());
-    if (!r.ok()) form_.dialogs().error(&form_, QStringLiteral("Ошибка ввода-вывода: ") + toQString(r.error));
+    const orv::FileResult r = orv::savePatchFile(path.toStdString(), patch_);
+    if (!r.ok()) dialogs_.error(window(), QStringLiteral("Ошибка ввода-вывода: ") + toQString(r.error));
 }

@@ -8,7 +8,10 @@ class QButtonGroup;
 class QLabel;
 class QScrollBar;
 class QToolButton;
-class TBaseForm;
+class Dialogs;
+namespace orv {
+class PatchTable;
+}
 
 class CoderPage : public QWidget {
     Q_OBJECT
@@ -16,7 +19,8 @@ public:
     static constexpr int Rows = 30;
     static constexpr int MaxWindow = 225;
 
-    explicit CoderPage(TBaseForm& form, QWidget* parent = nullptr);
+    // patch: the output engine's table; dialogs: the patch file's choices and errors.
+    CoderPage(orv::PatchTable& patch, Dialogs& dialogs, QWidget* parent = nullptr);
 
     std::array<QLabel*, Rows> labels{};         // Labelcoder01..30
     std::array<QScrollBar*, Rows> sources{};    // ScrollBarCoder01..30
@@ -37,5 +41,6 @@ private:
     void sourceMoved(int row, int source);
     void showRow(int row);
 
-    TBaseForm& form_;
+    orv::PatchTable& patch_;
+    Dialogs& dialogs_;
 };

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QScrollBar>
 
-#include "console/Base.h"
+#include "show/ShowImage.h"
 #include "console/ColorShape.h"
 
 namespace {
@@ -33,7 +33,8 @@ ColorShape* swatch(QWidget* parent, const char* name, const QColor& c) {
 
 }  // namespace
 
-ColorGroup::ColorGroup(TBaseForm& form, QWidget* parent) : QGroupBox(QStringLiteral("Цвет формы"), parent), form_(form) {
+ColorGroup::ColorGroup(orv::ShowImage& image, std::function<void(const QColor&)> paintWindow, QWidget* parent)
+    : QGroupBox(QStringLiteral("Цвет формы"), parent), image_(image), paintWindow_(std::move(paintWindow)) {
     setObjectName(QStringLiteral("GroupBoxColor"));
     setAutoFillBackground(true);
     ScrollBarRed = colourBar(this, "ScrollBarRed", QStringLiteral("Красная компонента цвета базовой формы"));
@@ -73,7 +74,7 @@ ColorGroup::ColorGroup(TBaseForm& form, QWidget* parent) : QGroupBox(QStringLite
 
     const auto store = [this](std::size_t byte) {
         return [this, byte](int v) {
-            form_.image().set(byte, static_cast<std::uint8_t>(v));
+            image_.set(byte, static_cast<std::uint8_t>(v));
             SetColorAll();
         };
     };
@@ -81,13 +82,13 @@ ColorGroup::ColorGroup(TBaseForm& form, QWidget* parent) : QGroupBox(QStringLite
     connect(ScrollBarGreen, &QScrollBar::valueChanged, this, store(orv::param::ColorGreen));
     connect(ScrollBarBlue, &QScrollBar::valueChanged, this, store(orv::param::ColorBlue));
     connect(CheckBoxColorZamok, &QCheckBox::toggled, this, [this](bool on) {
-        form_.image().set(orv::param::ColorOn, on ? 1 : 0);
+        image_.set(orv::param::ColorOn, on ? 1 : 0);
         SetColorAll();
     });
 }
 
 void ColorGroup::SetColorAll() {
-    const auto& image = form_.image();
+    const auto& image = image_;
     const std::uint8_t on = image.get(orv::param::ColorOn);
     if (on == 1) CheckBoxColorZamok->setChecked(true);
     if (on == 0) CheckBoxColorZamok->setChecked(false);
@@ -101,5 +102,5 @@ void ColorGroup::SetColorAll() {
         own.setColor(QPalette::Window, mix);
         setPalette(own);
     }
-    form_.paintWindow(image.get(orv::param::ColorOn) != 0 ? mix : QApplication::palette().color(QPalette::Window));
+    paintWindow_(image.get(orv::param::ColorOn) != 0 ? mix : QApplication::palette().color(QPalette::Window));
 }

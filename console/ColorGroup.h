@@ -4,16 +4,20 @@
 #pragma once
 
 #include <QGroupBox>
+#include <functional>
 
+namespace orv {
+class ShowImage;
+}
 class QCheckBox;
 class QLabel;
 class QScrollBar;
-class TBaseForm;
 
 class ColorGroup : public QGroupBox {
     Q_OBJECT
 public:
-    explicit ColorGroup(TBaseForm& form, QWidget* parent = nullptr);
+    // paintWindow: gives the main window its background colour.
+    ColorGroup(orv::ShowImage& image, std::function<void(const QColor&)> paintWindow, QWidget* parent = nullptr);
 
     QScrollBar* ScrollBarRed = nullptr;
     QScrollBar* ScrollBarGreen = nullptr;
@@ -26,5 +30,6 @@ public:
     void SetColorAll();
 
 private:
-    TBaseForm& form_;
+    orv::ShowImage& image_;
+    std::function<void(const QColor&)> paintWindow_;
 };

@@ -7,14 +7,14 @@
 #include <QLabel>
 
 #include "console/ColorGroup.h"
-#include "console/Base.h"
 #include "console/UsbStatusPanel.h"
 #include "view3d/FixturePlacement.h"
 
-OptionsPage::OptionsPage(TBaseForm& form, QWidget* parent) : QWidget(parent) {
+OptionsPage::OptionsPage(orv::ShowImage& image, orv::FixtureTable& fixtures, Hooks hooks, QWidget* parent)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("TabSheetOptions"));
     usb = new UsbStatusPanel(this);
-    colour = new ColorGroup(form, this);
+    colour = new ColorGroup(image, std::move(hooks.paintWindow), this);
 
     auto* olaBox = new QWidget(this);
     CheckBoxOla = new QCheckBox(QStringLiteral("Вывод в OLA"), olaBox);
@@ -45,7 +45,7 @@ OptionsPage::OptionsPage(TBaseForm& form, QWidget* parent) : QWidget(parent) {
     LabelTickPriority->setObjectName(QStringLiteral("LabelTickPriority"));
     LabelTickPriority->setToolTip(QStringLiteral("Приоритет потока, который 20 раз в секунду посылает кадр DMX"));
     layout->addWidget(LabelTickPriority, 1, 1);
-    placement = new FixturePlacementGroup(form.fixtures(), [&form] { form.show3D(); }, this);
+    placement = new FixturePlacementGroup(fixtures, std::move(hooks.show3D), this);
     layout->addWidget(placement, 2, 0, 1, 2);
     layout->setRowStretch(3, 1);
     layout->setColumnStretch(0, 3);

@@ -2,19 +2,27 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
+namespace orv {
+class FixtureTable;
+class ShowImage;
+}  // namespace orv
 class ColorGroup;
 class FixturePlacementGroup;
 class QCheckBox;
 class QLabel;
 class QSpinBox;
-class TBaseForm;
 class UsbStatusPanel;
 
 class OptionsPage : public QWidget {
     Q_OBJECT
 public:
-    explicit OptionsPage(TBaseForm& form, QWidget* parent = nullptr);
+    struct Hooks {
+        std::function<void(const QColor&)> paintWindow;  // the main window's background
+        std::function<void()> show3D;                    // "показать 3D"
+    };
+    OptionsPage(orv::ShowImage& image, orv::FixtureTable& fixtures, Hooks hooks, QWidget* parent = nullptr);
 
     UsbStatusPanel* usb = nullptr;
     ColorGroup* colour = nullptr;
