@@ -158,7 +158,8 @@ void TBaseForm::buildLayout() {
         beam_->placeUndoPair(pair.memorise, pair.undo);
     }
     PageControlInput->addTab(beam_, QStringLiteral("Редактор луча"));
-    copyPage_ = new CopyPage(*this, PageControlInput);
+    copyPage_ = new CopyPage(*scenes_, image_, colorEdit_, *dialogs_,
+                             {[this] { scenes_->ToMemoryUndo(); }, [this] { faderPage_->ReturnName(); }}, PageControlInput);
     PageControlInput->addTab(copyPage_, QStringLiteral("Копирование"));
     automata_ = new AutomataPage(image_, engine_->controls(), PageControlInput);
     PageControlInput->addTab(automata_, QStringLiteral("Автоматы"));

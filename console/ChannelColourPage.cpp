@@ -5,9 +5,8 @@
 #include <QScrollBar>
 #include <QToolButton>
 
-#include "console/Base.h"
+#include "show/ColorEdit.h"
 #include "console/ColorShape.h"
-#include "console/FaderPage.h"
 
 namespace {
 
@@ -29,7 +28,8 @@ ColorShape* marker(QWidget* parent, const QColor& c) {
 
 }  // namespace
 
-ChannelColourPage::ChannelColourPage(TBaseForm& form, QWidget* parent) : QWidget(parent), form_(form) {
+ChannelColourPage::ChannelColourPage(orv::ColorEditData& colours, std::function<void(int)> showChannel, QWidget* parent)
+    : QWidget(parent), colours_(colours), showChannel_(std::move(showChannel)) {
     setObjectName(QStringLiteral("TabSheetColorChannel"));
     setToolTip(QStringLiteral("Для установки цвета канала двойной клик на поле измения"));
     const QString colourHint = QStringLiteral("Цвет пля для ввода имени канала ");
@@ -82,10 +82,10 @@ ChannelColourPage::ChannelColourPage(TBaseForm& form, QWidget* parent) : QWidget
     connect(ScrollBar35, &QScrollBar::valueChanged, this, [this] { showGoboLabel(); });
     connect(ScrollBar36, &QScrollBar::valueChanged, this, [this](int v) {
         showGoboLabel();
-        form_.colorEdit().goboHint[static_cast<std::size_t>(ScrollBar35->value())] = static_cast<std::uint8_t>(v);
+        colours_.goboHint[static_cast<std::size_t>(ScrollBar35->value())] = static_cast<std::uint8_t>(v);
     });
     connect(SpeedButton22, &QToolButton::clicked, this, [this] {
-        auto& c = form_.colorEdit();
+        auto& c = colours_;
         const auto ch = static_cast<std::size_t>(ScrollBar35->value());
         c.separatorRed[ch] = static_cast<std::uint8_t>(ScrollBar31->value());
         c.separatorGreen[ch] = static_cast<std::uint8_t>(ScrollBar32->value());
@@ -95,7 +95,7 @@ ChannelColourPage::ChannelColourPage(TBaseForm& form, QWidget* parent) : QWidget
 
 void ChannelColourPage::UpdateScrollRGBtxt(int channel) {
     editChannel_ = channel;
-    const auto& c = form_.colorEdit();
+    const auto& c = colours_;
     const auto i = static_cast<std::size_t>(channel);
     ScrollBar31->setValue(c.nameRed[i]);  // a component below 128 shows as 128
     ScrollBar32->setValue(c.nameGreen[i]);
@@ -106,10 +106,10 @@ void ChannelColourPage::UpdateScrollRGBtxt(int channel) {
 void ChannelColourPage::colourBarChanged(int component, int value) {
     ShapeCltrey->setColor(QColor(ScrollBar31->value(), ScrollBar32->value(), ScrollBar33->value()));
     if (editChannel_ < 0 || editChannel_ >= static_cast<int>(orv::DisplayEntries)) return;  // 1000: none
-    auto& c = form_.colorEdit();
+    auto& c = colours_;
     auto& row = component == 0 ? c.nameRed : (component == 1 ? c.nameGreen : c.nameBlue);
     row[static_cast<std::size_t>(editChannel_)] = static_cast<std::uint8_t>(value);
-    form_.faderPage().UstColorEditOne(editChannel_);
+    showChannel_(editChannel_);
 }
 
 void ChannelColourPage::showGoboLabel() {

@@ -3,19 +3,23 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 
 class ColorShape;
 class QLabel;
 class QScrollBar;
 class QToolButton;
-class TBaseForm;
+namespace orv {
+struct ColorEditData;
+}
 
 class ChannelColourPage : public QWidget {
     Q_OBJECT
 public:
     static constexpr int NoChannel = 1000;
 
-    explicit ChannelColourPage(TBaseForm& form, QWidget* parent = nullptr);
+    // showChannel: the fader page shows the channel's new colours.
+    ChannelColourPage(orv::ColorEditData& colours, std::function<void(int channel)> showChannel, QWidget* parent = nullptr);
 
     QScrollBar* ScrollBar31 = nullptr;  // red
     QScrollBar* ScrollBar32 = nullptr;  // green
@@ -35,6 +39,7 @@ private:
     void colourBarChanged(int component, int value);
     void showGoboLabel();
 
-    TBaseForm& form_;
+    orv::ColorEditData& colours_;
+    std::function<void(int)> showChannel_;
     int editChannel_ = 0;
 };

@@ -6,7 +6,6 @@
 #include <QSpinBox>
 #include <QToolButton>
 
-#include "console/Base.h"
 #include "console/NameCopyGroup.h"
 
 namespace {
@@ -52,7 +51,9 @@ QGroupBox* rangeGroup(QWidget* parent, const QString& title, SceneCommands::Rang
 
 }  // namespace
 
-CopyPage::CopyPage(TBaseForm& form, QWidget* parent) : QWidget(parent) {
+CopyPage::CopyPage(SceneCommands& scenes, orv::ShowImage& image, orv::ColorEditData& colours, Dialogs& dialogs,
+                   NameCopyGroup::Hooks nameHooks, QWidget* parent)
+    : QWidget(parent) {
     setObjectName(QStringLiteral("TabSheetCopy"));
     QGroupBox* levelGroup = rangeGroup(this, QStringLiteral("Каналов текущей Сцены "), level, "SpinEditLevelFirst",
                                        "SpinEditLevelLast", "SpinEditLevelFrom", SpeedButtonLevelBlocCopy,
@@ -79,9 +80,8 @@ CopyPage::CopyPage(TBaseForm& form, QWidget* parent) : QWidget(parent) {
     SpeedButtonScenaBlocCopy = copyButton(sceneGroup, "SpeedButtonScenaBlocCopy");
     static_cast<QGridLayout*>(sceneGroup->layout())->addWidget(SpeedButtonScenaBlocCopy, 2, 2);
 
-    names = new NameCopyGroup(form, this);
+    names = new NameCopyGroup(image, colours, dialogs, std::move(nameHooks), this);
 
-    SceneCommands& scenes = form.scenes();
     const auto undoPair = scenes.addUndoPair(this, 5);
 
     auto* grid = new QGridLayout(this);

@@ -4,17 +4,17 @@
 
 #include <QWidget>
 
+#include "console/NameCopyGroup.h"
 #include "console/SceneCommands.h"
 
-class NameCopyGroup;
 class QSpinBox;
 class QToolButton;
-class TBaseForm;
 
 class CopyPage : public QWidget {
     Q_OBJECT
 public:
-    explicit CopyPage(TBaseForm& form, QWidget* parent = nullptr);
+    CopyPage(SceneCommands& scenes, orv::ShowImage& image, orv::ColorEditData& colours, Dialogs& dialogs,
+             NameCopyGroup::Hooks nameHooks, QWidget* parent = nullptr);
 
     SceneCommands::Range level{};       // "Каналов текущей Сцены "
     SceneCommands::Range allScenes{};   // "Каналов (все сцены)"

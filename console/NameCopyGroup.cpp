@@ -6,10 +6,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 
-#include "console/Base.h"
 #include "console/Dialogs.h"
-#include "console/FaderPage.h"
-#include "console/SceneCommands.h"
 #include "show/NameBlockCopy.h"
 
 namespace {
@@ -32,7 +29,9 @@ QCheckBox* check(QWidget* parent, const char* name, const QString& text) {
 
 }  // namespace
 
-NameCopyGroup::NameCopyGroup(TBaseForm& form, QWidget* parent) : QGroupBox(QStringLiteral("Имен "), parent), form_(form) {
+NameCopyGroup::NameCopyGroup(orv::ShowImage& image, orv::ColorEditData& colours, Dialogs& dialogs, Hooks hooks,
+                             QWidget* parent)
+    : QGroupBox(QStringLiteral("Имен "), parent), image_(image), colours_(colours), dialogs_(dialogs), hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("GroupBoxNameCopy"));
     SpinEditNameFirst = spin(this, "SpinEditNameFirst", 1, 254, 1, QStringLiteral("Номер канала от которого начинается копирование "));
     SpinEditNameLast = spin(this, "SpinEditNameLast", 1, 255, 10, QStringLiteral("Номер канала до которого продолжается копирование "));
@@ -84,7 +83,7 @@ void NameCopyGroup::keepDestinationAfterLast() {
 }
 
 void NameCopyGroup::ButtonNameBlocCopyClick() {
-    form_.scenes().ToMemoryUndo();
+    hooks_.takeUndo();
     orv::NameCopyRequest request;
     request.first = SpinEditNameFirst->value();
     request.last = SpinEditNameLast->value();
@@ -93,12 +92,12 @@ void NameCopyGroup::ButtonNameBlocCopyClick() {
     request.digit = SpinEditFifsrtDigit->value();
     request.numberNames = CheckBoxNamePlus->isChecked();
     request.markFirst = CheckBoxbEGcH->isChecked();
-    const orv::NameCopyResult result = orv::nameBlockCopy(form_.image(), form_.colorEdit(), request);
+    const orv::NameCopyResult result = orv::nameBlockCopy(image_, colours_, request);
     if (result.refused) {
-        form_.dialogs().error(&form_, QStringLiteral(" Копирование не выполнено: Максимальное число имен > 256 ! "));
+        dialogs_.error(window(), QStringLiteral(" Копирование не выполнено: Максимальное число имен > 256 ! "));
         return;
     }
     SpinEditNameFrom->setValue(result.dest);
     SpinEditFifsrtDigit->setValue(result.digit);
-    form_.faderPage().ReturnName();
+    hooks_.showNames();
 }

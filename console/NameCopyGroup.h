@@ -3,16 +3,26 @@
 #pragma once
 
 #include <QGroupBox>
+#include <functional>
 
 class QCheckBox;
 class QSpinBox;
 class QToolButton;
-class TBaseForm;
+class Dialogs;
+namespace orv {
+class ShowImage;
+struct ColorEditData;
+}  // namespace orv
 
 class NameCopyGroup : public QGroupBox {
     Q_OBJECT
 public:
-    explicit NameCopyGroup(TBaseForm& form, QWidget* parent = nullptr);
+    struct Hooks {
+        std::function<void()> takeUndo;   // the scene commands' undo image, before the copy
+        std::function<void()> showNames;  // the fader page's name boxes, after it
+    };
+    NameCopyGroup(orv::ShowImage& image, orv::ColorEditData& colours, Dialogs& dialogs, Hooks hooks,
+                  QWidget* parent = nullptr);
 
     QSpinBox* SpinEditNameFirst = nullptr;
     QSpinBox* SpinEditNameLast = nullptr;
@@ -28,5 +38,8 @@ public:
 
 private:
     void keepDestinationAfterLast();
-    TBaseForm& form_;
+    orv::ShowImage& image_;
+    orv::ColorEditData& colours_;
+    Dialogs& dialogs_;
+    Hooks hooks_;
 };

@@ -19,6 +19,7 @@
 
 #include "console/Base.h"
 #include "console/ChannelColourPage.h"
+#include "console/FaderPage.h"
 #include "console/ColorShape.h"
 #include "console/CachedScrollBar.h"
 #include "console/NumberLabel.h"
@@ -74,7 +75,8 @@ ScenePlayGroup::ScenePlayGroup(TBaseForm& form, QWidget* parent)
 
     PageControlTemp = named(new QTabWidget(this), "PageControlTemp");
     PageControlTemp->addTab(buildSequencerPage(), QStringLiteral("Секвенсер"));
-    colourPage = new ChannelColourPage(form_, PageControlTemp);
+    colourPage = new ChannelColourPage(form_.colorEdit(), [this](int channel) { form_.faderPage().UstColorEditOne(channel); },
+                                       PageControlTemp);
     PageControlTemp->addTab(colourPage, QStringLiteral("Цвет канала"));
     pagesPaintOwnBackground(PageControlTemp);
 
