@@ -28,7 +28,7 @@
 #include "console/ChannelColourPage.h"
 #include "console/CoderPage.h"
 #include "console/ColorGroup.h"
-#include "console/ConveyorPanel.h"
+#include "effects/ConveyorPanel.h"
 #include "console/CopyPage.h"
 #include "console/Dialogs.h"
 #include "console/FaderPage.h"

@@ -8,7 +8,7 @@
 #include <QToolButton>
 
 #include "console/Base.h"
-#include "console/ConveyorPanel.h"
+#include "effects/ConveyorPanel.h"
 #include "console/Dialogs.h"
 #include "console/FaderPage.h"
 #include "console/KeyControl.h"

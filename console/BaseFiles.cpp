@@ -5,7 +5,7 @@
 
 #include "console/Base.h"
 #include "console/ColorGroup.h"
-#include "console/ConveyorPanel.h"
+#include "effects/ConveyorPanel.h"
 #include "console/Dialogs.h"
 #include "console/SceneCommands.h"
 #include "console/OptionsPage.h"

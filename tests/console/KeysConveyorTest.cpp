@@ -12,7 +12,7 @@
 #include <QWheelEvent>
 #include <QtTest>
 
-#include "console/ConveyorPanel.h"
+#include "effects/ConveyorPanel.h"
 #include "console/FaderPage.h"
 #include "console/KeyControl.h"
 #include "console/OptionsPage.h"

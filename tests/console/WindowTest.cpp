@@ -14,7 +14,7 @@
 #include "console/AboutBox.h"
 #include "console/Base.h"
 #include "console/ColorShape.h"
-#include "console/ConveyorPanel.h"
+#include "effects/ConveyorPanel.h"
 #include "console/Dialogs.h"
 #include "console/ScenePlayGroup.h"
 #include "output/VirtualDriver.h"

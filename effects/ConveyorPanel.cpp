@@ -1,4 +1,4 @@
-#include "console/ConveyorPanel.h"
+#include "effects/ConveyorPanel.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
