@@ -1,5 +1,7 @@
 #include "setup/InstallSteps.h"
 
+#include "show/IniText.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -87,36 +89,6 @@ std::string progmanQuote(const std::string& s) {
         out.push_back(c);
     }
     return out + "\"";
-}
-
-// Sets key=value in one section of an INI-style file's text, keeping the rest.
-std::string setIniValue(const std::string& text, const std::string& section, const std::string& key,
-                        const std::string& value) {
-    std::istringstream in(text);
-    std::ostringstream out;
-    std::string line;
-    bool inSection = false, done = false, sectionSeen = false;
-    while (std::getline(in, line)) {
-        const std::string t = trim(line);
-        if (!t.empty() && t.front() == '[') {
-            if (inSection && !done) {
-                out << key << '=' << value << '\n';
-                done = true;
-            }
-            inSection = t == "[" + section + "]";
-            sectionSeen = sectionSeen || inSection;
-        } else if (inSection && t.rfind(key + "=", 0) == 0) {
-            if (!done) out << key << '=' << value << '\n';
-            done = true;
-            continue;
-        }
-        out << line << '\n';
-    }
-    if (!done) {
-        if (!sectionSeen) out << '[' << section << "]\n";
-        out << key << '=' << value << '\n';
-    }
-    return out.str();
 }
 
 }  // namespace
@@ -303,9 +275,10 @@ std::string RegisterFileType(const Paths& paths, const std::string& ext, const s
         all << in.rdbuf();
         text = all.str();
     }
-    text = setIniValue(text, "Default Applications", ShowMimeType, entryId);
-    text = setIniValue(text, "Added Associations", ShowMimeType, entryId + ";");
-    if (!writeText(list, text, error)) return error;
+    orv::IniText associations(text, "\n");
+    associations.set("Default Applications", ShowMimeType, entryId);
+    associations.set("Added Associations", ShowMimeType, entryId + ";");
+    if (!writeText(list, associations.text(), error)) return error;
     return {};
 }
 

@@ -37,7 +37,7 @@ std::optional<std::string_view> keyOf(std::string_view body) {
 
 }  // namespace
 
-IniText::IniText(std::string_view text) {
+IniText::IniText(std::string_view text, std::string_view newline) : newline_(newline) {
     while (!text.empty()) {
         const auto nl = text.find('\n');
         std::string_view body = text.substr(0, nl);
@@ -54,6 +54,7 @@ IniText::IniText(std::string_view text) {
         }
         lines_.push_back({std::string(body), std::move(ending)});
     }
+    if (!lines_.empty() && !lines_.front().ending.empty()) newline_ = lines_.front().ending;
 }
 
 std::optional<IniText::Range> IniText::findSection(std::string_view section) const {
@@ -87,8 +88,8 @@ void IniText::set(std::string_view section, std::string_view key, std::string_vi
     auto range = findSection(section);
     if (!range) {
         // A file that ends without a line break gets one before the new section.
-        if (!lines_.empty() && lines_.back().ending.empty()) lines_.back().ending = "\r\n";
-        lines_.push_back({"[" + std::string(section) + "]", "\r\n"});
+        if (!lines_.empty() && lines_.back().ending.empty()) lines_.back().ending = newline_;
+        lines_.push_back({"[" + std::string(section) + "]", newline_});
         range = Range{lines_.size(), lines_.size()};
     }
     if (const auto at = findKey(*range, key)) {
@@ -101,8 +102,8 @@ void IniText::set(std::string_view section, std::string_view key, std::string_vi
     // may belong to the next section.
     std::size_t at = range->last;
     while (at > range->first && !keyOf(lines_[at - 1].body)) --at;
-    if (at > 0 && lines_[at - 1].ending.empty()) lines_[at - 1].ending = "\r\n";
-    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), Line{std::move(line), "\r\n"});
+    if (at > 0 && lines_[at - 1].ending.empty()) lines_[at - 1].ending = newline_;
+    lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), Line{std::move(line), newline_});
 }
 
 void IniText::erase(std::string_view section, std::string_view key) {

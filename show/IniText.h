@@ -13,8 +13,10 @@ namespace orv {
 class IniText {
 public:
     IniText() = default;
-    // Lines end in "\r\n" or "\n"; each keeps its own ending when written back.
-    explicit IniText(std::string_view text);
+    // Lines end in "\r\n" or "\n"; each keeps its own ending when written
+    // back, and added lines end like the file's first line (newline in a
+    // file without one).
+    explicit IniText(std::string_view text, std::string_view newline = "\r\n");
 
     // The trimmed value of the first such key in the first such section.
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
@@ -39,6 +41,7 @@ private:
     std::optional<std::size_t> findKey(const Range& range, std::string_view key) const;
 
     std::vector<Line> lines_;
+    std::string newline_;
 };
 
 // Text is what a settings line may hold: line breaks inside it dropped, so
