@@ -9,6 +9,7 @@
 #include "app/Unattended.h"
 #include "console/Base.h"
 #include "console/Dialogs.h"
+#include "console/DisplayChoices.h"
 #include "output/DmxDriver.h"
 #include "view3d/f3Dorva.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char* argv[]) {
         const std::string_view a = argv[i];
         if (a == "--play" || a == "--help" || a == "-h") return playUnattended(argc, argv);
     }
+    paintWithoutWaitingOnTheDisplay();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvantis - Программа управления приборами DMX512"));
     QApplication::setApplicationVersion(QStringLiteral("5.3.1"));

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/ShownConsole.h"
+#include "console/DisplayChoices.h"
 #include "console/ScenePlayGroup.h"
 
 namespace {
@@ -74,6 +75,7 @@ Share measure(int seconds) {
 
 int main(int argc, char** argv) {
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 30;
+    paintWithoutWaitingOnTheDisplay();  // as the console runs
     QApplication app(argc, argv);
     ShownConsole console;
     TBaseForm& form = console.form;

@@ -1,66 +1,100 @@
-// Window-thread cost of the fader page's 100 ms display refresh with all 27
-// strips shown, including the repaint it causes. Run under a display
+// Window-thread cost of what a playing show asks of the fader page with all
+// 27 strips shown, each including the repaint it causes. Run under a display
 // (xvfb-run): fader_refresh [refreshes=600] [--all]
-// By default the 27 output levels change on every refresh (a show playing);
-// --all also changes every type picture and separator colour each time.
+//
+// "refresh": the 100 ms display refresh, with the 27 output levels changed
+// each time (a show playing); --all also changes every type picture and
+// separator colour each time.
+// "beat": the page refresh after a beat moved to the next of 8 scenes whose
+// 27 levels all differ, the faders following.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <functional>
 #include <string_view>
 #include <vector>
 
 #include "bench/ShownConsole.h"
+#include "console/DisplayChoices.h"
 #include "console/FaderPage.h"
+
+namespace {
+
+// Wall time includes waiting for the display server and being descheduled
+// on a busy machine; the thread's CPU time is the work's own cost (on some
+// virtual machines it only moves in steps of a scheduler tick).
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double pct(const std::vector<double>& sorted, double p) {
+    return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(p * static_cast<double>(sorted.size())))];
+}
+
+// Runs prepare() and then work() with the repaint it causes, n times.
+void measure(const char* what, int n, const std::function<void(int)>& prepare, const std::function<void()>& work) {
+    std::vector<double> wall, cpu, call;
+    for (int r = 0; r < n; ++r) {
+        prepare(r);
+        runFor(60);  // the tick moves the frame meanwhile
+        QElapsedTimer t;
+        const double cpuStart = threadCpuMs();
+        t.start();
+        work();
+        call.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        QApplication::processEvents();  // the repaint the work caused
+        wall.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+        cpu.push_back(threadCpuMs() - cpuStart);
+    }
+    std::sort(wall.begin(), wall.end());
+    std::sort(cpu.begin(), cpu.end());
+    std::sort(call.begin(), call.end());
+    std::printf("fader_refresh %-30s n=%d wall_ms p50=%.3f p90=%.3f p99=%.3f max=%.3f | cpu_ms p50=%.3f p90=%.3f p99=%.3f | before the repaint p50=%.3f\n",
+                what, n, pct(wall, 0.5), pct(wall, 0.9), pct(wall, 0.99), wall.back(), pct(cpu, 0.5), pct(cpu, 0.9),
+                pct(cpu, 0.99), pct(call, 0.5));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     const int refreshes = argc > 1 ? std::atoi(argv[1]) : 600;
     const bool all = argc > 2 && std::string_view(argv[2]) == "--all";
+    paintWithoutWaitingOnTheDisplay();  // as the console runs
     QApplication app(argc, argv);
     ShownConsole console;
     TBaseForm& form = console.form;
     FaderPage& page = form.faderPage();
     page.TimerDataDmxToDsp->stop();  // driven by hand below
-    // Every channel and every picture changes between refreshes.
+    auto& image = form.image();
     auto& colours = form.colorEdit();
-    // Wall time includes waiting for the display server and being descheduled
-    // on a busy machine; the thread's CPU time is the refresh's own cost.
-    const auto threadCpuMs = [] {
-        timespec t{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-    };
-    std::vector<double> ms, callMs, cpuMs;
-    ms.reserve(static_cast<std::size_t>(refreshes));
-    for (int r = 0; r < refreshes; ++r) {
+
+    const auto changeLevels = [&](int r) {
         for (int c = 1; c <= 27; ++c) {
-            form.image().DataWrite(0, static_cast<std::uint8_t>(c), (r * 17 + c * 9) % 256);
+            image.DataWrite(0, static_cast<std::uint8_t>(c), (r * 17 + c * 9) % 256);
             if (!all) continue;
             colours.goboHint[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>((r + c) % 142);
             colours.separatorRed[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(r * 3 + c);
         }
-        runFor(60);  // the tick moves the frame meanwhile
-        QElapsedTimer t;
-        const double cpuStart = threadCpuMs();
-        t.start();
-        page.TimerDataDmxToDspTimer();
-        callMs.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-        QApplication::processEvents();  // the repaint the refresh caused
-        ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-        cpuMs.push_back(threadCpuMs() - cpuStart);
-    }
-    std::sort(ms.begin(), ms.end());
-    std::sort(callMs.begin(), callMs.end());
-    std::sort(cpuMs.begin(), cpuMs.end());
-    std::printf("refresh call alone: p50=%.3f ms\n", callMs[callMs.size() / 2]);
-    const auto pctOf = [](const std::vector<double>& v, double p) {
-        return v[std::min(v.size() - 1, static_cast<std::size_t>(p * static_cast<double>(v.size())))];
     };
-    const auto pct = [&](double p) { return pctOf(ms, p); };
-    std::printf("fader_refresh %s refreshes=%d window_thread_ms p50=%.3f p90=%.3f p99=%.3f max=%.3f\n", all ? "levels+pictures+colours" : "levels", refreshes, pct(0.5),
-                pct(0.9), pct(0.99), ms.back());
-    std::printf("fader_refresh window_thread_cpu_ms p50=%.3f p90=%.3f p99=%.3f max=%.3f\n", pctOf(cpuMs, 0.5),
-                pctOf(cpuMs, 0.9), pctOf(cpuMs, 0.99), cpuMs.back());
+    measure(all ? "refresh levels+pictures+colours" : "refresh levels", refreshes, changeLevels,
+            [&] { page.TimerDataDmxToDspTimer(); });
+
+    image.set(orv::param::LastScene, 7);
+    for (int s = 0; s < 8; ++s)
+        for (int c = 1; c <= 255; ++c) image.DataWrite(static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(c), (s * 37 + c) % 256);
+    const auto nextScene = [&](int r) {
+        image.set(orv::param::CurrentScene, static_cast<std::uint8_t>(r % 8));
+        image.RaschetAdr(static_cast<std::uint8_t>(r % 8));
+    };
+    for (int r = 0; r < 8; ++r) {  // every fader picture drawn once, as after the first pass of a show
+        nextScene(r);
+        form.ReturnPageControlAll();
+        QApplication::processEvents();
+    }
+    measure("beat", refreshes, nextScene, [&] { form.ReturnPageControlAll(); });
     return 0;
 }

@@ -11,10 +11,12 @@
 #include <vector>
 
 #include "bench/ShownConsole.h"
+#include "console/DisplayChoices.h"
 #include "editors/GraphPage.h"
 
 int main(int argc, char** argv) {
     const int moves = argc > 1 ? std::atoi(argv[1]) : 600;
+    paintWithoutWaitingOnTheDisplay();  // as the console runs
     QApplication app(argc, argv);
     ShownConsole console;
     TBaseForm& form = console.form;

@@ -31,6 +31,10 @@ QHash<PictureKey, QPixmap>& pictures() {
 
 }  // namespace
 
+CachedScrollBar::CachedScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
 // Without a background of its own the picture would depend on whatever lies
 // beneath; pointed at, pressed or focused, it shows more than its value.
 bool CachedScrollBar::pictureFits() const {
@@ -74,5 +78,6 @@ void CachedScrollBar::paintEvent(QPaintEvent* event) {
             return;
         }
     }
+    QPainter(this).fillRect(rect(), palette().brush(backgroundRole()));
     QScrollBar::paintEvent(event);
 }

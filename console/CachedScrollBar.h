@@ -2,7 +2,8 @@
 // the faders a playing show moves on every beat. Drawing a scroll bar
 // through the style costs far more than copying a picture of it. It keeps
 // pictures only when it fills its own background; while the pointer is over
-// it, it is pressed or has the focus, it draws as usual.
+// it, it is pressed or has the focus, it draws as usual. It fills its own
+// background with the painter it draws with; Qt would open a second one.
 #pragma once
 
 #include <QScrollBar>
@@ -10,7 +11,7 @@
 class CachedScrollBar : public QScrollBar {
     Q_OBJECT
 public:
-    explicit CachedScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr) : QScrollBar(orientation, parent) {}
+    explicit CachedScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr);
 
 protected:
     void sliderChange(SliderChange change) override;

@@ -1,15 +1,41 @@
 #include "console/NumberLabel.h"
 
+#include <QEvent>
+#include <QHash>
 #include <QPainter>
 
+namespace {
+
+// One table a font, for the window thread's lifetime: 27 level labels
+// showing a fade meet every level within seconds, each laid out once.
+NumberLabel::LaidOut& tableFor(const QFont& font) {
+    static QHash<QString, NumberLabel::LaidOut> tables;
+    return tables[font.key()];
+}
+
+}  // namespace
+
+NumberLabel::NumberLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void NumberLabel::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange) laidOut_ = nullptr;
+    QLabel::changeEvent(event);
+}
+
 void NumberLabel::paintEvent(QPaintEvent* event) {
+    QPainter p(this);
+    p.fillRect(rect(), palette().brush(backgroundRole()));
     bool isNumber = false;
     const int number = text().toInt(&isNumber);
     if (!isNumber || number < 0 || number > 999 || frameWidth() != 0) {
+        p.end();
         QLabel::paintEvent(event);
         return;
     }
-    auto [it, made] = laidOut_.try_emplace(number, text());
+    if (laidOut_ == nullptr) laidOut_ = &tableFor(font());
+    auto [it, made] = laidOut_->try_emplace(number, text());
     QStaticText& laid = it->second;
     if (made) {
         laid.setTextFormat(Qt::PlainText);
@@ -24,7 +50,6 @@ void NumberLabel::paintEvent(QPaintEvent* event) {
     qreal y = box.top();
     if (a & Qt::AlignBottom) y = box.bottom() + 1 - size.height();
     else if (a & Qt::AlignVCenter) y = box.top() + (box.height() - size.height()) / 2;
-    QPainter p(this);
     p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
     p.drawStaticText(QPointF(x, y), laid);
 }

@@ -164,6 +164,11 @@ QWidget* ScenePlayGroup::buildSequencerPage() {
     LabelTimeShou = named(new QLabel(QStringLiteral("Время в Шоу ?"), page), "LabelTimeShou");
     LabelTimePause = named(new QLabel(QStringLiteral("Время  Паузы  "), page), "LabelTimePause");
     paintsOwnBackground({LabelTimeShou, LabelTimePause});
+    // The clocks have a fixed size, room for 999 hours: a new second then
+    // never lays the page out again, which would repaint the panels beneath.
+    for (QLabel* face : {LabelTimeShou, LabelTimePause})
+        face->setFixedSize(face->fontMetrics().horizontalAdvance(QStringLiteral("Паузa = 999ч 59м 59с ")) + 4,
+                           face->sizeHint().height());
     CheckBoxRepeat = named(new QCheckBox(QStringLiteral("Кольцо"), page), "CheckBoxRepeat");
     CheckBoxRepeat->setToolTip(QStringLiteral("При наличии флажка сцены повторяются по кругу безконечно"));
     CheckBoxRepeat->setChecked(true);

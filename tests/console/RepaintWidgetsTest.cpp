@@ -1,5 +1,6 @@
 // The widgets that repaint on every beat take shortcuts; they must look
 // exactly like the ordinary widgets they stand for.
+#include <QApplication>
 #include <QScrollBar>
 #include <QTest>
 
@@ -12,10 +13,13 @@ class RepaintWidgetsTest : public QObject {
 private slots:
     void numberLabelLooksLikeAPlainLabel() {
         QWidget window;
+        window.setPalette(QPalette(Qt::red));  // shows through where a label leaves its background unfilled
+        window.setAutoFillBackground(true);
         NumberLabel number(QStringLiteral("255"), &window);
         QLabel plain(QStringLiteral("255"), &window);
         plain.move(0, 40);
         for (QLabel* l : {static_cast<QLabel*>(&number), &plain}) {
+            l->setPalette(QPalette(Qt::white));
             l->setFixedSize(26, 20);
             l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             l->setAutoFillBackground(true);
@@ -26,6 +30,8 @@ private slots:
             number.setText(QString::fromLatin1(text));
             plain.setText(QString::fromLatin1(text));
             QCOMPARE(number.grab().toImage(), plain.grab().toImage());
+            // Drawn within the window, as on screen: the background is its own.
+            QCOMPARE(window.grab(number.geometry()).toImage(), window.grab(plain.geometry()).toImage());
         }
         number.setAlignment(Qt::AlignLeft | Qt::AlignTop);
         plain.setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -44,9 +50,12 @@ private slots:
         QFETCH(int, orientation);
         const auto o = static_cast<Qt::Orientation>(orientation);
         QWidget window;
+        window.setPalette(QPalette(Qt::red));  // shows through where a bar leaves its background unfilled
+        window.setAutoFillBackground(true);
         CachedScrollBar cached(o, &window);
         QScrollBar plain(o, &window);
         for (QScrollBar* bar : {static_cast<QScrollBar*>(&cached), &plain}) {
+            bar->setPalette(QApplication::palette());
             bar->setRange(0, 255);
             bar->setPageStep(10);
             bar->resize(o == Qt::Horizontal ? QSize(240, 17) : QSize(17, 240));
@@ -65,6 +74,7 @@ private slots:
             plain.setValue(value);
             const QImage a = cached.grab().toImage(), b = plain.grab().toImage();
             QCOMPARE(a, b);
+            QCOMPARE(window.grab(cached.geometry()).toImage(), window.grab(plain.geometry()).toImage());
         }
         // A new colour is a new picture.
         QPalette red = window.palette();
