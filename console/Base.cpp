@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSpinBox>
@@ -135,8 +136,16 @@ void TBaseForm::buildLayout() {
     PageControlInput->setObjectName(QStringLiteral("PageControlInput"));
     // Seven pages side by side at the window's width.
     PageControlInput->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
-    scenes_ = new SceneCommands(*this, this);
-    faderPage_ = new FaderPage(*this, PageControlInput);
+    const auto status = [this](const QString& text) { OutStatus(text); };
+    scenes_ = new SceneCommands(core_, states_, *dialogs_, this, {[this] { ReturnPageControlAll(); }, status}, this);
+    FaderPage::Hooks faderHooks;
+    faderHooks.refresh = [this] { ReturnPageControlAll(); };
+    faderHooks.status = status;
+    faderHooks.inFront = [this] { return inputPage() == 0; };
+    faderHooks.transportFollows = [this] { scenePlay_->followPlaying(); };
+    faderHooks.rateForIndex = [this](int index) { return rates_->TabRate(index); };
+    faderHooks.editColour = [this](int channel) { scenePlay_->colourPage->UpdateScrollRGBtxt(channel); };
+    faderPage_ = new FaderPage(core_, *engine_, states_, *scenes_, std::move(faderHooks), PageControlInput);
     PageControlInput->addTab(faderPage_, QStringLiteral("Фэйдера"));
     graph_ = new GraphPage(image_, graphZoom_, [this] { ReturnPageControlAll(); }, PageControlInput);
     {
@@ -170,7 +179,16 @@ void TBaseForm::buildLayout() {
     PageControlInput->addTab(coder_, QStringLiteral("DMX coder"));
     pagesPaintOwnBackground(PageControlInput);
 
-    scenePlay_ = new ScenePlayGroup(*this, central);
+    ScenePlayGroup::Hooks playHooks;
+    playHooks.refresh = [this] { ReturnPageControlAll(); };
+    playHooks.everySecond = [this] { showInterfaceStatus(); };
+    playHooks.conveyorAtWrap = [this] {
+        if (!conveyorStartsFromFirst() && !conveyorRunsFromCurrent()) return false;
+        KonveyrJob();
+        return true;
+    };
+    playHooks.showChannelColour = [this](int channel) { faderPage_->UstColorEditOne(channel); };
+    scenePlay_ = new ScenePlayGroup(core_, *engine_, states_, std::move(playHooks), central);
 
     auto* utility = new QGroupBox(QStringLiteral(" Установки каналов и Клавиатуры  "), central);
     utility->setObjectName(QStringLiteral("GroupBoxUtility"));
@@ -179,7 +197,7 @@ void TBaseForm::buildLayout() {
     const SelectionHooks selection{[this] { faderPage_->CheckBoxToMemory(); }, [this] { faderPage_->ReturnScrollBars(); },
                                    [this] { faderPage_->ReturnRate(); }};
     rates_ = new RatePage(image_, engine_->controls(), selection, PageControlUst);
-    levels_ = new LevelsPage(image_, engine_->controls(), states_, selection, PageControlUst);
+    levels_ = new LevelsPage(image_, states_, selection, PageControlUst);
     pictures_ = new PicturesPage(engine_->controls(), PageControlUst);
     PageControlUst->addTab(rates_, QStringLiteral("Плавность"));
     PageControlUst->addTab(levels_, QStringLiteral("Уровни"));
@@ -230,11 +248,17 @@ void TBaseForm::connectCommands() {
     connect(tools_.SpeedButtonHELP, &QToolButton::clicked, this, &TBaseForm::HelpItemClick);
 
     // Auto-add: the menu check item and the tool button show one state.
-    const auto setAutoAdd = [this](bool on) {
-        menu_.AvtoDobScenaItem->setChecked(on);
-        tools_.SpeedButtonAVTOPLUS->setChecked(on);
-        OutStatus(QStringLiteral(" Автодобавление сцен "));
-    };
+    bindAction(menu_.AvtoDobScenaItem, states_.autoAdd);
+    bindButton(tools_.SpeedButtonAVTOPLUS, states_.autoAdd);
+    connect(&states_.autoAdd, &BoolState::changed, this, [this] { OutStatus(QStringLiteral(" Автодобавление сцен ")); });
+    // A copy into the scene buffer offers paste in the menu and on the scene panel.
+    connect(scenes_, &SceneCommands::pasteHintsChanged, scenePlay_, &ScenePlayGroup::setPasteHints);
+    connect(scenes_, &SceneCommands::pasteOffered, scenePlay_, &ScenePlayGroup::offerPaste);
+    connect(scenes_, &SceneCommands::pasteOffered, this, [this] {
+        menu_.NewPasteItem->setEnabled(true);
+        menu_.PasteFromBufferItem->setEnabled(true);
+    });
+    connect(scenePlay_, &ScenePlayGroup::sceneEditingAllowed, menu_.EditItem->menuAction(), &QAction::setEnabled);
     const auto both = [this](QAction* item, QToolButton* button, void (SceneCommands::*command)()) {
         connect(item, &QAction::triggered, scenes_, command);
         if (button) connect(button, &QToolButton::clicked, scenes_, command);
@@ -249,8 +273,6 @@ void TBaseForm::connectCommands() {
     connect(scenePlay_->SpeedButtonScenaDelete, &QToolButton::clicked, scenes_, &SceneCommands::DeleteScenaItemClick);
     connect(scenePlay_->SpeedButtonNewScenaPaste, &QToolButton::clicked, scenes_,
             &SceneCommands::SpeedButtonNewScenaPasteClick);
-    connect(menu_.AvtoDobScenaItem, &QAction::triggered, this, setAutoAdd);
-    connect(tools_.SpeedButtonAVTOPLUS, &QToolButton::clicked, this, setAutoAdd);
 
     staticForm_ = new TStaticForm(image_, pictureSession_, *this, this);
     connect(menu_.ChaserItem, &QAction::triggered, staticForm_, &TStaticForm::ChaserItemClick);
@@ -453,7 +475,7 @@ void TBaseForm::resetPagesAndSelection() {
     PageControlUst->setCurrentIndex(2);
     scenePlay_->PageControlTemp->setCurrentIndex(0);
 }
-void TBaseForm::stopPlaying() { engine_->controls().playing.store(false, std::memory_order_relaxed); }
+void TBaseForm::stopPlaying() { states_.playing.set(false); }
 void TBaseForm::applyTempo() { scenePlay_->TempStatus(); }
 void TBaseForm::resetGraphZoom() { graphZoom_ = orv::graphZoomAt(3); }
 

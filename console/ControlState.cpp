@@ -1,6 +1,7 @@
 #include "console/ControlState.h"
 
 #include <QAbstractButton>
+#include <QAction>
 
 #include "output/OutputControls.h"
 
@@ -9,13 +10,21 @@ void ControlStates::mirrorInto(orv::OutputControls& controls) {
     controls.blackout.store(blackout.value(), relaxed);
     controls.macroOut.store(macroOut.value(), relaxed);
     controls.manualMode.store(manual.value(), relaxed);
+    controls.playing.store(playing.value(), relaxed);
     QObject::connect(&blackout, &BoolState::changed, &blackout, [&controls](bool on) { controls.blackout.store(on, relaxed); });
     QObject::connect(&macroOut, &BoolState::changed, &macroOut, [&controls](bool on) { controls.macroOut.store(on, relaxed); });
     QObject::connect(&manual, &BoolState::changed, &manual, [&controls](bool on) { controls.manualMode.store(on, relaxed); });
+    QObject::connect(&playing, &BoolState::changed, &playing, [&controls](bool on) { controls.playing.store(on, relaxed); });
 }
 
 void bindButton(QAbstractButton* button, BoolState& state) {
     button->setChecked(state.value());
     QObject::connect(button, &QAbstractButton::toggled, &state, &BoolState::set);
     QObject::connect(&state, &BoolState::changed, button, &QAbstractButton::setChecked);
+}
+
+void bindAction(QAction* action, BoolState& state) {
+    action->setChecked(state.value());
+    QObject::connect(action, &QAction::toggled, &state, &BoolState::set);
+    QObject::connect(&state, &BoolState::changed, action, &QAction::setChecked);
 }

@@ -7,6 +7,7 @@
 #include <QObject>
 
 class QAbstractButton;
+class QAction;
 namespace orv {
 struct OutputControls;
 }
@@ -36,6 +37,8 @@ struct ControlStates {
     BoolState blackout;  // all output dark (the levels page's box, the "O" key, the output-mode buttons)
     BoolState macroOut;  // only picture M's channels lit ("M")
     BoolState manual;    // the selected channels follow the faders in any mode ("Ручное управление")
+    BoolState playing;   // the show moves on each beat (Play, Stop, a blackout, a show reset)
+    BoolState autoAdd;   // moving past the last scene adds a copy of it (menu item and tool button)
 
     // The one place the states reach the tick's atomics.
     void mirrorInto(orv::OutputControls& controls);
@@ -45,3 +48,5 @@ struct ControlStates {
 // sets the state, a change of the state sets the box (which then emits its
 // own signals like a click).
 void bindButton(QAbstractButton* button, BoolState& state);
+// The same for a checkable menu item.
+void bindAction(QAction* action, BoolState& state);

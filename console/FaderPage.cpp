@@ -12,18 +12,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "console/Base.h"
-#include "console/ChannelColourPage.h"
+#include "console/CachedScrollBar.h"
 #include "console/ColorShape.h"
+#include "console/ControlState.h"
 #include "console/GoboImages.h"
 #include "console/LevelDisplay.h"
-#include "console/SceneCommands.h"
-#include "console/ScenePlayGroup.h"
-#include "console/UtilityPages.h"
-#include "console/CachedScrollBar.h"
-#include "console/ControlState.h"
 #include "console/NumberLabel.h"
 #include "console/QtText.h"
+#include "console/SceneCommands.h"
+#include "core/ConsoleCore.h"
+#include "output/OutputEngine.h"
 #include "show/ChannelNames.h"
 #include "show/FadeRates.h"
 
@@ -48,7 +46,9 @@ QString nameBoxStyle(const QColor& c) {
 
 }  // namespace
 
-FaderPage::FaderPage(TBaseForm& form, QWidget* parent) : QWidget(parent), form_(form) {
+FaderPage::FaderPage(orv::ConsoleCore& core, orv::OutputEngine& engine, ControlStates& states, SceneCommands& scenes,
+                     Hooks hooks, QWidget* parent)
+    : QWidget(parent), core_(core), engine_(engine), states_(states), scenes_(scenes), hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("TabSheetScroll"));
     QFont small = font();
     small.setPointSizeF(8);
@@ -229,7 +229,7 @@ void FaderPage::buildButtons() {
                                  QStringLiteral("Выключает все каналы DMX  Горячая кнопка = O = "));
     SpeedButtonMacrosOut = button(this, "SpeedButtonMacrosOut", QStringLiteral("M"),
                                   QStringLiteral("Выключает все каналы  и включает  каналы статической каркинки =M= "));
-    const auto undoPair = form_.scenes().addUndoPair(this, 1);
+    const auto undoPair = scenes_.addUndoPair(this, 1);
     header_->addWidget(undoPair.memorise);
     header_->addWidget(undoPair.undo);
     auto* modes = new QButtonGroup(this);
@@ -246,23 +246,23 @@ void FaderPage::buildButtons() {
     connect(SpeedButtonOnVisCheck, &QToolButton::clicked, this, [this] { setAllVisibleFlags(1); });
     connect(SpeedButtonOffVisCheck, &QToolButton::clicked, this, [this] { setAllVisibleFlags(0); });
     connect(SpeedButtonOffAllCheck, &QToolButton::clicked, this, [this] {
-        form_.OutStatus(QStringLiteral(" Все флажки Установлены "));
-        form_.image().fill(orv::SelectOffset, orv::SelectOffset + 256, 0);
+        hooks_.status(QStringLiteral(" Все флажки Установлены "));
+        core_.image().fill(orv::SelectOffset, orv::SelectOffset + 256, 0);
         CheckBoxFromMemory();
     });
     connect(SpeedButtonVis0, &QToolButton::clicked, this, [this] { setLevels(0); });
     connect(SpeedButtonVis127, &QToolButton::clicked, this, [this] { setLevels(127); });
     connect(SpeedButtonVis255, &QToolButton::clicked, this, [this] { setLevels(255); });
     connect(SpeedButtonAllScrl0, &QToolButton::clicked, this, [this] {
-        if (form_.scenePlay().playing()) return;
-        form_.OutStatus(QStringLiteral(" Вся сцена установлена в 0"));
-        auto& image = form_.image();
+        if (states_.playing.value()) return;
+        hooks_.status(QStringLiteral(" Вся сцена установлена в 0"));
+        auto& image = core_.image();
         image.RaschetAdr(image.currentScene());
         const auto base = static_cast<std::size_t>(image.SceneAdr);
         image.fill(base, base + orv::SceneSize, 0);
         ReturnScrollBars();
     });
-    ControlStates& states = form_.states();
+    ControlStates& states = states_;
     connect(SpeedButtonBlackOut, &QToolButton::clicked, this, [&states] { states.blackout.set(true); });
     connect(SpeedButtonOnScena, &QToolButton::clicked, this, [&states] { states.blackout.set(false); });
     connect(SpeedButtonMacrosOut, &QToolButton::clicked, this, [&states] { states.blackout.set(true); });
@@ -288,22 +288,22 @@ void FaderPage::buildButtons() {
 }
 
 void FaderPage::faderChanged(int k, int value) {
-    form_.engine().controls().faderLevel[static_cast<std::size_t>(k)].store(static_cast<std::uint8_t>(value), relaxed);
-    if (form_.scenePlay().playing()) return;
-    auto& image = form_.image();
+    engine_.controls().faderLevel[static_cast<std::size_t>(k)].store(static_cast<std::uint8_t>(value), relaxed);
+    if (states_.playing.value()) return;
+    auto& image = core_.image();
     image.RaschetAdr(image.currentScene());
     image.set(static_cast<std::size_t>(image.SceneAdr + offset_ + k + 1), static_cast<std::uint8_t>(value));
 }
 
 void FaderPage::checkBoxChanged(int k, bool checked) {
-    form_.engine().controls().stripChecked[static_cast<std::size_t>(k)].store(checked, relaxed);
-    form_.image().set(orv::selectByte(static_cast<std::uint8_t>(offset_ + k + 1)), checked ? 1 : 0);
+    engine_.controls().stripChecked[static_cast<std::size_t>(k)].store(checked, relaxed);
+    core_.image().set(orv::selectByte(static_cast<std::uint8_t>(offset_ + k + 1)), checked ? 1 : 0);
 }
 
 void FaderPage::pageChanged(int position) {
     offset_ = position;
-    form_.engine().controls().pageOffset.store(static_cast<std::uint8_t>(position), relaxed);
-    form_.ReturnPageControlAll();
+    engine_.controls().pageOffset.store(static_cast<std::uint8_t>(position), relaxed);
+    hooks_.refresh();
     NamberDmx();
 }
 
@@ -312,9 +312,9 @@ void FaderPage::NamberDmx() {
 }
 
 void FaderPage::ReturnScrollBars() {
-    auto& image = form_.image();
+    auto& image = core_.image();
     image.RaschetAdr(image.currentScene());
-    const bool manual = form_.states().manual.value();
+    const bool manual = states_.manual.value();
     for (int k = 0; k < Strips; ++k) {
         const auto i = static_cast<std::size_t>(k);
         if (manual && checkBoxes[i]->isChecked()) continue;  // held by hand
@@ -325,41 +325,41 @@ void FaderPage::ReturnScrollBars() {
 void FaderPage::ReturnName() {
     for (int k = 0; k < Strips; ++k)
         setTextIfChanged(nameBoxes[static_cast<std::size_t>(k)],
-                         toQString(orv::loadName(form_.image(), static_cast<std::uint8_t>(offset_ + k + 1))));
+                         toQString(orv::loadName(core_.image(), static_cast<std::uint8_t>(offset_ + k + 1))));
 }
 
 void FaderPage::SaveEditAll() {
     for (int k = 0; k < Strips; ++k)
-        orv::saveName(form_.image(), static_cast<std::uint8_t>(offset_ + k + 1),
+        orv::saveName(core_.image(), static_cast<std::uint8_t>(offset_ + k + 1),
                       nameBoxes[static_cast<std::size_t>(k)]->text().left(16).toStdString());
-    orv::spacesToZeros(form_.image());
+    orv::spacesToZeros(core_.image());
 }
 
 void FaderPage::ReturnRate() {
     for (int k = 0; k < Strips; ++k)
         rateBars[static_cast<std::size_t>(k)]->setValue(
-            orv::rateIndex(form_.image().get(orv::rateByte(static_cast<std::uint8_t>(offset_ + k + 1)))));
+            orv::rateIndex(core_.image().get(orv::rateByte(static_cast<std::uint8_t>(offset_ + k + 1)))));
 }
 
 void FaderPage::rateBarChanged(int k, int index) {
-    const std::uint8_t rate = form_.rates().TabRate(index);
-    form_.image().set(orv::rateByte(static_cast<std::uint8_t>(offset_ + k + 1)), rate);
+    const std::uint8_t rate = hooks_.rateForIndex(index);
+    core_.image().set(orv::rateByte(static_cast<std::uint8_t>(offset_ + k + 1)), rate);
 }
 
 void FaderPage::CheckBoxToMemory() {
     for (int k = 0; k < Strips; ++k)
-        form_.image().set(orv::selectByte(static_cast<std::uint8_t>(offset_ + k + 1)),
+        core_.image().set(orv::selectByte(static_cast<std::uint8_t>(offset_ + k + 1)),
                           checkBoxes[static_cast<std::size_t>(k)]->isChecked() ? 1 : 0);
 }
 
 void FaderPage::CheckBoxFromMemory() {
     for (int k = 0; k < Strips; ++k)
         checkBoxes[static_cast<std::size_t>(k)]->setChecked(
-            form_.image().get(orv::selectByte(static_cast<std::uint8_t>(offset_ + k + 1))) == 1);
+            core_.image().get(orv::selectByte(static_cast<std::uint8_t>(offset_ + k + 1))) == 1);
 }
 
 void FaderPage::setAllVisibleFlags(std::uint8_t value) {
-    for (int k = 0; k < Strips; ++k) form_.image().set(orv::selectByte(static_cast<std::uint8_t>(offset_ + k + 1)), value);
+    for (int k = 0; k < Strips; ++k) core_.image().set(orv::selectByte(static_cast<std::uint8_t>(offset_ + k + 1)), value);
     CheckBoxFromMemory();
 }
 
@@ -372,10 +372,10 @@ void FaderPage::invertGroup(int first) {
 }
 
 void FaderPage::setLevels(std::uint8_t level) {
-    if (form_.scenePlay().playing()) return;
-    form_.OutStatus(level == 0 ? QStringLiteral(" Установлено в 0 ")
+    if (states_.playing.value()) return;
+    hooks_.status(level == 0 ? QStringLiteral(" Установлено в 0 ")
                                : QStringLiteral(" Установлено в %1").arg(level));
-    auto& image = form_.image();
+    auto& image = core_.image();
     image.RaschetAdr(image.currentScene());
     for (int k = 1; k <= Strips; ++k) image.set(static_cast<std::size_t>(image.SceneAdr + offset_ + k), level);
     ReturnScrollBars();
@@ -388,7 +388,7 @@ void FaderPage::UpdateColorEditAll() {
 void FaderPage::UstColorEditOne(int channel) {
     const int k = channel - offset_;
     if (k < 1 || k > Strips) return;
-    const auto& c = form_.colorEdit();
+    const auto& c = core_.colorEdit();
     const auto i = static_cast<std::size_t>(channel);
     const QColor colour(c.nameRed[i], c.nameGreen[i], c.nameBlue[i]);
     const auto i0 = static_cast<std::size_t>(k - 1);
@@ -398,11 +398,10 @@ void FaderPage::UstColorEditOne(int channel) {
 }
 
 void FaderPage::TimerDataDmxToDspTimer() {
-    auto& play = form_.scenePlay();
-    if (!play.playing() && !play.SpeedButtonStop->isChecked()) play.SpeedButtonStop->setChecked(true);
-    if (form_.inputPage() != 0) return;
+    hooks_.transportFollows();
+    if (!hooks_.inFront()) return;
 
-    const auto& colours = form_.colorEdit();
+    const auto& colours = core_.colorEdit();
     for (int k = 0; k < Strips; ++k) {
         const auto i = static_cast<std::size_t>(k);
         const auto c = static_cast<std::size_t>(offset_ + k + 1);
@@ -416,7 +415,7 @@ void FaderPage::TimerDataDmxToDspTimer() {
     }
 
     const bool percent = SpeedButtonOutLevel100->isChecked();
-    const auto& frame = form_.engine().outputFrame();
+    const auto& frame = engine_.outputFrame();
     const auto show = [&](int k) {
         const std::uint8_t v = frame.get(static_cast<std::size_t>(offset_ + k + 1));
         const QString text = QString::number(percent ? orv::levelPercent(v) : v);
@@ -435,7 +434,7 @@ bool FaderPage::eventFilter(QObject* watched, QEvent* event) {
         if (watched != nameBoxes[static_cast<std::size_t>(k)]) continue;
         if (event->type() == QEvent::FocusOut) SaveEditAll();  // Edit2Exit: all 27 names are stored
         if (event->type() == QEvent::MouseButtonPress) emit nameBoxClicked();
-        if (event->type() == QEvent::MouseButtonDblClick) form_.colourPage().UpdateScrollRGBtxt(offset_ + k + 1);
+        if (event->type() == QEvent::MouseButtonDblClick) hooks_.editColour(offset_ + k + 1);
         break;
     }
     return QWidget::eventFilter(watched, event);

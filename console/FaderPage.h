@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 #include "output/OutputControls.h"
 
@@ -16,7 +17,12 @@ class QLineEdit;
 class QScrollBar;
 class QTimer;
 class QToolButton;
-class TBaseForm;
+class SceneCommands;
+struct ControlStates;
+namespace orv {
+class ConsoleCore;
+class OutputEngine;
+}  // namespace orv
 
 class FaderPage : public QWidget {
     Q_OBJECT
@@ -24,7 +30,19 @@ public:
     static constexpr int Strips = static_cast<int>(orv::StripCount);
     static constexpr int MaxOffset = 228;
 
-    explicit FaderPage(TBaseForm& form, QWidget* parent = nullptr);
+    // What the page asks of the rest of the console.
+    struct Hooks {
+        std::function<void()> refresh;                       // a new page of strips: show it everywhere
+        std::function<void(const QString&)> status;          // a short status-bar message
+        std::function<bool()> inFront;                       // the page is the input page shown
+        std::function<void()> transportFollows;              // the transport shows Stop when the show is not playing
+        std::function<std::uint8_t(int)> rateForIndex;       // a rate bar's position as a fade rate (the rate page shows it)
+        std::function<void(int)> editColour;                 // a name box was double-clicked: its channel's colour
+    };
+
+    // scenes gives the page its "Запомнить" and "Вернуть" pair.
+    FaderPage(orv::ConsoleCore& core, orv::OutputEngine& engine, ControlStates& states, SceneCommands& scenes, Hooks hooks,
+              QWidget* parent = nullptr);
 
     // Strip k (0-based here) shows channel P + k + 1.
     std::array<QLabel*, orv::StripCount> numberLabels{};   // Label01c..Label27c
@@ -87,7 +105,11 @@ private:
     void setAllVisibleFlags(std::uint8_t value);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    TBaseForm& form_;
+    orv::ConsoleCore& core_;
+    orv::OutputEngine& engine_;
+    ControlStates& states_;
+    SceneCommands& scenes_;
+    Hooks hooks_;
     QHBoxLayout* header_ = nullptr;
     int offset_ = 0;
     int refreshPhase_ = 1;

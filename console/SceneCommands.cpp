@@ -1,20 +1,20 @@
 #include "console/SceneCommands.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QSpinBox>
 #include <QToolButton>
 
-#include "console/Base.h"
+#include "console/ControlState.h"
 #include "console/Dialogs.h"
-#include "console/ScenePlayGroup.h"
 
 namespace {
 const QString TooManyChannels = QStringLiteral(" Копирование не выполнено:Максимальное число каналов > 256 ! ");
 const QString TooManyScenes = QStringLiteral(" Копирование не выполнено:Максимальное число сцен > 256 ! ");
 }  // namespace
 
-SceneCommands::SceneCommands(TBaseForm& form, QObject* parent) : QObject(parent), form_(form), core_(form.core()) {}
+SceneCommands::SceneCommands(orv::ConsoleCore& core, ControlStates& states, Dialogs& dialogs, QWidget* dialogParent,
+                             Hooks hooks, QObject* parent)
+    : QObject(parent), core_(core), states_(states), dialogs_(dialogs), dialogParent_(dialogParent), hooks_(std::move(hooks)) {}
 
 SceneCommands::UndoPair SceneCommands::addUndoPair(QWidget* page, int number) {
     UndoPair pair{new QToolButton(page), new QToolButton(page)};
@@ -32,7 +32,7 @@ SceneCommands::UndoPair SceneCommands::addUndoPair(QWidget* page, int number) {
 }
 
 void SceneCommands::ToMemoryUndo() {
-    form_.OutStatus(QStringLiteral("  данные сохранены "));
+    hooks_.status(QStringLiteral("  данные сохранены "));
     for (QAbstractButton* b : undoButtons_) b->setEnabled(true);
     storeUndoImage();
 }
@@ -43,10 +43,10 @@ void SceneCommands::restoreUndoImage() { core_.restoreUndo(); }
 
 void SceneCommands::SpeedButtonUndo1Click() {
     if (!core_.undoHeld()) return;
-    form_.OutStatus(QStringLiteral(" данные возвращены "));
+    hooks_.status(QStringLiteral(" данные возвращены "));
     disableUndo();
     restoreUndoImage();
-    form_.ReturnPageControlAll();
+    hooks_.refresh();
 }
 
 void SceneCommands::disableUndo() {
@@ -55,64 +55,57 @@ void SceneCommands::disableUndo() {
 
 bool SceneCommands::undoEnabled() const { return !undoButtons_.empty() && undoButtons_.front()->isEnabled(); }
 
-bool SceneCommands::refusedWhilePlaying() const { return form_.scenePlay().playing(); }
+bool SceneCommands::refusedWhilePlaying() const { return states_.playing.value(); }
 
 void SceneCommands::InsertScenaItemClick() {
     if (refusedWhilePlaying()) return;
     ToMemoryUndo();
-    orv::InsertNewScena(form_.image());
-    form_.ReturnPageControlAll();
+    orv::InsertNewScena(core_.image());
+    hooks_.refresh();
 }
 
 void SceneCommands::DeleteScenaItemClick() {
     if (refusedWhilePlaying()) return;
     ToMemoryUndo();
-    orv::DeleteScena(form_.image());
-    form_.ReturnPageControlAll();
+    orv::DeleteScena(core_.image());
+    hooks_.refresh();
 }
 
 void SceneCommands::ClearScenaItemClick() {
     if (refusedWhilePlaying()) return;
     ToMemoryUndo();
-    orv::writeScene(form_.image(), form_.image().currentScene(), orv::SceneRow{});
-    form_.ReturnPageControlAll();
+    orv::writeScene(core_.image(), core_.image().currentScene(), orv::SceneRow{});
+    hooks_.refresh();
 }
 
 void SceneCommands::CopyPredScenaClick() {
     if (refusedWhilePlaying()) return;
     ToMemoryUndo();
-    auto& image = form_.image();
+    auto& image = core_.image();
     const std::uint8_t s = image.currentScene();
     if (s > 0) orv::writeScene(image, s, orv::readScene(image, static_cast<std::uint8_t>(s - 1)));
-    form_.ReturnPageControlAll();
+    hooks_.refresh();
 }
 
 void SceneCommands::CopyToBufferItemClick() {
-    ScenePlayGroup& play = form_.scenePlay();
-    const QString n = QString::number(form_.image().currentScene() + 1);
-    play.SpeedButtonNewScenaPaste->setToolTip(QStringLiteral("Создать новую сцену после текущей и скопировать в нее сцену ") +
-                                              n + QStringLiteral(" из буфера"));
-    play.ButtonScenaPaste->setToolTip(QStringLiteral("Заменить текущую сцену Сценой ") + n + QStringLiteral(" из буфера"));
+    emit pasteHintsChanged(core_.image().currentScene() + 1);
     if (refusedWhilePlaying()) return;
-    form_.menu().NewPasteItem->setEnabled(true);
-    form_.menu().PasteFromBufferItem->setEnabled(true);
-    play.SpeedButtonNewScenaPaste->setEnabled(true);
-    play.ButtonScenaPaste->setEnabled(true);
-    core_.sceneBuffer() = orv::readScene(form_.image(), form_.image().currentScene());
-    form_.OutStatus(QStringLiteral(" Записать в буфер "));
-    form_.ReturnPageControlAll();
+    emit pasteOffered();
+    core_.sceneBuffer() = orv::readScene(core_.image(), core_.image().currentScene());
+    hooks_.status(QStringLiteral(" Записать в буфер "));
+    hooks_.refresh();
 }
 
 void SceneCommands::LoadFromPaste() {
     ToMemoryUndo();
-    orv::writeScene(form_.image(), form_.image().currentScene(), core_.sceneBuffer());
+    orv::writeScene(core_.image(), core_.image().currentScene(), core_.sceneBuffer());
 }
 
 void SceneCommands::PasteFromBufferItemClick() {
     if (refusedWhilePlaying()) return;
     ToMemoryUndo();
     LoadFromPaste();
-    form_.ReturnPageControlAll();
+    hooks_.refresh();
 }
 
 // The second snapshot inside LoadFromPaste makes an undo return to the state
@@ -120,32 +113,32 @@ void SceneCommands::PasteFromBufferItemClick() {
 void SceneCommands::SpeedButtonNewScenaPasteClick() {
     if (refusedWhilePlaying()) return;
     ToMemoryUndo();
-    orv::InsertNewScena(form_.image());
+    orv::InsertNewScena(core_.image());
     LoadFromPaste();
-    form_.ReturnPageControlAll();
+    hooks_.refresh();
 }
 
-void SceneCommands::refuse(const QString& text) { form_.dialogs().error(&form_, text); }
+void SceneCommands::refuse(const QString& text) { dialogs_.error(dialogParent_, text); }
 
 void SceneCommands::ButtonLevelBlocCopyClick(const Range& r) {
     ToMemoryUndo();
     const int f = r.first->value(), l = r.last->value(), t = r.target->value();
     if (l - f + t > 256) return refuse(TooManyChannels);
-    orv::blockCopy(form_.image(), form_.image().currentScene(), f, l, t);
+    orv::blockCopy(core_.image(), core_.image().currentScene(), f, l, t);
 }
 
 void SceneCommands::SpeedButtonLevelJobScensClick(const Range& r) {
     ToMemoryUndo();
     const int f = r.first->value(), l = r.last->value(), t = r.target->value();
     if (l - f + t >= 256) return refuse(TooManyChannels);
-    for (int s = 0; s < 256; ++s) orv::blockCopy(form_.image(), static_cast<std::uint8_t>(s), f, l, t);
+    for (int s = 0; s < 256; ++s) orv::blockCopy(core_.image(), static_cast<std::uint8_t>(s), f, l, t);
 }
 
 void SceneCommands::SpeedButtonScenAllCopyClick(const Range& r) {
     ToMemoryUndo();
     const int f = r.first->value(), l = r.last->value(), t = r.target->value();
     if (l - f + t > 256) return refuse(TooManyChannels);
-    for (int s = 0; s < 256; ++s) orv::blockCopy(form_.image(), static_cast<std::uint8_t>(s), f, l, t);
+    for (int s = 0; s < 256; ++s) orv::blockCopy(core_.image(), static_cast<std::uint8_t>(s), f, l, t);
 }
 
 void SceneCommands::ButtonScenaBlocCopyClick(const Range& channels, const Range& scenes) {
@@ -154,5 +147,5 @@ void SceneCommands::ButtonScenaBlocCopyClick(const Range& channels, const Range&
     const int b = scenes.first->value(), e = scenes.last->value(), u = scenes.target->value();
     if (l + t > 256) return refuse(TooManyChannels);
     if (e + u > 256) return refuse(TooManyScenes);
-    for (int k = b; k <= e; ++k) orv::blockCopy(form_.image(), static_cast<std::uint8_t>((k + u) % 256), f, l, t);
+    for (int k = b; k <= e; ++k) orv::blockCopy(core_.image(), static_cast<std::uint8_t>((k + u) % 256), f, l, t);
 }

@@ -3,22 +3,31 @@
 #pragma once
 
 #include <QObject>
-#include <memory>
+#include <functional>
 #include <vector>
 
 #include "core/ConsoleCore.h"
 #include "show/SceneEditing.h"
 
+class Dialogs;
 class QAbstractButton;
 class QSpinBox;
 class QToolButton;
 class QWidget;
-class TBaseForm;
+struct ControlStates;
 
 class SceneCommands : public QObject {
     Q_OBJECT
 public:
-    explicit SceneCommands(TBaseForm& form, QObject* parent = nullptr);
+    // What the commands ask of the rest of the console.
+    struct Hooks {
+        std::function<void()> refresh;                      // show the changed show on every page
+        std::function<void(const QString&)> status;         // a short status-bar message
+    };
+
+    // Refusals are worded over dialogParent.
+    SceneCommands(orv::ConsoleCore& core, ControlStates& states, Dialogs& dialogs, QWidget* dialogParent, Hooks hooks,
+                  QObject* parent = nullptr);
 
     // The "Запомнить" and "Вернуть" pair of a page (SpeedButtonMem<n>,
     // SpeedButtonUndo<n>); all pairs share one undo image.
@@ -59,12 +68,22 @@ public:
     void SpeedButtonScenAllCopyClick(const Range& r);
     void ButtonScenaBlocCopyClick(const Range& channels, const Range& scenes);
 
+signals:
+    // A copy into the buffer: the paste controls name scene sceneNumber
+    // (1-based), even while playing; then, unless refused while playing,
+    // they are offered.
+    void pasteHintsChanged(int sceneNumber);
+    void pasteOffered();
+
 private:
     bool refusedWhilePlaying() const;
     void LoadFromPaste();
     void refuse(const QString& text);
 
-    TBaseForm& form_;
-    orv::ConsoleCore& core_;  // the undo image and the scene buffer live there
+    orv::ConsoleCore& core_;  // the show, the undo image and the scene buffer live there
+    ControlStates& states_;
+    Dialogs& dialogs_;
+    QWidget* dialogParent_;
+    Hooks hooks_;
     std::vector<QAbstractButton*> undoButtons_;
 };

@@ -17,13 +17,14 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "console/Base.h"
-#include "console/ChannelColourPage.h"
-#include "console/FaderPage.h"
-#include "console/ColorShape.h"
 #include "console/CachedScrollBar.h"
+#include "console/ChannelColourPage.h"
+#include "console/ColorShape.h"
+#include "console/ControlState.h"
 #include "console/NumberLabel.h"
 #include "console/QtText.h"
+#include "core/ConsoleCore.h"
+#include "output/OutputEngine.h"
 
 namespace {
 
@@ -43,8 +44,13 @@ void PlayButton::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) emit doubleClicked();
 }
 
-ScenePlayGroup::ScenePlayGroup(TBaseForm& form, QWidget* parent)
-    : QGroupBox(QStringLiteral("Управление сценами"), parent), form_(form) {
+ScenePlayGroup::ScenePlayGroup(orv::ConsoleCore& core, orv::OutputEngine& engine, ControlStates& states, Hooks hooks,
+                               QWidget* parent)
+    : QGroupBox(QStringLiteral("Управление сценами"), parent),
+      core_(core),
+      engine_(engine),
+      states_(states),
+      hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("GroupBoxPlay"));
 
     LabelStep = named(new NumberLabel(QStringLiteral("1"), this), "LabelStep");
@@ -75,7 +81,7 @@ ScenePlayGroup::ScenePlayGroup(TBaseForm& form, QWidget* parent)
 
     PageControlTemp = named(new QTabWidget(this), "PageControlTemp");
     PageControlTemp->addTab(buildSequencerPage(), QStringLiteral("Секвенсер"));
-    colourPage = new ChannelColourPage(form_.colorEdit(), [this](int channel) { form_.faderPage().UstColorEditOne(channel); },
+    colourPage = new ChannelColourPage(core_.colorEdit(), [this](int channel) { hooks_.showChannelColour(channel); },
                                        PageControlTemp);
     PageControlTemp->addTab(colourPage, QStringLiteral("Цвет канала"));
     pagesPaintOwnBackground(PageControlTemp);
@@ -102,11 +108,11 @@ ScenePlayGroup::ScenePlayGroup(TBaseForm& form, QWidget* parent)
     // interval the tempo gives (it is never started).
     TimerSeqveser = named(new QTimer(this), "TimerSeqveser");
     TimerSeqveser->setInterval(1000);
-    form_.engine().beatClock().restart(1000, std::chrono::steady_clock::now());
-    auto* beats = new QSocketNotifier(form_.engine().beatNotifier().fd(), QSocketNotifier::Read, this);
+    engine_.beatClock().restart(1000, std::chrono::steady_clock::now());
+    auto* beats = new QSocketNotifier(engine_.beatNotifier().fd(), QSocketNotifier::Read, this);
     connect(beats, &QSocketNotifier::activated, this, &ScenePlayGroup::beatLanded);
     connect(CheckBoxAudio1, &QCheckBox::toggled, this, [this](bool on) {
-        form_.engine().controls().audioGate.store(on, std::memory_order_relaxed);
+        engine_.controls().audioGate.store(on, std::memory_order_relaxed);
     });
     TimerColorLentaTempa = named(new QTimer(this), "TimerColorLentaTempa");
     TimerColorLentaTempa->setInterval(LampFlashMs);
@@ -121,8 +127,8 @@ ScenePlayGroup::ScenePlayGroup(TBaseForm& form, QWidget* parent)
     connect(SpeedButtonPlay, &QToolButton::clicked, this, [this] { ModePlay(); });
     connect(SpeedButtonPlay, &PlayButton::doubleClicked, this, [this] {
         ModePlay();
-        form_.image().set(orv::param::CurrentScene, 0);
-        form_.ReturnPageControlAll();
+        core_.image().set(orv::param::CurrentScene, 0);
+        hooks_.refresh();
     });
     connect(SpeedButtonStop, &QToolButton::clicked, this, [this] { ModeStop(); });
     connect(ScrollBarScenHand, &QScrollBar::valueChanged, this,
@@ -210,11 +216,13 @@ QWidget* ScenePlayGroup::buildSequencerPage() {
     return page;
 }
 
-bool ScenePlayGroup::playing() const {
-    return form_.engine().controls().playing.load(std::memory_order_relaxed);
-}
+bool ScenePlayGroup::playing() const { return states_.playing.value(); }
 
-void ScenePlayGroup::setPlaying(bool on) { form_.engine().controls().playing.store(on, std::memory_order_relaxed); }
+void ScenePlayGroup::setPlaying(bool on) { states_.playing.set(on); }
+
+void ScenePlayGroup::followPlaying() {
+    if (!playing() && !SpeedButtonStop->isChecked()) SpeedButtonStop->setChecked(true);
+}
 
 void ScenePlayGroup::ModePlay() {
     setPlaying(true);
@@ -223,7 +231,7 @@ void ScenePlayGroup::ModePlay() {
     for (QToolButton* b :
          {SpeedButtonNewScena, SpeedButtonScenaCopy, SpeedButtonNewScenaPaste, ButtonScenaPaste, SpeedButtonScenaDelete})
         b->setEnabled(false);
-    form_.menu().EditItem->menuAction()->setEnabled(false);
+    emit sceneEditingAllowed(false);
 }
 
 void ScenePlayGroup::ModeStop() {
@@ -231,42 +239,41 @@ void ScenePlayGroup::ModeStop() {
     clock.reset();
     SpeedButtonStop->setChecked(true);
     for (QToolButton* b : {SpeedButtonNewScena, SpeedButtonScenaCopy, SpeedButtonScenaDelete}) b->setEnabled(true);
-    form_.menu().EditItem->menuAction()->setEnabled(true);
+    emit sceneEditingAllowed(true);
 }
 
 void ScenePlayGroup::TempStatus() {
     // The tempo control keeps Temp in range; a reset or a foreign show may not have
     // passed through it yet, and a zero interval must never reach the timer.
-    const int t = std::clamp<int>(form_.image().get(orv::param::Temp), orv::TempMin, orv::TempMax);
+    const int t = std::clamp<int>(core_.image().get(orv::param::Temp), orv::TempMin, orv::TempMax);
     const int interval = orv::beatInterval(t);
     // Setting the interval restarts a running timer: only a new tempo may do that,
     // or every refresh would push the next beat away.
     if (TimerSeqveser->interval() != interval) {
         TimerSeqveser->setInterval(interval);
-        form_.engine().beatClock().restart(interval, std::chrono::steady_clock::now());
+        engine_.beatClock().restart(interval, std::chrono::steady_clock::now());
     }
     setTextIfChanged(LabelTemp, toQString(orv::tempoLabel(interval)));
 }
 
 void ScenePlayGroup::ScrollBarTempChange(int position) {
-    form_.image().set(orv::param::Temp, static_cast<std::uint8_t>(position));
+    core_.image().set(orv::param::Temp, static_cast<std::uint8_t>(position));
     TempStatus();
 }
 
 void ScenePlayGroup::flashBeatLamp() {
     TimerColorLentaTempa->start();
-    const auto& controls = form_.engine().controls();
+    const auto& controls = engine_.controls();
     QColor lamp = controls.blackout.load(std::memory_order_relaxed) ? QColor(0, 0, 0) : QColor(0, 255, 0);
     if (controls.macroOut.load(std::memory_order_relaxed)) lamp = QColor(255, 0, 0);
     ShapeTempClikc->setColor(lamp);
 }
 
 void ScenePlayGroup::afterAdvance(bool wrapped) {
-    if (wrapped && (form_.conveyorStartsFromFirst() || form_.conveyorRunsFromCurrent())) {
-        form_.KonveyrJob();
-        orv::computeSteps(form_.image(), form_.engine().steps(), TimerSeqveser->interval());
+    if (wrapped && hooks_.conveyorAtWrap()) {
+        orv::computeSteps(core_.image(), engine_.steps(), TimerSeqveser->interval());
     }
-    form_.ReturnPageControlAll();
+    hooks_.refresh();
 }
 
 void ScenePlayGroup::TimerSeqveserTimer() {
@@ -274,12 +281,12 @@ void ScenePlayGroup::TimerSeqveserTimer() {
     if (CheckBoxAudio1->isChecked() && !audioTrigger) return;
     if (!playing()) return;
     audioTrigger = false;
-    afterAdvance(orv::playBeat(form_.image(), form_.engine().steps(), TimerSeqveser->interval()).wrapped);
+    afterAdvance(orv::playBeat(core_.image(), engine_.steps(), TimerSeqveser->interval()).wrapped);
 }
 
 void ScenePlayGroup::beatLanded() {
-    form_.engine().beatNotifier().drain();
-    const orv::OutputEngine::BeatNews news = form_.engine().lastBeat();
+    engine_.beatNotifier().drain();
+    const orv::OutputEngine::BeatNews news = engine_.lastBeat();
     if (news.beats == beatsSeen_) return;
     beatsSeen_ = news.beats;
     const std::int64_t late = std::chrono::steady_clock::now().time_since_epoch().count() - news.landedNs;
@@ -296,7 +303,7 @@ void ScenePlayGroup::TimerColorLentaTempaTimer() {
 }
 
 void ScenePlayGroup::TimerShouClockTimer() {
-    form_.showInterfaceStatus();
+    hooks_.everySecond();
     clock.tick();
     const QString text = toQString(clock.text(playing()));
     setTextIfChanged(playing() ? LabelTimeShou : LabelTimePause, text);
@@ -304,11 +311,11 @@ void ScenePlayGroup::TimerShouClockTimer() {
 
 void ScenePlayGroup::ScrollBarStepChange(int position) {
     if (!playing()) {
-        auto& image = form_.image();
+        auto& image = core_.image();
         const auto scene = static_cast<std::uint8_t>(position % 256);
         image.set(orv::param::CurrentScene, scene);
         image.RaschetAdr(scene);
-        if (image.lastScene() < scene && form_.menu().AvtoDobScenaItem->isChecked()) {
+        if (image.lastScene() < scene && states_.autoAdd.value()) {
             for (std::size_t c = 0; c < orv::SceneSize; ++c)
                 image.set(orv::sceneByte(scene, static_cast<std::uint8_t>(c)),
                           image.get(orv::sceneByte(static_cast<std::uint8_t>(scene - 1), static_cast<std::uint8_t>(c))));
@@ -317,5 +324,17 @@ void ScenePlayGroup::ScrollBarStepChange(int position) {
             if (scene != 255) ScrollBarStep->setMaximum(scene + 1);
         }
     }
-    form_.ReturnPageControlAll();
+    hooks_.refresh();
+}
+
+void ScenePlayGroup::setPasteHints(int sceneNumber) {
+    const QString n = QString::number(sceneNumber);
+    SpeedButtonNewScenaPaste->setToolTip(QStringLiteral("Создать новую сцену после текущей и скопировать в нее сцену ") + n +
+                                         QStringLiteral(" из буфера"));
+    ButtonScenaPaste->setToolTip(QStringLiteral("Заменить текущую сцену Сценой ") + n + QStringLiteral(" из буфера"));
+}
+
+void ScenePlayGroup::offerPaste() {
+    SpeedButtonNewScenaPaste->setEnabled(true);
+    ButtonScenaPaste->setEnabled(true);
 }

@@ -5,17 +5,22 @@
 
 #include <QGroupBox>
 #include <QToolButton>
+#include <functional>
 
 #include "output/Sequencer.h"
 
 class ChannelColourPage;
 class ColorShape;
+struct ControlStates;
 class QCheckBox;
 class QLabel;
 class QScrollBar;
 class QTabWidget;
 class QTimer;
-class TBaseForm;
+namespace orv {
+class ConsoleCore;
+class OutputEngine;
+}  // namespace orv
 
 // A transport button that also reports double clicks.
 class PlayButton : public QToolButton {
@@ -32,7 +37,16 @@ protected:
 class ScenePlayGroup : public QGroupBox {
     Q_OBJECT
 public:
-    explicit ScenePlayGroup(TBaseForm& form, QWidget* parent = nullptr);
+    // What the group asks of the rest of the console.
+    struct Hooks {
+        std::function<void()> refresh;                  // show the current scene on every page
+        std::function<void()> everySecond;              // the interface status, with the show clock
+        std::function<bool()> conveyorAtWrap;           // the conveyor's turn when the show wraps; true if it loaded a show
+        std::function<void(int)> showChannelColour;     // a channel's colour was edited ("Цвет канала")
+    };
+
+    ScenePlayGroup(orv::ConsoleCore& core, orv::OutputEngine& engine, ControlStates& states, Hooks hooks,
+                   QWidget* parent = nullptr);
 
     // Scene control and its buttons.
     QLabel* LabelStep = nullptr;
@@ -65,6 +79,9 @@ public:
     QTimer* TimerShouClock = nullptr;
 
     bool playing() const;
+    // The transport shows Stop whenever the show is not playing (a blackout
+    // stops it without ModeStop); the fader page's refresh asks this.
+    void followPlaying();
     void ModePlay();
     void ModeStop();
     void TempStatus();
@@ -86,9 +103,17 @@ public:
     void ScrollBarStepChange(int position);
     void ScrollBarTempChange(int position);
 
+    // A scene went into the buffer: the paste buttons name it and are offered.
+    void setPasteHints(int sceneNumber);
+    void offerPaste();
+
     // Set by a sound trigger where one is fitted; nothing sets it here.
     bool audioTrigger = false;
     orv::ShowClock clock;
+
+signals:
+    // Play forbids editing scenes (the menu "Сцены"), Stop allows it again.
+    void sceneEditingAllowed(bool allowed);
 
 private:
     QWidget* buildSequencerPage();
@@ -99,5 +124,8 @@ private:
     BeatLateness lateness_;
     std::uint64_t beatsSeen_ = 0;
 
-    TBaseForm& form_;
+    orv::ConsoleCore& core_;
+    orv::OutputEngine& engine_;
+    ControlStates& states_;
+    Hooks hooks_;
 };

@@ -76,9 +76,8 @@ void RatePage::ScrollBarRateLeuelChange(int index) {
     hooks_.showRates();
 }
 
-LevelsPage::LevelsPage(orv::ShowImage& image, orv::OutputControls& controls, ControlStates& states, SelectionHooks hooks,
-                       QWidget* parent)
-    : QWidget(parent), image_(image), controls_(controls), hooks_(std::move(hooks)) {
+LevelsPage::LevelsPage(orv::ShowImage& image, ControlStates& states, SelectionHooks hooks, QWidget* parent)
+    : QWidget(parent), image_(image), states_(states), hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("TabSheetLevel"));
     CheckBoxManual = new QCheckBox(QStringLiteral("Ручное управление"), this);
     CheckBoxManual->setObjectName(QStringLiteral("CheckBoxManual"));
@@ -121,5 +120,5 @@ void LevelsPage::ScrollBarLevelAllChange(int level) {
 }
 
 void LevelsPage::CheckBoxBlackOutClick(bool) {
-    controls_.playing.store(false, relaxed);  // the transport follows within 100 ms
+    states_.playing.set(false);  // the transport follows within 100 ms
 }

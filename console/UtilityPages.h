@@ -50,8 +50,7 @@ private:
 class LevelsPage : public QWidget {
     Q_OBJECT
 public:
-    LevelsPage(orv::ShowImage& image, orv::OutputControls& controls, ControlStates& states, SelectionHooks hooks,
-               QWidget* parent = nullptr);
+    LevelsPage(orv::ShowImage& image, ControlStates& states, SelectionHooks hooks, QWidget* parent = nullptr);
 
     QCheckBox* CheckBoxManual = nullptr;
     QLabel* LabelLevelAll = nullptr;
@@ -63,6 +62,6 @@ public:
 
 private:
     orv::ShowImage& image_;
-    orv::OutputControls& controls_;
+    ControlStates& states_;
     SelectionHooks hooks_;
 };

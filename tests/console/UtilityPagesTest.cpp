@@ -27,12 +27,12 @@ private:
 private slots:
     void blackoutFromTheBoxOrAKeyDarkensTheOutputAndStopsTheShow() {
         Fixture f;
-        LevelsPage page(f.image, f.controls, f.states, f.hooks);
-        f.controls.playing.store(true);
+        LevelsPage page(f.image, f.states, f.hooks);
+        f.states.playing.set(true);
         page.CheckBoxBlackOut->click();
         QVERIFY(f.controls.blackout.load());
         QVERIFY(!f.controls.playing.load());
-        f.controls.playing.store(true);
+        f.states.playing.set(true);
         f.states.blackout.toggle();  // the "O" key
         QVERIFY(!page.CheckBoxBlackOut->isChecked());
         QVERIFY(!f.controls.blackout.load());
@@ -43,7 +43,7 @@ private slots:
 
     void theLevelBarSetsOnlySelectedChannelsOfTheCurrentScene() {
         Fixture f;
-        LevelsPage page(f.image, f.controls, f.states, f.hooks);
+        LevelsPage page(f.image, f.states, f.hooks);
         f.image.set(orv::param::CurrentScene, 3);
         f.image.set(orv::selectByte(2), 1);
         f.image.set(orv::selectByte(9), 1);
