@@ -198,7 +198,7 @@ void TBaseForm::buildLayout() {
                                    [this] { faderPage_->ReturnRate(); }};
     rates_ = new RatePage(image_, engine_->controls(), selection, PageControlUst);
     levels_ = new LevelsPage(image_, states_, selection, PageControlUst);
-    pictures_ = new PicturesPage(engine_->controls(), PageControlUst);
+    pictures_ = new PicturesPage(states_, PageControlUst);
     PageControlUst->addTab(rates_, QStringLiteral("Плавность"));
     PageControlUst->addTab(levels_, QStringLiteral("Уровни"));
     PageControlUst->addTab(pictures_, QStringLiteral("Стат. картины"));
@@ -208,6 +208,7 @@ void TBaseForm::buildLayout() {
     utilityLayout->addWidget(PageControlUst);
 
     conveyor_ = new ConveyorPanel(central);
+    bindButton(conveyor_->CheckBoxKeyKonveyr, states_.conveyorKeys);
 
     auto* right = new QVBoxLayout;
     right->setSpacing(4);

@@ -101,11 +101,8 @@ void TBaseForm::SpeedButtonKonvNewClick() {
 void TBaseForm::connectKeys() {
     KeyControl::Targets t;
     t.window = this;
-    t.pictures = pictures_->pictures;
-    t.blackout = &states_.blackout;
-    t.flashOn = pictures_->CheckBoxFlashOn;
-    t.keyConveyor = conveyor_->CheckBoxKeyKonveyr;
-    t.keyLabel = options_->LabelKeySp;
+    t.states = &states_;
+    t.showKey = [this](const QString& text) { options_->LabelKeySp->setText(text); };
     t.stopPlaying = [this] { stopPlaying(); };
     t.startShow = [this] { scenePlay_->ModePlay(); };
     t.stopShow = [this] { scenePlay_->ModeStop(); };

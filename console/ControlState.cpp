@@ -11,6 +11,11 @@ void ControlStates::mirrorInto(orv::OutputControls& controls) {
     controls.macroOut.store(macroOut.value(), relaxed);
     controls.manualMode.store(manual.value(), relaxed);
     controls.playing.store(playing.value(), relaxed);
+    for (std::size_t k = 0; k < pictures.size(); ++k) {
+        auto& checked = controls.pictureChecked[k];
+        checked.store(pictures[k].value(), relaxed);
+        QObject::connect(&pictures[k], &BoolState::changed, &pictures[k], [&checked](bool on) { checked.store(on, relaxed); });
+    }
     QObject::connect(&blackout, &BoolState::changed, &blackout, [&controls](bool on) { controls.blackout.store(on, relaxed); });
     QObject::connect(&macroOut, &BoolState::changed, &macroOut, [&controls](bool on) { controls.macroOut.store(on, relaxed); });
     QObject::connect(&manual, &BoolState::changed, &manual, [&controls](bool on) { controls.manualMode.store(on, relaxed); });

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QObject>
+#include <array>
 
 class QAbstractButton;
 class QAction;
@@ -15,7 +16,7 @@ struct OutputControls;
 class BoolState : public QObject {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    explicit BoolState(bool initial = false, QObject* parent = nullptr) : QObject(parent), value_(initial) {}
     bool value() const { return value_; }
     void set(bool on) {
         if (on == value_) return;
@@ -39,6 +40,9 @@ struct ControlStates {
     BoolState manual;    // the selected channels follow the faders in any mode ("Ручное управление")
     BoolState playing;   // the show moves on each beat (Play, Stop, a blackout, a show reset)
     BoolState autoAdd;   // moving past the last scene adds a copy of it (menu item and tool button)
+    std::array<BoolState, 16> pictures;  // a picture laid over the show (its check box, held key)
+    BoolState keyboard{true};            // the window sees keys first: flash keys, "0", "-", "=" ("Включить клавиатуру")
+    BoolState conveyorKeys{true};        // letter keys load conveyor entries (the conveyor's "Вкл")
 
     // The one place the states reach the tick's atomics.
     void mirrorInto(orv::OutputControls& controls);

@@ -1,13 +1,11 @@
 #include "console/KeyControl.h"
 
-#include "console/ControlState.h"
-
 #include <QApplication>
-#include <QCheckBox>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QWheelEvent>
+#include <QWidget>
 
+#include "console/ControlState.h"
 #include "console/VirtualKeys.h"
 
 namespace {
@@ -49,7 +47,7 @@ KeyControl::KeyControl(Targets targets, QObject* parent) : QObject(parent), t_(s
     qApp->installEventFilter(this);
 }
 
-bool KeyControl::keyPreview() const { return t_.flashOn->isChecked(); }
+bool KeyControl::keyPreview() const { return t_.states->keyboard.value(); }
 
 int KeyControl::virtualKey(const QKeyEvent& event) {
     if (const int vk = orv::virtualKeyFromKeycode(static_cast<int>(event.nativeScanCode())); vk != 0) return vk;
@@ -78,25 +76,25 @@ int KeyControl::virtualKey(const QKeyEvent& event) {
 }
 
 void KeyControl::FormKeyDown(int key, bool autoRepeat) {
-    t_.keyLabel->setText(QStringLiteral("NomberKey is ") + QString::number(key));
+    t_.showKey(QStringLiteral("NomberKey is ") + QString::number(key));
     if (key == VkCtrl) {
         ctrlHeld_ = true;
         return;
     }
     if (const int picture = pictureOfKey(key); picture >= 0) {
-        t_.pictures[static_cast<std::size_t>(picture)]->setChecked(true);
+        t_.states->pictures[static_cast<std::size_t>(picture)].set(true);
         return;
     }
     // A held key repeats its press: switching actions act once per press.
     if (autoRepeat) return;
     if (key == VkZero) {
-        t_.blackout->toggle();
+        t_.states->blackout.toggle();
         t_.stopPlaying();
     } else if (key == VkStart) {
         t_.startShow();
     } else if (key == VkStop) {
         t_.stopShow();
-    } else if (const int entry = conveyorEntryOfKey(key); entry > 0 && t_.keyConveyor->isChecked()) {
+    } else if (const int entry = conveyorEntryOfKey(key); entry > 0 && t_.states->conveyorKeys.value()) {
         t_.conveyorEntry(entry);
     }
 }
@@ -105,13 +103,14 @@ void KeyControl::FormKeyDown(int key, bool autoRepeat) {
 void KeyControl::FormKeyUp(int key, bool autoRepeat) {
     if (autoRepeat) return;
     if (!ctrlHeld_)
-        if (const int picture = pictureOfKey(key); picture >= 0) t_.pictures[static_cast<std::size_t>(picture)]->setChecked(false);
+        if (const int picture = pictureOfKey(key); picture >= 0)
+            t_.states->pictures[static_cast<std::size_t>(picture)].set(false);
     if (key == VkCtrl) ctrlHeld_ = false;
 }
 
 void KeyControl::Edit1Click() {
-    t_.keyConveyor->setChecked(false);
-    t_.flashOn->setChecked(false);
+    t_.states->conveyorKeys.set(false);
+    t_.states->keyboard.set(false);
 }
 
 bool KeyControl::inWindow(QObject* watched) const {

@@ -8,22 +8,18 @@
 #include <array>
 #include <functional>
 
-class BoolState;
-class QCheckBox;
 class QKeyEvent;
-class QLabel;
+class QString;
 class QWidget;
+struct ControlStates;
 
 class KeyControl : public QObject {
     Q_OBJECT
 public:
     struct Targets {
         QWidget* window = nullptr;              // the main window
-        std::array<QCheckBox*, 16> pictures{};  // picture check boxes, k = 0..15
-        BoolState* blackout = nullptr;          // the blackout state (CheckBoxBlackOut shows it)
-        QCheckBox* flashOn = nullptr;           // CheckBoxFlashOn: key preview
-        QCheckBox* keyConveyor = nullptr;       // CheckBoxKeyKonveyr
-        QLabel* keyLabel = nullptr;             // LabelKeySp
+        ControlStates* states = nullptr;        // pictures, blackout and the two keyboard switches
+        std::function<void(const QString&)> showKey;  // the last key's code, for the operator (LabelKeySp)
         std::function<void()> stopPlaying;      // clears the playing state only
         std::function<void()> startShow;
         std::function<void()> stopShow;

@@ -5,6 +5,8 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
+#include "console/ControlState.h"
+
 namespace {
 
 struct PictureBox {
@@ -22,7 +24,7 @@ constexpr PictureBox Boxes[16] = {
 
 }  // namespace
 
-PicturesPage::PicturesPage(orv::OutputControls& controls, QWidget* parent) : QWidget(parent), controls_(controls) {
+PicturesPage::PicturesPage(ControlStates& states, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TabSheetSttica"));
     GroupBoxChasers = new QGroupBox(QStringLiteral(" Статические картинки "), this);
     GroupBoxChasers->setObjectName(QStringLiteral("GroupBoxChasers"));
@@ -40,14 +42,12 @@ PicturesPage::PicturesPage(orv::OutputControls& controls, QWidget* parent) : QWi
                             QString::fromUtf8(b.hintKey) + QStringLiteral("= "));
         pictures[static_cast<std::size_t>(k)] = box;
         grid->addWidget(box, k / 8, k % 8);
-        connect(box, &QCheckBox::toggled, this, [this, k](bool on) {
-            controls_.pictureChecked[static_cast<std::size_t>(k)].store(on, std::memory_order_relaxed);
-        });
+        bindButton(box, states.pictures[static_cast<std::size_t>(k)]);
     }
     CheckBoxFlashOn = new QCheckBox(QStringLiteral("Включить клавиатуру"), this);
     CheckBoxFlashOn->setObjectName(QStringLiteral("CheckBoxFlashOn"));
     CheckBoxFlashOn->setToolTip(QStringLiteral("Включить / Выключить флэш - кнопки клавиатуры"));
-    CheckBoxFlashOn->setChecked(true);
+    bindButton(CheckBoxFlashOn, states.keyboard);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(GroupBoxChasers);

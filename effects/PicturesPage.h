@@ -5,20 +5,17 @@
 #include <QWidget>
 #include <array>
 
-#include "output/OutputControls.h"
-
 class QCheckBox;
 class QGroupBox;
+struct ControlStates;
 
 class PicturesPage : public QWidget {
     Q_OBJECT
 public:
-    PicturesPage(orv::OutputControls& controls, QWidget* parent = nullptr);
+    // The boxes show and set the picture states and the keyboard switch.
+    explicit PicturesPage(ControlStates& states, QWidget* parent = nullptr);
 
     QGroupBox* GroupBoxChasers = nullptr;
     std::array<QCheckBox*, 16> pictures{};  // CheckBoxChs1..8, Space, Z, X, C, V, B, N, M
     QCheckBox* CheckBoxFlashOn = nullptr;   // the keyboard's flash keys (key preview)
-
-private:
-    orv::OutputControls& controls_;
 };
