@@ -1,0 +1,141 @@
+// The scene panel, the scene commands and the fader page built alone on the
+// console core, an engine that is never started, the control states and
+// hooks that stand in for the main window.
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include "console/ControlState.h"
+#include "console/FaderPage.h"
+#include "console/SceneCommands.h"
+#include "console/ScenePlayGroup.h"
+#include "core/ConsoleCore.h"
+#include "output/OutputEngine.h"
+#include "output/UsbLink.h"
+#include "output/VirtualDriver.h"
+#include "tests/console/ScriptedDialogs.h"
+
+class ScenePanelsTest : public QObject {
+    Q_OBJECT
+
+private:
+    struct Fixture {
+        QTemporaryDir dir;
+        orv::ConsoleCore core;
+        orv::VirtualDriver driver{(dir.path() + "/capture.dmx").toStdString()};
+        orv::UsbLink link{driver};
+        orv::OutputEngine engine{core.image(), link};
+        ControlStates states;
+        ScriptedDialogs dialogs;
+        QStringList calls;  // what the panels asked of the main window, in order
+        SceneCommands scenes{core, states, dialogs, nullptr,
+                             {[this] { calls << "refresh"; }, [this](const QString& text) { calls << "status:" + text.trimmed(); }}};
+        ScenePlayGroup play{core, engine, states,
+                            {[this] { calls << "refresh"; }, [this] { calls << "everySecond"; }, [this] {
+                                 calls << "conveyor";
+                                 return false;
+                             },
+                             [this](int channel) { calls << QStringLiteral("colour:%1").arg(channel); }}};
+        Fixture() {
+            states.mirrorInto(engine.controls());
+            // Wired as the main window wires them.
+            QObject::connect(&scenes, &SceneCommands::pasteHintsChanged, &play, &ScenePlayGroup::setPasteHints);
+            QObject::connect(&scenes, &SceneCommands::pasteOffered, &play, &ScenePlayGroup::offerPaste);
+            core.image().set(orv::param::LastScene, 4);
+        }
+        FaderPage::Hooks faderHooks() {
+            return {[this] { calls << "refresh"; },
+                    [this](const QString& text) { calls << "status:" + text.trimmed(); },
+                    [] { return true; },
+                    [this] { play.followPlaying(); },
+                    [](int index) { return static_cast<std::uint8_t>(index * 10); },
+                    [this](int channel) { calls << QStringLiteral("editColour:%1").arg(channel); }};
+        }
+    };
+
+private slots:
+    void playingForbidsSceneEditsUntilStop() {
+        Fixture f;
+        QSignalSpy editing(&f.play, &ScenePlayGroup::sceneEditingAllowed);
+        f.play.ModePlay();
+        QVERIFY(f.states.playing.value());
+        QVERIFY(f.engine.controls().playing.load());
+        QCOMPARE(editing.takeFirst().at(0).toBool(), false);
+        f.scenes.InsertScenaItemClick();
+        QCOMPARE(f.core.image().lastScene(), 4);  // refused
+        QVERIFY(f.calls.isEmpty());
+        f.play.ModeStop();
+        QVERIFY(!f.engine.controls().playing.load());
+        QCOMPARE(editing.takeFirst().at(0).toBool(), true);
+        f.scenes.InsertScenaItemClick();
+        QCOMPARE(f.core.image().lastScene(), 5);
+        QCOMPARE(f.calls, (QStringList{"status:данные сохранены", "refresh"}));
+    }
+
+    void aCopyNamesTheSceneAndOffersPasteOnlyWhenStopped() {
+        Fixture f;
+        f.core.image().set(orv::param::CurrentScene, 2);
+        f.play.ModePlay();
+        f.scenes.CopyToBufferItemClick();
+        QVERIFY(f.play.ButtonScenaPaste->toolTip().endsWith(QStringLiteral("Сценой 3 из буфера")));
+        QVERIFY(!f.play.ButtonScenaPaste->isEnabled());
+        f.play.ModeStop();
+        QVERIFY(!f.play.ButtonScenaPaste->isEnabled());  // Stop does not offer paste again
+        f.scenes.CopyToBufferItemClick();
+        QVERIFY(f.play.ButtonScenaPaste->isEnabled());
+        QVERIFY(f.play.SpeedButtonNewScenaPaste->isEnabled());
+        f.play.ModePlay();
+        QVERIFY(!f.play.ButtonScenaPaste->isEnabled());
+    }
+
+    // A blackout clears the playing state without ModeStop: the fader
+    // page's refresh brings the transport to Stop.
+    void theTransportFollowsAPlayingStateClearedElsewhere() {
+        Fixture f;
+        FaderPage page(f.core, f.engine, f.states, f.scenes, f.faderHooks());
+        f.play.ModePlay();
+        f.states.playing.set(false);
+        QVERIFY(f.play.SpeedButtonPlay->isChecked());
+        page.TimerDataDmxToDspTimer();
+        QVERIFY(f.play.SpeedButtonStop->isChecked());
+    }
+
+    void movingPastTheLastSceneAddsACopyOnlyWithAutoAdd() {
+        Fixture f;
+        auto& image = f.core.image();
+        image.DataWrite(4, 7, 99);
+        f.play.ScrollBarStep->setMaximum(10);
+        f.play.ScrollBarStep->setValue(5);
+        QCOMPARE(image.lastScene(), 4);
+        QCOMPARE(image.DataRead(5, 7), 0);
+        f.play.ScrollBarStep->setValue(4);
+        f.states.autoAdd.set(true);  // the menu item or the tool button
+        f.play.ScrollBarStep->setValue(5);
+        QCOMPARE(image.lastScene(), 5);
+        QCOMPARE(image.DataRead(5, 7), 99);  // a copy of the scene before it
+        QCOMPARE(f.play.LabelCoda->text(), QStringLiteral("6"));
+    }
+
+    void theFaderPageWritesTheSceneOnlyWhileStopped() {
+        Fixture f;
+        FaderPage page(f.core, f.engine, f.states, f.scenes, f.faderHooks());
+        f.core.image().set(orv::param::CurrentScene, 1);
+        page.faders[2]->setValue(120);
+        QCOMPARE(f.core.image().DataRead(1, 3), 120);
+        QCOMPARE(f.engine.controls().faderLevel[2].load(), 120);
+        f.states.playing.set(true);
+        page.faders[2]->setValue(30);
+        QCOMPARE(f.core.image().DataRead(1, 3), 120);
+        QCOMPARE(f.engine.controls().faderLevel[2].load(), 30);  // manual mode still follows the fader
+        page.rateBars[4]->setValue(3);
+        QCOMPARE(f.core.image().get(orv::rateByte(5)), 30);
+    }
+};
+
+QTEST_MAIN(ScenePanelsTest)
+#include "ScenePanelsTest.moc"
