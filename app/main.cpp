@@ -8,6 +8,7 @@
 #include "app/QuitOnSignal.h"
 #include "app/Unattended.h"
 #include "console/Base.h"
+#include "console/ConsoleParts.h"
 #include "console/Dialogs.h"
 #include "console/DisplayChoices.h"
 #include "output/DmxDriver.h"
@@ -46,14 +47,18 @@ int main(int argc, char* argv[]) {
     });
 
     // The program is put together here: the interface driver the
-    // environment names, the main window (it makes the show's core, the
-    // engine and the hand-scan and picture windows), the 3D window hidden,
-    // and only then the output tick, so the 3D view follows from its first frame.
-    auto main = std::make_unique<TBaseForm>(orv::makeDmxDriver());
+    // environment names, the show's core, the link and the output engine
+    // with what follows its frames (the 3D view's feed, the network output),
+    // the main window (with its hand-scan and picture windows), the 3D window
+    // hidden, and only then the output tick, so the 3D view follows from its
+    // first frame. The parts outlive every window.
+    ConsoleParts parts(orv::makeDmxDriver());
+    parts.listenToFrames();
+    auto main = std::make_unique<TBaseForm>(parts);
     window = main.get();
     lastWindow = window;
     std::atexit(keepTheShow);
-    Tform3Dorva view3d(window->fixtures(), window->stageFeed());
+    Tform3Dorva view3d(parts.core.fixtures(), parts.core.stageFeed());
     window->setView3DWindow(&view3d);
     if (terminate) {
         window->closeWithoutQuestions();

@@ -65,20 +65,21 @@ constexpr int AutomataPageIndex = 4;
 
 }  // namespace
 
+TBaseForm::TBaseForm(ConsoleParts& parts, Dialogs* dialogs, QWidget* parent) : TBaseForm(nullptr, &parts, dialogs, parent) {}
+
 TBaseForm::TBaseForm(std::unique_ptr<orv::DmxDriver> driver, Dialogs* dialogs, QWidget* parent)
-    : QMainWindow(parent), driver_(std::move(driver)) {
-    Q_ASSERT(driver_);
+    : TBaseForm(std::make_unique<ConsoleParts>(std::move(driver)), nullptr, dialogs, parent) {}
+
+TBaseForm::TBaseForm(std::unique_ptr<ConsoleParts> own, ConsoleParts* parts, Dialogs* dialogs, QWidget* parent)
+    : QMainWindow(parent), ownParts_(std::move(own)), parts_(parts ? *parts : *ownParts_) {
+    Q_ASSERT(parts_.driver);
+    if (ownParts_) ownParts_->listenToFrames();
     setObjectName(QStringLiteral("BaseForm"));
     setWindowTitle(QStringLiteral("ORVANTIS"));
     if (!dialogs) ownDialogs_ = std::make_unique<QtDialogs>();
     dialogs_ = dialogs ? dialogs : ownDialogs_.get();
 
-    usb_ = std::make_unique<orv::UsbLink>(*driver_);
-    engine_ = std::make_unique<orv::OutputEngine>(image_, *usb_);
     states_.mirrorInto(engine_->controls());
-    engine_->setFrameListener(&stageFeed_);  // the 3D view follows every finished frame
-    ola_ = std::make_unique<orv::OlaOutput>();
-    engine_->addFrameListener(ola_.get());
 
     menu_ = buildMainMenu(*this);
     tools_ = buildMainToolBar(*this);

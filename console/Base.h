@@ -1,5 +1,5 @@
-// TBaseForm: the console's main window. It owns the show image, the output
-// engine and the interface link for the whole run, composes the panels and
+// TBaseForm: the console's main window. It works on the console's parts
+// (the core, the output engine, the interface link), composes the panels and
 // keeps the operations that cut across them: start-up and close, the show
 // files, the full refresh and the status line.
 #pragma once
@@ -12,19 +12,16 @@
 #include <memory>
 #include <string>
 
+#include "console/ConsoleParts.h"
 #include "console/ControlState.h"
 #include "console/MainMenu.h"
-#include "core/ConsoleCore.h"
 #include "console/MainToolBar.h"
+#include "core/ConsoleCore.h"
 #include "console/RealtimeBroker.h"
 #include "editors/GraphZoom.h"
 #include "effects/Conveyor.h"
 #include "effects/PictureEditorHost.h"
 #include "effects/StaticPictures.h"
-#include "output/DmxDriver.h"
-#include "output/OlaOutput.h"
-#include "output/OutputEngine.h"
-#include "output/UsbLink.h"
 #include "show/ColorEdit.h"
 #include "show/SettingsFile.h"
 #include "show/ShowFile.h"
@@ -60,10 +57,13 @@ class ScenePlayGroup;
 class TBaseForm : public QMainWindow, private orv::ShowResetHooks, private PictureEditorHost {
     Q_OBJECT
 public:
-    // driver: the interface driver, chosen by the program's start;
+    // parts: made by the program's start, which outlive the window;
     // dialogs: where questions and file choices go (nullptr: real dialogs).
     // The output tick waits for startOutput(), so that whatever follows the
     // tick's frames is in place before the first one.
+    explicit TBaseForm(ConsoleParts& parts, Dialogs* dialogs = nullptr, QWidget* parent = nullptr);
+    // A window with parts of its own on the given interface driver, their
+    // frames followed as the program's start would (tests, measurements).
     explicit TBaseForm(std::unique_ptr<orv::DmxDriver> driver, Dialogs* dialogs = nullptr, QWidget* parent = nullptr);
     ~TBaseForm() override;
 
@@ -215,9 +215,13 @@ private:
     void FormMouseWheel(int delta);
     void showDiskSpace();
 
+    TBaseForm(std::unique_ptr<ConsoleParts> own, ConsoleParts* parts, Dialogs* dialogs, QWidget* parent);
+
     // The console's state apart from the window; the names below are the
     // window's short ways to its parts.
-    orv::ConsoleCore core_;
+    std::unique_ptr<ConsoleParts> ownParts_;  // only without the program's start
+    ConsoleParts& parts_;
+    orv::ConsoleCore& core_ = parts_.core;
     orv::ShowImage& image_ = core_.image();
     orv::ColorEditData& colorEdit_ = core_.colorEdit();
     orv::FixtureTable& fixtures_ = core_.fixtures();
@@ -225,13 +229,12 @@ private:
     orv::Conveyor& conveyorModel_ = core_.conveyor();
     orv::PictureEditSession& pictureSession_ = core_.pictureSession();
     ControlStates states_;
-    std::unique_ptr<orv::DmxDriver> driver_;
-    std::unique_ptr<orv::UsbLink> usb_;
-    std::unique_ptr<orv::OutputEngine> engine_;
+    orv::UsbLink* const usb_ = &parts_.usb;
+    orv::OutputEngine* const engine_ = &parts_.engine;
+    orv::OlaOutput* const ola_ = &parts_.ola;
     std::unique_ptr<Dialogs> ownDialogs_;
     Dialogs* dialogs_ = nullptr;
 
-    std::unique_ptr<orv::OlaOutput> ola_;
     QTimer* Timerstrob = nullptr;
     orv::GraphZoom graphZoom_{};
 

@@ -1,0 +1,33 @@
+// What the console works on apart from any window: the show's core, the
+// interface driver and its link, the output engine and the network output.
+// The program's start makes it before any window, attaches what follows the
+// tick's frames, and keeps it until every window is gone.
+#pragma once
+
+#include <memory>
+
+#include "core/ConsoleCore.h"
+#include "output/DmxDriver.h"
+#include "output/OlaOutput.h"
+#include "output/OutputEngine.h"
+#include "output/UsbLink.h"
+
+struct ConsoleParts {
+    explicit ConsoleParts(std::unique_ptr<orv::DmxDriver> interfaceDriver)
+        : driver(std::move(interfaceDriver)), usb(*driver), engine(core.image(), usb) {}
+    ConsoleParts(const ConsoleParts&) = delete;
+    ConsoleParts& operator=(const ConsoleParts&) = delete;
+
+    // The 3D view's feed and the network output follow every finished
+    // frame; attached before the tick starts.
+    void listenToFrames() {
+        engine.setFrameListener(&core.stageFeed());
+        engine.addFrameListener(&ola);
+    }
+
+    orv::ConsoleCore core;
+    std::unique_ptr<orv::DmxDriver> driver;
+    orv::UsbLink usb;
+    orv::OlaOutput ola;        // before the engine: the tick, stopped first, may still be sending to it
+    orv::OutputEngine engine;  // its end stops the tick, before the link and the driver go
+};
