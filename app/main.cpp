@@ -60,6 +60,9 @@ int main(int argc, char* argv[]) {
     std::atexit(keepTheShow);
     Tform3Dorva view3d(parts.core.fixtures(), parts.core.stageFeed());
     window->setView3DWindow(&view3d);
+    // However the window closes (its close box, "Выход", a termination
+    // signal), the close order runs from here, with this 3D window.
+    window->setCloseOrder([window, &view3d] { closeInOrder(*window, &view3d); });
     if (terminate) {
         window->closeWithoutQuestions();
         return 0;

@@ -427,12 +427,29 @@ void TBaseForm::FormClose() {
     closed_ = true;
     closePictureEditor();  // the show gets its own scene 0 and selection back before anything is saved
     writeSafetyCopy();
+    if (closeOrder_) closeOrder_();
+    else closeInOrder(*this, view3d_);
+}
+
+void closeInOrder(TBaseForm& window, QWidget* view3d) {
+    window.saveColourEdit();
+    if (view3d) view3d->close();
+    window.releaseOutput();
+    window.offerSaveOnClose();
+    window.writeSettingsOnClose();
+}
+
+void TBaseForm::saveColourEdit() {
     const orv::FileResult colours = core_.saveColorEdit();
     if (!colours.ok()) reportFileError(toQString(colours.error));
-    if (view3d_) view3d_->close();
-    releaseOutput();
+}
+
+void TBaseForm::offerSaveOnClose() {
     if (quietClose_) TimerAvtoSaveTimer();
     else SaveFileAs();
+}
+
+void TBaseForm::writeSettingsOnClose() {
     orv::Settings settings;
     settings.conveyor = conveyorModel_.paths();
     settings.olaEnabled = options_->CheckBoxOla->isChecked();

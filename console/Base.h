@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -54,6 +55,11 @@ class QTabWidget;
 class QTimer;
 class ScenePlayGroup;
 
+class TBaseForm;
+// The console's close order: every step of the window's close, with the 3D
+// window closed second.
+void closeInOrder(TBaseForm& window, QWidget* view3d);
+
 class TBaseForm : public QMainWindow, private orv::ShowResetHooks, private PictureEditorHost {
     Q_OBJECT
 public:
@@ -78,6 +84,16 @@ public:
     // From an exit handler when the display connection is lost: the safety
     // copy and the tick stopped, nothing that needs the window system.
     void lastWords();
+    // The close order, set by the program's start, which owns the 3D window;
+    // without one the window runs closeInOrder with its own 3D window.
+    void setCloseOrder(std::function<void()> order) { closeOrder_ = std::move(order); }
+    // Its steps, in this order: the colour-edit file, the 3D window closed
+    // (by whoever holds it), the output stopped and the device closed, the
+    // show offered for saving (a quiet close autosaves instead), the settings.
+    void saveColourEdit();
+    void releaseOutput();
+    void offerSaveOnClose();
+    void writeSettingsOnClose();
 
     // The secondary window closed by the close sequence.
     void setView3DWindow(QWidget* window) { view3d_ = window; }
@@ -177,8 +193,9 @@ private:
     void buildLayout();
     void connectCommands();
     void FormCreate();
+    // On any close: the picture editor hands the show back and the safety
+    // copy is written, then the close order runs, once.
     void FormClose();
-    void releaseOutput();
     void ClearAll();
     void clearSceneBuffer() override;
     void clearOutputFrame() override;
@@ -277,4 +294,5 @@ private:
     QStringList startupMessages_;
     bool quietClose_ = false;
     bool outputReleased_ = false;
+    std::function<void()> closeOrder_;
 };

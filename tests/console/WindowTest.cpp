@@ -180,6 +180,25 @@ private slots:
         QCOMPARE(int(quint8(copy[16384 + 3 * 256 + 7])), 77);
     }
 
+    // The program's start sets the close order; it runs once, after the
+    // safety copy, with the output still running until its own step.
+    void theCloseOrderSetByTheStartRunsOnceAfterTheSafetyCopy() {
+        TBaseForm& f = start();
+        f.startOutput();
+        f.image().DataWrite(2, 5, 55);
+        QStringList steps;
+        f.setCloseOrder([&] {
+            const QByteArray copy = readAll(inShowDir(QStringLiteral("ShouTemp.orv")));
+            steps << (copy.size() == 81920 && quint8(copy[16384 + 2 * 256 + 5]) == 55 ? "safety copy kept" : "no safety copy");
+            steps << (f.engine().tickRunning() ? "tick running" : "tick stopped");
+            f.releaseOutput();
+            steps << (f.engine().tickRunning() ? "tick running" : "tick stopped");
+        });
+        f.close();
+        f.close();
+        QCOMPARE(steps, (QStringList{"safety copy kept", "tick running", "tick stopped"}));
+    }
+
     void theDemoShowPlaysInTheVirtualInterface() {
         QFile::remove(inShowDir(QStringLiteral("orvaEdit.col")));
         const QString capture = fx_.inHome(QStringLiteral("demo.dmx"));
