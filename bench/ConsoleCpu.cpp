@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
     image.set(orv::param::LastScene, 7);
     for (int s = 0; s < 8; ++s)
         for (int c = 1; c <= 255; ++c) image.DataWrite(static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(c), (s * 37 + c) % 256);
-    form.engine().controls().crossfadeMode.store(orv::CrossfadeMode::Automatic);
+    form.states().crossfade.set(static_cast<int>(orv::CrossfadeMode::Automatic));  // "Автомат"
     form.scenePlay().ScrollBarTemp->setValue(10);
     form.scenePlay().ModePlay();
     PaintCounter paints;

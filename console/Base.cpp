@@ -197,7 +197,7 @@ void TBaseForm::buildLayout() {
     PageControlUst->setObjectName(QStringLiteral("PageControlUst"));
     const SelectionHooks selection{[this] { faderPage_->CheckBoxToMemory(); }, [this] { faderPage_->ReturnScrollBars(); },
                                    [this] { faderPage_->ReturnRate(); }};
-    rates_ = new RatePage(image_, engine_->controls(), selection, PageControlUst);
+    rates_ = new RatePage(image_, states_, selection, PageControlUst);
     levels_ = new LevelsPage(image_, states_, selection, PageControlUst);
     pictures_ = new PicturesPage(states_, PageControlUst);
     PageControlUst->addTab(rates_, QStringLiteral("Плавность"));
@@ -643,7 +643,7 @@ void TBaseForm::stopShowForPictures() { stopPlaying(); }
 void TBaseForm::selectionToRow() { faderPage_->CheckBoxToMemory(); }
 void TBaseForm::selectionFromRow() { faderPage_->CheckBoxFromMemory(); }
 void TBaseForm::setPlayButtonVisible(bool visible) { scenePlay_->SpeedButtonPlay->setVisible(visible); }
-void TBaseForm::setCrossfadeOff() { rates_->rateModes[2]->setChecked(true); }
+void TBaseForm::setCrossfadeOff() { states_.crossfade.set(static_cast<int>(orv::CrossfadeMode::Off)); }
 void TBaseForm::refreshFaders() { faderPage_->ReturnScrollBars(); }
 void TBaseForm::storeUndoImage() { scenes_->storeUndoImage(); }
 void TBaseForm::restoreUndoImage() { scenes_->restoreUndoImage(); }

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QRadioButton>
 
 #include "output/OutputControls.h"
 
@@ -11,6 +12,9 @@ void ControlStates::mirrorInto(orv::OutputControls& controls) {
     controls.macroOut.store(macroOut.value(), relaxed);
     controls.manualMode.store(manual.value(), relaxed);
     controls.playing.store(playing.value(), relaxed);
+    controls.crossfadeMode.store(static_cast<orv::CrossfadeMode>(crossfade.value()), relaxed);
+    QObject::connect(&crossfade, &ChoiceState::changed, &crossfade,
+                     [&controls](int mode) { controls.crossfadeMode.store(static_cast<orv::CrossfadeMode>(mode), relaxed); });
     for (std::size_t k = 0; k < pictures.size(); ++k) {
         auto& checked = controls.pictureChecked[k];
         checked.store(pictures[k].value(), relaxed);
@@ -32,4 +36,17 @@ void bindAction(QAction* action, BoolState& state) {
     action->setChecked(state.value());
     QObject::connect(action, &QAction::toggled, &state, &BoolState::set);
     QObject::connect(&state, &BoolState::changed, action, &QAction::setChecked);
+}
+
+void bindChoice(const std::array<QRadioButton*, 3>& buttons, ChoiceState& state) {
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const int choice = static_cast<int>(i);
+        buttons[i]->setChecked(state.value() == choice);
+        QObject::connect(buttons[i], &QRadioButton::toggled, &state, [&state, choice](bool on) {
+            if (on) state.set(choice);
+        });
+    }
+    QObject::connect(&state, &ChoiceState::changed, buttons[0], [buttons](int choice) {
+        if (choice >= 0 && choice < static_cast<int>(buttons.size())) buttons[static_cast<std::size_t>(choice)]->setChecked(true);
+    });
 }

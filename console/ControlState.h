@@ -9,6 +9,7 @@
 
 class QAbstractButton;
 class QAction;
+class QRadioButton;
 namespace orv {
 struct OutputControls;
 }
@@ -32,6 +33,25 @@ private:
     bool value_ = false;
 };
 
+// One of a few choices (a radio group), emitting only when it changes.
+class ChoiceState : public QObject {
+    Q_OBJECT
+public:
+    explicit ChoiceState(int initial = 0, QObject* parent = nullptr) : QObject(parent), value_(initial) {}
+    int value() const { return value_; }
+    void set(int choice) {
+        if (choice == value_) return;
+        value_ = choice;
+        emit changed(choice);
+    }
+
+signals:
+    void changed(int choice);
+
+private:
+    int value_;
+};
+
 // The window thread's control states; the tick sees them only through the
 // atomics mirrorInto keeps in step.
 struct ControlStates {
@@ -43,6 +63,7 @@ struct ControlStates {
     std::array<BoolState, 16> pictures;  // a picture laid over the show (its check box, held key)
     BoolState keyboard{true};            // the window sees keys first: flash keys, "0", "-", "=" ("Включить клавиатуру")
     BoolState conveyorKeys{true};        // letter keys load conveyor entries (the conveyor's "Вкл")
+    ChoiceState crossfade{0};            // how scenes cross-fade: a orv::CrossfadeMode ("Фейдера", "Автомат", "Выкл")
 
     // The one place the states reach the tick's atomics.
     void mirrorInto(orv::OutputControls& controls);
@@ -54,3 +75,5 @@ struct ControlStates {
 void bindButton(QAbstractButton* button, BoolState& state);
 // The same for a checkable menu item.
 void bindAction(QAction* action, BoolState& state);
+// Radio buttons and a choice, bound both ways: button i stands for choice i.
+void bindChoice(const std::array<QRadioButton*, 3>& buttons, ChoiceState& state);

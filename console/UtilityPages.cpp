@@ -10,16 +10,11 @@
 
 #include "console/ControlState.h"
 #include "console/QtText.h"
-#include "output/OutputControls.h"
 #include "show/FadeRates.h"
 #include "show/ShowImage.h"
 
-namespace {
-constexpr auto relaxed = std::memory_order_relaxed;
-}
-
-RatePage::RatePage(orv::ShowImage& image, orv::OutputControls& controls, SelectionHooks hooks, QWidget* parent)
-    : QWidget(parent), image_(image), controls_(controls), hooks_(std::move(hooks)) {
+RatePage::RatePage(orv::ShowImage& image, ControlStates& states, SelectionHooks hooks, QWidget* parent)
+    : QWidget(parent), image_(image), hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("TabSheetRate"));
     ScrollBarRateLeuel = new QScrollBar(Qt::Horizontal, this);
     ScrollBarRateLeuel->setObjectName(QStringLiteral("ScrollBarRateLeuel"));
@@ -41,11 +36,8 @@ RatePage::RatePage(orv::ShowImage& image, orv::OutputControls& controls, Selecti
         b->setObjectName(QStringLiteral("RadioGroupRateItem%1").arg(i));
         modes->addWidget(b);
         rateModes[static_cast<std::size_t>(i)] = b;
-        connect(b, &QRadioButton::toggled, this, [this, i](bool on) {
-            if (on) controls_.crossfadeMode.store(static_cast<orv::CrossfadeMode>(i), relaxed);
-        });
     }
-    rateModes[0]->setChecked(true);
+    bindChoice(rateModes, states.crossfade);
 
     auto* rateRow = new QHBoxLayout;
     rateRow->addWidget(ScrollBarRateLeuel, 1);

@@ -10,7 +10,6 @@
 
 namespace orv {
 class ShowImage;
-struct OutputControls;
 }  // namespace orv
 struct ControlStates;
 class QCheckBox;
@@ -30,7 +29,8 @@ struct SelectionHooks {
 class RatePage : public QWidget {
     Q_OBJECT
 public:
-    RatePage(orv::ShowImage& image, orv::OutputControls& controls, SelectionHooks hooks, QWidget* parent = nullptr);
+    // The mode buttons show and set the crossfade state.
+    RatePage(orv::ShowImage& image, ControlStates& states, SelectionHooks hooks, QWidget* parent = nullptr);
 
     QScrollBar* ScrollBarRateLeuel = nullptr;
     QLabel* LabelRate = nullptr;
@@ -43,7 +43,6 @@ public:
 
 private:
     orv::ShowImage& image_;
-    orv::OutputControls& controls_;
     SelectionHooks hooks_;
 };
 

@@ -57,7 +57,7 @@ private slots:
 
     void theRateBarSetsSelectedRatesAndTheModesReachTheTick() {
         Fixture f;
-        RatePage page(f.image, f.controls, f.hooks);
+        RatePage page(f.image, f.states, f.hooks);
         f.image.set(orv::selectByte(4), 1);
         page.ScrollBarRateLeuel->setValue(0);
         QCOMPARE(f.image.get(orv::rateByte(4)), f.image.get(orv::param::GroupRate));
@@ -65,6 +65,20 @@ private slots:
         QCOMPARE(f.calls, (QStringList{"selectionToImage", "showRates"}));
         page.rateModes[1]->click();
         QCOMPARE(f.controls.crossfadeMode.load(), orv::CrossfadeMode::Automatic);
+        QCOMPARE(f.states.crossfade.value(), 1);
+    }
+
+    // The picture editor turns cross-fading off through the state: the
+    // buttons show it and the tick gets it, as after a click on "Выкл".
+    void theCrossfadeStateSetElsewhereShowsOnTheButtons() {
+        Fixture f;
+        RatePage page(f.image, f.states, f.hooks);
+        QVERIFY(page.rateModes[0]->isChecked());
+        QCOMPARE(f.controls.crossfadeMode.load(), orv::CrossfadeMode::Faders);
+        f.states.crossfade.set(static_cast<int>(orv::CrossfadeMode::Off));
+        QVERIFY(page.rateModes[2]->isChecked());
+        QVERIFY(!page.rateModes[0]->isChecked());
+        QCOMPARE(f.controls.crossfadeMode.load(), orv::CrossfadeMode::Off);
     }
 };
 
