@@ -49,12 +49,13 @@ int main(int argc, char* argv[]) {
     // The program is put together here: the interface driver the
     // environment names, the show's core, the link and the output engine
     // with what follows its frames (the 3D view's feed, the network output),
-    // the main window (with its hand-scan and picture windows), the 3D window
-    // hidden, and only then the output tick, so the 3D view follows from its
-    // first frame. The parts outlive every window.
+    // the main window with its picture-editor and hand-scan windows, the 3D
+    // window hidden, and only then the output tick, so the 3D view follows
+    // from its first frame. The parts outlive every window.
     ConsoleParts parts(orv::makeDmxDriver());
     parts.listenToFrames();
     auto main = std::make_unique<TBaseForm>(parts);
+    makeHelperWindows(*main, parts);
     window = main.get();
     lastWindow = window;
     std::atexit(keepTheShow);

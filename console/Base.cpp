@@ -115,6 +115,7 @@ TBaseForm::TBaseForm(std::unique_ptr<ConsoleParts> own, ConsoleParts* parts, Dia
     connectCommands();
     FormCreate();
     TimerAvtoSave->start();
+    if (ownParts_) makeHelperWindows(*this, *ownParts_);  // without the program's start, as it would
 }
 
 // The panels go first, while the show image and the engine they point at
@@ -276,15 +277,6 @@ void TBaseForm::connectCommands() {
     connect(scenePlay_->SpeedButtonNewScenaPaste, &QToolButton::clicked, scenes_,
             &SceneCommands::SpeedButtonNewScenaPasteClick);
 
-    staticForm_ = new TStaticForm(image_, pictureSession_, *this, this);
-    connect(menu_.ChaserItem, &QAction::triggered, staticForm_, &TStaticForm::ChaserItemClick);
-    THandScanForm::Hooks handHooks;
-    handHooks.selectionFromRow = [this] { faderPage_->CheckBoxFromMemory(); };
-    handHooks.refreshPages = [this] { ReturnPageControlAll(); };
-    handScan_ = new THandScanForm(image_, engine_->controls(), std::move(handHooks), this);
-    connect(menu_.AreaItem, &QAction::triggered, handScan_, &THandScanForm::AreaItemClick);
-    connect(tools_.SpeedButtonAREA, &QToolButton::clicked, handScan_, &THandScanForm::AreaItemClick);
-    connect(tools_.SpeedButtonRECORD, &QToolButton::clicked, staticForm_, &TStaticForm::ChaserItemClick);
 
     connect(menu_.ClearNameChannelItem, &QAction::triggered, this, &TBaseForm::ClearNameChannelItemClick);
     connect(menu_.itemColor, &QAction::triggered, this, &TBaseForm::itemColorClick);
@@ -429,6 +421,27 @@ void TBaseForm::FormClose() {
     writeSafetyCopy();
     if (closeOrder_) closeOrder_();
     else closeInOrder(*this, view3d_);
+}
+
+void makeHelperWindows(TBaseForm& window, ConsoleParts& parts) {
+    window.attachPictureEditor(new TStaticForm(parts.core.image(), parts.core.pictureSession(), window.pictureEditorHost(), &window));
+    window.attachHandScan(new THandScanForm(parts.core.image(), parts.engine.controls(), window.handScanHooks(), &window));
+}
+
+void TBaseForm::attachPictureEditor(TStaticForm* editor) {
+    staticForm_ = editor;
+    connect(menu_.ChaserItem, &QAction::triggered, editor, &TStaticForm::ChaserItemClick);
+    connect(tools_.SpeedButtonRECORD, &QToolButton::clicked, editor, &TStaticForm::ChaserItemClick);
+}
+
+void TBaseForm::attachHandScan(THandScanForm* window) {
+    handScan_ = window;
+    connect(menu_.AreaItem, &QAction::triggered, window, &THandScanForm::AreaItemClick);
+    connect(tools_.SpeedButtonAREA, &QToolButton::clicked, window, &THandScanForm::AreaItemClick);
+}
+
+THandScanForm::Hooks TBaseForm::handScanHooks() {
+    return {[this] { faderPage_->CheckBoxFromMemory(); }, [this] { ReturnPageControlAll(); }};
 }
 
 void closeInOrder(TBaseForm& window, QWidget* view3d) {

@@ -20,6 +20,7 @@
 #include "core/ConsoleCore.h"
 #include "console/RealtimeBroker.h"
 #include "editors/GraphZoom.h"
+#include "editors/HandScan.h"
 #include "effects/Conveyor.h"
 #include "effects/PictureEditorHost.h"
 #include "effects/StaticPictures.h"
@@ -34,7 +35,6 @@
 class AutomataPage;
 class BeamEditorPage;
 class GraphPage;
-class THandScanForm;
 class ChannelColourPage;
 class PicturesPage;
 class TStaticForm;
@@ -59,6 +59,9 @@ class TBaseForm;
 // The console's close order: every step of the window's close, with the 3D
 // window closed second.
 void closeInOrder(TBaseForm& window, QWidget* view3d);
+// The main window's helper windows, the picture editor and the hand scan,
+// on the console's parts, children of the window.
+void makeHelperWindows(TBaseForm& window, ConsoleParts& parts);
 
 class TBaseForm : public QMainWindow, private orv::ShowResetHooks, private PictureEditorHost {
     Q_OBJECT
@@ -94,6 +97,15 @@ public:
     void releaseOutput();
     void offerSaveOnClose();
     void writeSettingsOnClose();
+
+    // The picture editor and the hand-scan window: made by the program's
+    // start (makeHelperWindows) on the same parts; the menu items and tool
+    // buttons open them.
+    void attachPictureEditor(TStaticForm* editor);
+    void attachHandScan(THandScanForm* window);
+    PictureEditorHost& pictureEditorHost() { return *this; }
+    // What the hand-scan window asks of the main window.
+    THandScanForm::Hooks handScanHooks();
 
     // The secondary window closed by the close sequence.
     void setView3DWindow(QWidget* window) { view3d_ = window; }

@@ -262,14 +262,13 @@ void FaderPage::buildButtons() {
         image.fill(base, base + orv::SceneSize, 0);
         ReturnScrollBars();
     });
-    ControlStates& states = states_;
-    connect(SpeedButtonBlackOut, &QToolButton::clicked, this, [&states] { states.blackout.set(true); });
-    connect(SpeedButtonOnScena, &QToolButton::clicked, this, [&states] { states.blackout.set(false); });
-    connect(SpeedButtonMacrosOut, &QToolButton::clicked, this, [&states] { states.blackout.set(true); });
-    bindButton(SpeedButtonMacrosOut, states.macroOut);
+    connect(SpeedButtonBlackOut, &QToolButton::clicked, this, [this] { states_.blackout.set(true); });
+    connect(SpeedButtonOnScena, &QToolButton::clicked, this, [this] { states_.blackout.set(false); });
+    connect(SpeedButtonMacrosOut, &QToolButton::clicked, this, [this] { states_.blackout.set(true); });
+    bindButton(SpeedButtonMacrosOut, states_.macroOut);
     // Blackout set from anywhere shows on the output-mode buttons, unless
     // macro-out holds them.
-    connect(&states.blackout, &BoolState::changed, this, [this](bool dark) {
+    connect(&states_.blackout, &BoolState::changed, this, [this](bool dark) {
         if (SpeedButtonMacrosOut->isChecked()) return;
         (dark ? SpeedButtonBlackOut : SpeedButtonOnScena)->setChecked(true);
     });
