@@ -209,9 +209,11 @@ private slots:
         QCheckBox* three = f.pictures().pictures[2];
         key(f, QEvent::KeyPress, Qt::Key_3, Scan3, QStringLiteral("3"));
         QVERIFY(three->isChecked());
+        QVERIFY(f.engine().controls().pictureChecked[2].load());  // the tick lays it over the show
         QCOMPARE(keyLabel(f), QStringLiteral("NomberKey is 51"));
         key(f, QEvent::KeyRelease, Qt::Key_3, Scan3, QStringLiteral("3"));
         QVERIFY(!three->isChecked());
+        QVERIFY(!f.engine().controls().pictureChecked[2].load());
         // Ctrl held: the release latches the picture on.
         key(f, QEvent::KeyPress, Qt::Key_Control, ScanCtrl);
         QCOMPARE(keyLabel(f), QStringLiteral("NomberKey is 17"));
