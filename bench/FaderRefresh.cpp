@@ -7,8 +7,11 @@
 // separator colour each time.
 // "beat": the page refresh after a beat moved to the next of 8 scenes whose
 // 27 levels all differ, the faders following.
+// "lamp": the beat lamp changing colour alone: what one repaint of one small
+// widget costs, the part of every repaint that does not grow with its size.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -18,7 +21,9 @@
 
 #include "bench/ShownConsole.h"
 #include "console/DisplayChoices.h"
+#include "console/ColorShape.h"
 #include "console/FaderPage.h"
+#include "console/ScenePlayGroup.h"
 
 namespace {
 
@@ -96,5 +101,13 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
     }
     measure("beat", refreshes, nextScene, [&] { form.ReturnPageControlAll(); });
+
+    ScenePlayGroup& play = form.scenePlay();
+    play.TimerColorLentaTempa->stop();
+    bool lit = false;
+    measure("lamp", refreshes, [](int) {}, [&] {
+        lit = !lit;
+        play.ShapeTempClikc->setColor(lit ? QColor(0, 255, 0) : QColor(0, 0, 0));
+    });
     return 0;
 }
