@@ -72,7 +72,6 @@ TBaseForm::TBaseForm(std::unique_ptr<orv::DmxDriver> driver, Dialogs* dialogs, Q
 
 TBaseForm::TBaseForm(std::unique_ptr<ConsoleParts> own, ConsoleParts* parts, Dialogs* dialogs, QWidget* parent)
     : QMainWindow(parent), ownParts_(std::move(own)), parts_(parts ? *parts : *ownParts_) {
-    Q_ASSERT(parts_.driver);
     if (ownParts_) ownParts_->listenToFrames();
     setObjectName(QStringLiteral("BaseForm"));
     setWindowTitle(QStringLiteral("ORVANTIS"));
@@ -276,7 +275,6 @@ void TBaseForm::connectCommands() {
     connect(scenePlay_->SpeedButtonScenaDelete, &QToolButton::clicked, scenes_, &SceneCommands::DeleteScenaItemClick);
     connect(scenePlay_->SpeedButtonNewScenaPaste, &QToolButton::clicked, scenes_,
             &SceneCommands::SpeedButtonNewScenaPasteClick);
-
 
     connect(menu_.ClearNameChannelItem, &QAction::triggered, this, &TBaseForm::ClearNameChannelItemClick);
     connect(menu_.itemColor, &QAction::triggered, this, &TBaseForm::itemColorClick);
@@ -493,7 +491,7 @@ void TBaseForm::closeEvent(QCloseEvent* event) {
 void TBaseForm::ClearAll() { orv::ClearAll(image_, *this); }
 
 // The show reset's steps outside the image.
-void TBaseForm::clearSceneBuffer() { scenes_->clearSceneBuffer(); }
+void TBaseForm::clearSceneBuffer() { core_.sceneBuffer().fill(0); }
 void TBaseForm::clearOutputFrame() { engine_->clearFrame(); }
 void TBaseForm::forgetUndoAndFileName() {
     scenes_->disableUndo();
@@ -658,8 +656,8 @@ void TBaseForm::selectionFromRow() { faderPage_->CheckBoxFromMemory(); }
 void TBaseForm::setPlayButtonVisible(bool visible) { scenePlay_->SpeedButtonPlay->setVisible(visible); }
 void TBaseForm::setCrossfadeOff() { states_.crossfade.set(static_cast<int>(orv::CrossfadeMode::Off)); }
 void TBaseForm::refreshFaders() { faderPage_->ReturnScrollBars(); }
-void TBaseForm::storeUndoImage() { scenes_->storeUndoImage(); }
-void TBaseForm::restoreUndoImage() { scenes_->restoreUndoImage(); }
+void TBaseForm::storeUndoImage() { core_.storeUndo(); }
+void TBaseForm::restoreUndoImage() { core_.restoreUndo(); }
 bool TBaseForm::confirmPictures(const std::string& question) {
     return dialogs_->confirm(staticForm_, QString::fromStdString(question));
 }

@@ -174,9 +174,6 @@ public:
     void SaveFile();
     bool SaveFileAs();
     void TimerAvtoSaveTimer();
-    // Writes the show as it stands outside the picture editor: while the
-    // editor borrows scene 0 and the selection, the file gets the show's own.
-    orv::FileResult writeShow(const std::filesystem::path& path);
 
     // Show conveyor.
     void KonveyrJob();

@@ -64,8 +64,6 @@ void TBaseForm::OpenItemClick() {
     if (!chosen.isEmpty()) openShow(chosen);
 }
 
-orv::FileResult TBaseForm::writeShow(const std::filesystem::path& path) { return core_.writeShow(path); }
-
 void TBaseForm::openShow(const QString& path) {
     closePictureEditor();  // the editor's borrowed scene 0 belongs to the show being left
     openFileName_ = path;
@@ -100,7 +98,7 @@ void TBaseForm::SaveFile() {
     }
     image_.writeSignature();
     setCaption(saveFileName_);
-    const orv::FileResult r = writeShow(showPath(saveFileName_));
+    const orv::FileResult r = core_.writeShow(showPath(saveFileName_));
     if (!r.ok()) reportFileError(toQString(r.error));
 }
 
@@ -110,7 +108,7 @@ bool TBaseForm::SaveFileAs() {
     saveFileName_ = chosen;
     image_.writeSignature();
     setCaption(saveFileName_);
-    const orv::FileResult r = writeShow(showPath(saveFileName_));
+    const orv::FileResult r = core_.writeShow(showPath(saveFileName_));
     if (!r.ok()) {
         reportFileError(toQString(r.error));
         return false;

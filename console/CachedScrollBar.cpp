@@ -35,10 +35,9 @@ CachedScrollBar::CachedScrollBar(Qt::Orientation orientation, QWidget* parent) :
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-// Without a background of its own the picture would depend on whatever lies
-// beneath; pointed at, pressed or focused, it shows more than its value.
+// Pointed at, pressed or focused, it shows more than its value.
 bool CachedScrollBar::pictureFits() const {
-    return autoFillBackground() && isVisible() && isEnabled() && !underMouse() && !isSliderDown() && !hasFocus();
+    return isVisible() && isEnabled() && !underMouse() && !isSliderDown() && !hasFocus();
 }
 
 static PictureKey keyOf(const CachedScrollBar& bar) {

@@ -13,6 +13,7 @@
 #include "output/UsbLink.h"
 
 struct ConsoleParts {
+    // interfaceDriver: never null; the link drives it from the start.
     explicit ConsoleParts(std::unique_ptr<orv::DmxDriver> interfaceDriver)
         : driver(std::move(interfaceDriver)), usb(*driver), engine(core.image(), usb) {}
     ConsoleParts(const ConsoleParts&) = delete;

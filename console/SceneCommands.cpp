@@ -34,18 +34,14 @@ SceneCommands::UndoPair SceneCommands::addUndoPair(QWidget* page, int number) {
 void SceneCommands::ToMemoryUndo() {
     hooks_.status(QStringLiteral("  данные сохранены "));
     for (QAbstractButton* b : undoButtons_) b->setEnabled(true);
-    storeUndoImage();
+    core_.storeUndo();
 }
-
-void SceneCommands::storeUndoImage() { core_.storeUndo(); }
-
-void SceneCommands::restoreUndoImage() { core_.restoreUndo(); }
 
 void SceneCommands::SpeedButtonUndo1Click() {
     if (!core_.undoHeld()) return;
     hooks_.status(QStringLiteral(" данные возвращены "));
     disableUndo();
-    restoreUndoImage();
+    core_.restoreUndo();
     hooks_.refresh();
 }
 

@@ -37,17 +37,12 @@ public:
     };
     UndoPair addUndoPair(QWidget* page, int number);
 
+    // The undo image and the scene buffer live in the core; the picture
+    // editor's erases share the undo image through it directly.
     void ToMemoryUndo();
-    // The undo image alone, without the buttons or a status message (the
-    // picture editor's erases and their undo share it).
-    void storeUndoImage();
-    void restoreUndoImage();
     void SpeedButtonUndo1Click();
     void disableUndo();  // opening a show, the show reset
     bool undoEnabled() const;
-    const orv::ImageBytes* undoImage() const { return core_.undoImage(); }
-    const orv::SceneRow& sceneBuffer() const { return core_.sceneBuffer(); }
-    void clearSceneBuffer() { core_.sceneBuffer().fill(0); }
 
     void InsertScenaItemClick();
     void DeleteScenaItemClick();

@@ -355,8 +355,8 @@ private slots:
         orv::ImageBytes after{};
         f.image().copyTo(after);
         QVERIFY(before == after);
-        QVERIFY(f.scenes().undoImage());
-        QVERIFY(*f.scenes().undoImage() == before);  // the undo snapshot was taken all the same
+        QVERIFY(f.core().undoImage());
+        QVERIFY(*f.core().undoImage() == before);  // the undo snapshot was taken all the same
     }
 
     void windowColourFollowsTheShowAndTheSwitch() {
