@@ -1,32 +1,59 @@
 #include "console/CachedScrollBar.h"
 
 #include <QHash>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
+#include <utility>
 
-namespace {
+#include "console/ChangedArea.h"
 
-// Everything a picture depends on. Compared and hashed as plain numbers: a
-// key is made twice for every beat of every fader.
-struct PictureKey {
-    int orientation, minimum, maximum, pageStep, value, width, height, ratioPercent, backgroundRole;
-    bool active;
-    qint64 palette;
-    const void* style;
-    bool operator==(const PictureKey&) const = default;
-};
+using PictureKey = CachedScrollBar::PictureKey;
 
+// Compared and hashed as plain numbers: a key is made twice for every beat of
+// every fader.
 size_t qHash(const PictureKey& k, size_t seed = 0) {
     return qHashMulti(seed, k.orientation, k.minimum, k.maximum, k.pageStep, k.value, k.width, k.height, k.ratioPercent,
                       k.backgroundRole, k.active, k.palette, k.style);
 }
 
+namespace {
+
 // Shared by all bars; about 20 KB a picture. Emptied when full, which a
-// console with faders of one or two lengths never reaches.
+// console with faders of one or two lengths never reaches. Kept as images:
+// a new value compares its picture with the old one pixel by pixel.
 constexpr qsizetype MaxPictures = 1024;
-QHash<PictureKey, QPixmap>& pictures() {
-    static QHash<PictureKey, QPixmap> kept;
+QHash<PictureKey, QImage>& pictures() {
+    static QHash<PictureKey, QImage> kept;
     return kept;
+}
+
+// The two pictures show one bar at two values.
+bool sameBar(PictureKey a, const PictureKey& b) {
+    a.value = b.value;
+    return a == b;
+}
+
+// Where a bar's picture changes from one value to another: found once by
+// comparing the pictures, then known for every beat that repeats the move.
+struct Move {
+    PictureKey from;
+    int to;
+    bool operator==(const Move&) const = default;
+};
+
+size_t qHash(const Move& m, size_t seed = 0) {
+    return qHashMulti(seed, m.from, m.to);
+}
+
+constexpr qsizetype MaxMoves = 8192;
+
+QRegion changedAreaOf(const PictureKey& from, const QImage& before, const QImage& after, int to, Qt::Orientation o) {
+    static QHash<Move, QRegion> known;
+    const Move move{from, to};
+    if (const auto it = known.constFind(move); it != known.cend()) return *it;
+    if (known.size() >= MaxMoves) known.clear();
+    return *known.insert(move, changedArea(before, after, o));
 }
 
 }  // namespace
@@ -40,43 +67,58 @@ bool CachedScrollBar::pictureFits() const {
     return isVisible() && isEnabled() && !underMouse() && !isSliderDown() && !hasFocus();
 }
 
-static PictureKey keyOf(const CachedScrollBar& bar) {
-    return {bar.orientation(),
-            bar.minimum(),
-            bar.maximum(),
-            bar.pageStep(),
-            bar.value(),
-            bar.width(),
-            bar.height(),
-            qRound(bar.devicePixelRatioF() * 100),
-            bar.backgroundRole(),
-            bar.isActiveWindow(),
-            bar.palette().cacheKey(),
-            bar.style()};
+PictureKey CachedScrollBar::key() const {
+    return {orientation(),
+            minimum(),
+            maximum(),
+            pageStep(),
+            value(),
+            width(),
+            height(),
+            qRound(devicePixelRatioF() * 100),
+            backgroundRole(),
+            isActiveWindow(),
+            palette().cacheKey(),
+            style()};
 }
 
 // A new value gets its picture drawn the ordinary way, background and all,
-// outside any paint event.
+// outside any paint event, and then repaints where it differs from the
+// picture shown.
 void CachedScrollBar::sliderChange(SliderChange change) {
-    QScrollBar::sliderChange(change);
-    if (!pictureFits()) return;
-    const PictureKey key = keyOf(*this);
+    const std::optional<PictureKey> before = std::exchange(shown_, std::nullopt);
+    if (!pictureFits()) {
+        QScrollBar::sliderChange(change);
+        return;
+    }
+    const PictureKey now = key();
     auto& kept = pictures();
-    if (kept.contains(key)) return;
-    if (kept.size() >= MaxPictures) kept.clear();
-    drawingPicture_ = true;
-    kept.insert(key, grab());
-    drawingPicture_ = false;
+    auto after = kept.constFind(now);
+    if (after == kept.cend()) {
+        if (kept.size() >= MaxPictures) kept.clear();
+        drawingPicture_ = true;
+        after = kept.insert(now, grab().toImage());
+        drawingPicture_ = false;
+    }
+    shown_ = now;  // a repaint pending from before covers any other change
+    const auto old = before ? kept.constFind(*before) : kept.cend();
+    if (change == SliderValueChange && old != kept.cend() && sameBar(*before, now))
+        update(changedAreaOf(*before, *old, *after, now.value, orientation()));
+    else
+        QScrollBar::sliderChange(change);
 }
 
 void CachedScrollBar::paintEvent(QPaintEvent* event) {
     if (!drawingPicture_ && pictureFits()) {
+        const PictureKey now = key();
         const auto& kept = pictures();
-        if (const auto it = kept.constFind(keyOf(*this)); it != kept.cend()) {
-            QPainter(this).drawPixmap(0, 0, *it);
+        if (const auto it = kept.constFind(now); it != kept.cend()) {
+            QPainter(this).drawImage(0, 0, *it);
+            if ((QRegion(rect()) - event->region()).isEmpty()) shown_ = now;
             return;
         }
     }
+    if (!drawingPicture_) shown_.reset();
     QPainter(this).fillRect(rect(), palette().brush(backgroundRole()));
     QScrollBar::paintEvent(event);
 }

@@ -1,11 +1,48 @@
 // The widgets that repaint on every beat take shortcuts; they must look
 // exactly like the ordinary widgets they stand for.
 #include <QApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
 #include "console/CachedScrollBar.h"
+#include "console/ChangedArea.h"
 #include "console/NumberLabel.h"
+
+namespace {
+
+// What the window shows now, as the display server gets it: not drawn afresh.
+QImage onScreen(QWidget& window, const QRect& where) {
+    return window.screen()->grabWindow(window.winId(), where.x(), where.y(), where.width(), where.height()).toImage();
+}
+
+// The area of every repaint a widget gets.
+class PaintedArea : public QObject {
+public:
+    explicit PaintedArea(QWidget& w) { w.installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            last = 0;
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) last += r.width() * r.height();
+        }
+        return false;
+    }
+    int last = -1;
+};
+
+// A bar-like picture: grey, with a dark block between from and to along it.
+QImage barPicture(Qt::Orientation along, int from, int to, QImage::Format format = QImage::Format_RGB32) {
+    const QSize size = along == Qt::Horizontal ? QSize(200, 15) : QSize(15, 200);
+    QImage image(size, format);
+    image.fill(Qt::lightGray);
+    QPainter p(&image);
+    p.fillRect(along == Qt::Horizontal ? QRect(from, 2, to - from + 1, 11) : QRect(2, from, 11, to - from + 1), Qt::darkGray);
+    return image;
+}
+
+}  // namespace
 
 class RepaintWidgetsTest : public QObject {
     Q_OBJECT
@@ -76,6 +113,24 @@ private slots:
             QCOMPARE(a, b);
             QCOMPARE(window.grab(cached.geometry()).toImage(), window.grab(plain.geometry()).toImage());
         }
+        // On screen too, with repaints of only the parts that changed in
+        // between, some of them made before the last was painted.
+        for (int value : {10, 11, 200, 0, 255, 254, 128, 130, 128}) {
+            cached.setValue(value);
+            plain.setValue(value);
+            if (value == 200 || value == 255) continue;
+            QApplication::processEvents();
+            QCOMPARE(onScreen(window, cached.geometry()), plain.grab().toImage());
+            QCOMPARE(onScreen(window, plain.geometry()), plain.grab().toImage());
+        }
+        // A small move repaints the handle's old and new places, not the whole bar.
+        PaintedArea painted(cached);
+        cached.setValue(130);
+        QApplication::processEvents();
+        QVERIFY(painted.last > 0);
+        QVERIFY2(painted.last < cached.width() * cached.height() / 3, qPrintable(QString::number(painted.last)));
+        plain.setValue(130);
+        QCOMPARE(onScreen(window, cached.geometry()), plain.grab().toImage());
         // A new colour is a new picture.
         QPalette red = window.palette();
         red.setColor(QPalette::Window, Qt::red);
@@ -87,6 +142,53 @@ private slots:
         cached.resize(cached.size() + QSize(o == Qt::Horizontal ? 40 : 0, o == Qt::Vertical ? 40 : 0));
         plain.resize(cached.size());
         QCOMPARE(cached.grab().toImage(), plain.grab().toImage());
+    }
+
+    void changedAreaCoversExactlyWhatDiffers_data() {
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<int>("fromBefore");
+        QTest::addColumn<int>("fromAfter");
+        QTest::addColumn<QRegion>("expected");  // along a horizontal bar; turned for a vertical one
+        QTest::newRow("same place") << int(Qt::Horizontal) << 40 << 40 << QRegion();
+        QTest::newRow("far move: old and new place")
+            << int(Qt::Horizontal) << 10 << 100 << (QRegion(10, 2, 21, 11) + QRegion(100, 2, 21, 11));
+        QTest::newRow("overlapping move: what is left and what is newly covered")
+            << int(Qt::Horizontal) << 10 << 20 << (QRegion(10, 2, 10, 11) + QRegion(31, 2, 10, 11));
+        QTest::newRow("a few pixels apart: joined") << int(Qt::Horizontal) << 10 << 34 << QRegion(10, 2, 45, 11);
+        QTest::newRow("vertical far move") << int(Qt::Vertical) << 10 << 100 << (QRegion(10, 2, 21, 11) + QRegion(100, 2, 21, 11));
+    }
+
+    void changedAreaCoversExactlyWhatDiffers() {
+        QFETCH(int, orientation);
+        QFETCH(int, fromBefore);
+        QFETCH(int, fromAfter);
+        QFETCH(QRegion, expected);
+        const auto o = static_cast<Qt::Orientation>(orientation);
+        if (o == Qt::Vertical) {
+            QRegion turned;
+            for (const QRect& r : expected) turned += QRect(r.y(), r.x(), r.height(), r.width());
+            expected = turned;
+        }
+        const QImage before = barPicture(o, fromBefore, fromBefore + 20), after = barPicture(o, fromAfter, fromAfter + 20);
+        QCOMPARE(changedArea(before, after, o), expected);
+        // Applying the change to the old picture gives the new one.
+        QImage patched = before;
+        QPainter p(&patched);
+        p.setClipRegion(changedArea(before, after, o));
+        p.drawImage(0, 0, after);
+        p.end();
+        QCOMPARE(patched, after);
+    }
+
+    void changedAreaIsEverywhereForPicturesThatDoNotMatch() {
+        const QImage a = barPicture(Qt::Horizontal, 10, 30);
+        const QImage longer = a.copy(0, 0, 220, 15);
+        QCOMPARE(changedArea(a, longer, Qt::Horizontal), QRegion(0, 0, 220, 15));
+        const QImage otherDepth = a.convertToFormat(QImage::Format_RGB16);
+        QCOMPARE(changedArea(a, otherDepth, Qt::Horizontal), QRegion(0, 0, 200, 15));
+        QImage sharp = a;
+        sharp.setDevicePixelRatio(2);
+        QCOMPARE(changedArea(a, sharp, Qt::Horizontal), QRegion(0, 0, 100, 8));
     }
 };
 
