@@ -28,6 +28,7 @@ namespace {
 class PaintCounter : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest) ++passes_;
         if (event->type() == QEvent::Paint) {
             auto* w = static_cast<QWidget*>(watched);
             const QString name = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName();
@@ -38,6 +39,7 @@ public:
         return false;
     }
     void print() const {
+        std::printf("  %ld paint passes of the window\n", passes_);
         std::vector<std::pair<long, QString>> rows;
         for (auto it = counts_.begin(); it != counts_.end(); ++it)
             rows.emplace_back(it.value().second, it.key() + QStringLiteral(" paints=") + QString::number(it.value().first));
@@ -48,6 +50,7 @@ public:
 
 private:
     QMap<QString, std::pair<long, long>> counts_;
+    long passes_ = 0;
 };
 
 double cpuSeconds(int who) {
