@@ -28,8 +28,10 @@ namespace {
 class PaintCounter : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::UpdateRequest) ++passes_;
         if (event->type() == QEvent::Paint) {
+            // The paint events of one pass come in one burst.
+            if (!sinceLastPaint_.isValid() || sinceLastPaint_.nsecsElapsed() > 1'000'000) ++passes_;
+            sinceLastPaint_.start();
             auto* w = static_cast<QWidget*>(watched);
             const QString name = QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') + w->objectName();
             auto& entry = counts_[name];
@@ -51,6 +53,7 @@ public:
 private:
     QMap<QString, std::pair<long, long>> counts_;
     long passes_ = 0;
+    QElapsedTimer sinceLastPaint_;
 };
 
 double cpuSeconds(int who) {
