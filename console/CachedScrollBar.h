@@ -16,11 +16,6 @@ class CachedScrollBar : public QScrollBar {
 public:
     explicit CachedScrollBar(Qt::Orientation orientation, QWidget* parent = nullptr);
 
-protected:
-    void sliderChange(SliderChange change) override;
-    void paintEvent(QPaintEvent* event) override;
-
-public:
     // Everything a picture depends on.
     struct PictureKey {
         int orientation, minimum, maximum, pageStep, value, width, height, ratioPercent, backgroundRole;
@@ -29,6 +24,10 @@ public:
         const void* style;
         bool operator==(const PictureKey&) const = default;
     };
+
+protected:
+    void sliderChange(SliderChange change) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool pictureFits() const;
