@@ -3,53 +3,96 @@
 #include <QEvent>
 #include <QHash>
 #include <QPainter>
+#include <QStyle>
 
 namespace {
 
-// One table a font, for the window thread's lifetime: 27 level labels
-// showing a fade meet every level within seconds, each laid out once.
-NumberLabel::LaidOut& tableFor(const QFont& font) {
-    static QHash<QString, NumberLabel::LaidOut> tables;
-    return tables[font.key()];
+// Everything a picture depends on.
+struct Look {
+    QString text;
+    int width, height, alignment, left, top, right, bottom, ratioPercent, foregroundRole, backgroundRole;
+    bool enabled;
+    qint64 palette;
+    QString font;
+    const void* style;
+    bool operator==(const Look&) const = default;
+};
+
+size_t qHash(const Look& l, size_t seed = 0) {
+    return qHashMulti(seed, l.text, l.width, l.height, l.alignment, l.left, l.top, l.right, l.bottom, l.ratioPercent,
+                      l.foregroundRole, l.backgroundRole, l.enabled, l.palette, l.font, l.style);
+}
+
+// For the window thread's lifetime: 27 level labels showing a fade meet every
+// level within seconds. About 2 KB a picture; emptied when full, which labels
+// of one or two looks never reach.
+constexpr qsizetype MaxPictures = 4096;
+QHash<Look, QImage>& pictures() {
+    static QHash<Look, QImage> kept;
+    return kept;
 }
 
 }  // namespace
 
-NumberLabel::NumberLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+NumberLabel::NumberLabel(const QString& text, QWidget* parent) : QLabel(text, parent), fontKey_(font().key()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void NumberLabel::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange) laidOut_ = nullptr;
+    if (event->type() == QEvent::FontChange) fontKey_ = font().key();
     QLabel::changeEvent(event);
 }
 
+// A short plain text laid out in the contents rectangle; anything else is
+// drawn by the label itself each time.
+bool NumberLabel::keepsPictures() const {
+    const QString& shown = text();
+    return !shown.isEmpty() && shown.size() <= 4 && !shown.startsWith(QLatin1Char('<')) && frameWidth() == 0 &&
+           margin() == 0 && indent() < 0 && !wordWrap() && pixmap().isNull();
+}
+
+// The background, then the text as a plain label draws it.
+QImage NumberLabel::drawPicture() const {
+    const QBrush background = palette().brush(backgroundRole());
+    const qreal ratio = devicePixelRatioF();
+    QImage picture(size() * ratio, background.isOpaque() ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setFont(font());
+    p.fillRect(rect(), background);
+    style()->drawItemText(&p, contentsRect(), QStyle::visualAlignment(layoutDirection(), alignment()), palette(),
+                          isEnabled(), text(), foregroundRole());
+    return picture;
+}
+
 void NumberLabel::paintEvent(QPaintEvent* event) {
-    QPainter p(this);
-    p.fillRect(rect(), palette().brush(backgroundRole()));
-    bool isNumber = false;
-    const int number = text().toInt(&isNumber);
-    if (!isNumber || number < 0 || number > 999 || frameWidth() != 0) {
-        p.end();
+    if (!keepsPictures()) {
+        QPainter(this).fillRect(rect(), palette().brush(backgroundRole()));
         QLabel::paintEvent(event);
         return;
     }
-    if (laidOut_ == nullptr) laidOut_ = &tableFor(font());
-    auto [it, made] = laidOut_->try_emplace(number, text());
-    QStaticText& laid = it->second;
-    if (made) {
-        laid.setTextFormat(Qt::PlainText);
-        laid.prepare(QTransform(), font());
+    const QMargins m = contentsMargins();
+    const Look look{text(),
+                    width(),
+                    height(),
+                    static_cast<int>(QStyle::visualAlignment(layoutDirection(), alignment())),
+                    m.left(),
+                    m.top(),
+                    m.right(),
+                    m.bottom(),
+                    qRound(devicePixelRatioF() * 100),
+                    foregroundRole(),
+                    backgroundRole(),
+                    isEnabled(),
+                    palette().cacheKey(),
+                    fontKey_,
+                    style()};
+    auto& kept = pictures();
+    auto it = kept.constFind(look);
+    if (it == kept.cend()) {
+        if (kept.size() >= MaxPictures) kept.clear();
+        it = kept.insert(look, drawPicture());
     }
-    const QSizeF size = laid.size();
-    const QRect box = contentsRect();
-    const Qt::Alignment a = alignment();
-    qreal x = box.left();
-    if (a & Qt::AlignRight) x = box.right() + 1 - size.width();
-    else if (a & Qt::AlignHCenter) x = box.left() + (box.width() - size.width()) / 2;
-    qreal y = box.top();
-    if (a & Qt::AlignBottom) y = box.bottom() + 1 - size.height();
-    else if (a & Qt::AlignVCenter) y = box.top() + (box.height() - size.height()) / 2;
-    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
-    p.drawStaticText(QPointF(x, y), laid);
+    QPainter(this).drawImage(0, 0, *it);
 }

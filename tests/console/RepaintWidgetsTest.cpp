@@ -1,6 +1,7 @@
 // The widgets that repaint on every beat take shortcuts; they must look
 // exactly like the ordinary widgets they stand for.
 #include <QApplication>
+#include <functional>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -70,11 +71,24 @@ private slots:
             // Drawn within the window, as on screen: the background is its own.
             QCOMPARE(window.grab(number.geometry()).toImage(), window.grab(plain.geometry()).toImage());
         }
-        number.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        plain.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        number.setText(QStringLiteral("42"));
-        plain.setText(QStringLiteral("42"));
-        QCOMPARE(number.grab().toImage(), plain.grab().toImage());
+        // A picture kept for one look never stands for another.
+        const auto both = [&](const std::function<void(QLabel&)>& change) {
+            change(number);
+            change(plain);
+            QCOMPARE(number.grab().toImage(), plain.grab().toImage());
+        };
+        both([](QLabel& l) { l.setAlignment(Qt::AlignLeft | Qt::AlignTop); });
+        both([](QLabel& l) { l.setText(QStringLiteral("42")); });
+        both([](QLabel& l) { l.setPalette(QPalette(Qt::yellow)); });
+        both([](QLabel& l) { l.setStyleSheet(QStringLiteral("color: blue")); });
+        both([](QLabel& l) {
+            QFont bold = l.font();
+            bold.setBold(true);
+            l.setFont(bold);
+        });
+        both([](QLabel& l) { l.setEnabled(false); });
+        both([](QLabel& l) { l.setMargin(3); });
+        both([](QLabel& l) { l.setText(QStringLiteral("042")); });
     }
 
     void scrollBarLooksLikeTheStylesOwnAtEveryValue_data() {
