@@ -1,11 +1,11 @@
 #include "console/CachedScrollBar.h"
 
-#include <QHash>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyle>
 #include <utility>
 
+#include "console/BoundedCache.h"
 #include "console/ChangedArea.h"
 
 using PictureKey = CachedScrollBar::PictureKey;
@@ -19,12 +19,10 @@ size_t qHash(const PictureKey& k, size_t seed = 0) {
 
 namespace {
 
-// Shared by all bars; about 20 KB a picture. Emptied when full, which a
-// console with faders of one or two lengths never reaches. Kept as images:
-// a new value compares its picture with the old one pixel by pixel.
-constexpr qsizetype MaxPictures = 1024;
-QHash<PictureKey, QImage>& pictures() {
-    static QHash<PictureKey, QImage> kept;
+// Shared by all bars; about 16 KB a picture. Kept as images: a new value
+// compares its picture with the old one pixel by pixel.
+BoundedCache<PictureKey, QImage, 1024>& pictures() {
+    static BoundedCache<PictureKey, QImage, 1024> kept;
     return kept;
 }
 
@@ -46,14 +44,9 @@ size_t qHash(const Move& m, size_t seed = 0) {
     return qHashMulti(seed, m.from, m.to);
 }
 
-constexpr qsizetype MaxMoves = 8192;
-
 QRegion changedAreaOf(const PictureKey& from, const QImage& before, const QImage& after, int to, Qt::Orientation o) {
-    static QHash<Move, QRegion> known;
-    const Move move{from, to};
-    if (const auto it = known.constFind(move); it != known.cend()) return *it;
-    if (known.size() >= MaxMoves) known.clear();
-    return *known.insert(move, changedArea(before, after, o));
+    static BoundedCache<Move, QRegion, 8192> known;
+    return known.findOrMake({from, to}, [&] { return changedArea(before, after, o); });
 }
 
 }  // namespace
@@ -92,18 +85,16 @@ void CachedScrollBar::sliderChange(SliderChange change) {
         return;
     }
     const PictureKey now = key();
-    auto& kept = pictures();
-    auto after = kept.constFind(now);
-    if (after == kept.cend()) {
-        if (kept.size() >= MaxPictures) kept.clear();
+    const QImage& after = pictures().findOrMake(now, [this] {
         drawingPicture_ = true;
-        after = kept.insert(now, grab().toImage());
+        QImage picture = grab().toImage();
         drawingPicture_ = false;
-    }
+        return picture;
+    });
     shown_ = now;  // a repaint pending from before covers any other change
-    const auto old = before ? kept.constFind(*before) : kept.cend();
-    if (change == SliderValueChange && old != kept.cend() && sameBar(*before, now))
-        update(changedAreaOf(*before, *old, *after, now.value, orientation()));
+    const QImage* old = before ? pictures().find(*before) : nullptr;
+    if (change == SliderValueChange && old && sameBar(*before, now))
+        update(changedAreaOf(*before, *old, after, now.value, orientation()));
     else
         QScrollBar::sliderChange(change);
 }
@@ -111,9 +102,8 @@ void CachedScrollBar::sliderChange(SliderChange change) {
 void CachedScrollBar::paintEvent(QPaintEvent* event) {
     if (!drawingPicture_ && pictureFits()) {
         const PictureKey now = key();
-        const auto& kept = pictures();
-        if (const auto it = kept.constFind(now); it != kept.cend()) {
-            QPainter(this).drawImage(0, 0, *it);
+        if (const QImage* picture = pictures().find(now)) {
+            QPainter(this).drawImage(0, 0, *picture);
             if ((QRegion(rect()) - event->region()).isEmpty()) shown_ = now;
             return;
         }

@@ -6,24 +6,27 @@
 
 #include "output/OutputControls.h"
 
+namespace {
+
+// The atomic takes the state's value now and on every change.
+void mirror(BoolState& state, std::atomic<bool>& atomic) {
+    atomic.store(state.value(), std::memory_order_relaxed);
+    QObject::connect(&state, &BoolState::changed, &state, [&atomic](bool on) { atomic.store(on, std::memory_order_relaxed); });
+}
+
+}  // namespace
+
 void ControlStates::mirrorInto(orv::OutputControls& controls) {
-    constexpr auto relaxed = std::memory_order_relaxed;
-    controls.blackout.store(blackout.value(), relaxed);
-    controls.macroOut.store(macroOut.value(), relaxed);
-    controls.manualMode.store(manual.value(), relaxed);
-    controls.playing.store(playing.value(), relaxed);
-    controls.crossfadeMode.store(static_cast<orv::CrossfadeMode>(crossfade.value()), relaxed);
-    QObject::connect(&crossfade, &ChoiceState::changed, &crossfade,
-                     [&controls](int mode) { controls.crossfadeMode.store(static_cast<orv::CrossfadeMode>(mode), relaxed); });
-    for (std::size_t k = 0; k < pictures.size(); ++k) {
-        auto& checked = controls.pictureChecked[k];
-        checked.store(pictures[k].value(), relaxed);
-        QObject::connect(&pictures[k], &BoolState::changed, &pictures[k], [&checked](bool on) { checked.store(on, relaxed); });
-    }
-    QObject::connect(&blackout, &BoolState::changed, &blackout, [&controls](bool on) { controls.blackout.store(on, relaxed); });
-    QObject::connect(&macroOut, &BoolState::changed, &macroOut, [&controls](bool on) { controls.macroOut.store(on, relaxed); });
-    QObject::connect(&manual, &BoolState::changed, &manual, [&controls](bool on) { controls.manualMode.store(on, relaxed); });
-    QObject::connect(&playing, &BoolState::changed, &playing, [&controls](bool on) { controls.playing.store(on, relaxed); });
+    mirror(blackout, controls.blackout);
+    mirror(macroOut, controls.macroOut);
+    mirror(manual, controls.manualMode);
+    mirror(playing, controls.playing);
+    for (std::size_t k = 0; k < pictures.size(); ++k) mirror(pictures[k], controls.pictureChecked[k]);
+    const auto storeMode = [&controls](int mode) {
+        controls.crossfadeMode.store(static_cast<orv::CrossfadeMode>(mode), std::memory_order_relaxed);
+    };
+    storeMode(crossfade.value());
+    QObject::connect(&crossfade, &ChoiceState::changed, &crossfade, storeMode);
 }
 
 void bindButton(QAbstractButton* button, BoolState& state) {

@@ -1,9 +1,10 @@
 #include "console/NumberLabel.h"
 
 #include <QEvent>
-#include <QHash>
 #include <QPainter>
 #include <QStyle>
+
+#include "console/BoundedCache.h"
 
 namespace {
 
@@ -24,11 +25,9 @@ size_t qHash(const Look& l, size_t seed = 0) {
 }
 
 // For the window thread's lifetime: 27 level labels showing a fade meet every
-// level within seconds. About 2 KB a picture; emptied when full, which labels
-// of one or two looks never reach.
-constexpr qsizetype MaxPictures = 4096;
-QHash<Look, QImage>& pictures() {
-    static QHash<Look, QImage> kept;
+// level within seconds. About 2 KB a picture.
+BoundedCache<Look, QImage, 4096>& pictures() {
+    static BoundedCache<Look, QImage, 4096> kept;
     return kept;
 }
 
@@ -88,11 +87,5 @@ void NumberLabel::paintEvent(QPaintEvent* event) {
                     palette().cacheKey(),
                     fontKey_,
                     style()};
-    auto& kept = pictures();
-    auto it = kept.constFind(look);
-    if (it == kept.cend()) {
-        if (kept.size() >= MaxPictures) kept.clear();
-        it = kept.insert(look, drawPicture());
-    }
-    QPainter(this).drawImage(0, 0, *it);
+    QPainter(this).drawImage(0, 0, pictures().findOrMake(look, [this] { return drawPicture(); }));
 }
