@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     ShownConsole console;
     TBaseForm& form = console.form;
     FaderPage& page = form.faderPage();
-    page.TimerDataDmxToDsp->stop();  // driven by hand below
+    page.followDisplayClock(false);  // driven by hand below
     auto& image = form.image();
     auto& colours = form.colorEdit();
 
@@ -103,7 +103,6 @@ int main(int argc, char** argv) {
     measure("beat", refreshes, nextScene, [&] { form.ReturnPageControlAll(); });
 
     ScenePlayGroup& play = form.scenePlay();
-    play.TimerColorLentaTempa->stop();
     bool lit = false;
     measure("lamp", refreshes, [](int) {}, [&] {
         lit = !lit;

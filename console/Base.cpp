@@ -189,6 +189,7 @@ void TBaseForm::buildLayout() {
         return true;
     };
     playHooks.showChannelColour = [this](int channel) { faderPage_->UstColorEditOne(channel); };
+    playHooks.displayRefresh = [this] { faderPage_->displayTick(); };
     scenePlay_ = new ScenePlayGroup(core_, *engine_, states_, std::move(playHooks), central);
 
     auto* utility = new QGroupBox(QStringLiteral(" Установки каналов и Клавиатуры  "), central);

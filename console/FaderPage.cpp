@@ -56,10 +56,16 @@ FaderPage::FaderPage(orv::ConsoleCore& core, orv::OutputEngine& engine, ControlS
     buildStrips();
     buildButtons();
 
+    // The refresh runs on the output tick's display clock (the main window
+    // passes its ticks on), so that it shares a beat's repaint; this timer
+    // only holds the interval.
+    static_assert(orv::OutputEngine::DisplayTicks * orv::OutputPeriod == RefreshMs);
     TimerDataDmxToDsp = named(new QTimer(this), QStringLiteral("TimerDataDmxToDsp"));
     TimerDataDmxToDsp->setInterval(RefreshMs);
-    connect(TimerDataDmxToDsp, &QTimer::timeout, this, &FaderPage::TimerDataDmxToDspTimer);
-    TimerDataDmxToDsp->start();
+}
+
+void FaderPage::displayTick() {
+    if (followsDisplayClock_) TimerDataDmxToDspTimer();
 }
 
 void FaderPage::buildStrips() {

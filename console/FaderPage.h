@@ -84,6 +84,10 @@ public:
     void UstColorEditOne(int channel);
     void SaveEditAll();
     void TimerDataDmxToDspTimer();
+    // The display clock's tick: the refresh, unless a measurement or a test
+    // drives it by hand.
+    void displayTick();
+    void followDisplayClock(bool on) { followsDisplayClock_ = on; }
     void setLevels(std::uint8_t level);  // SpeedButtonVis0/127/255
     void invertGroup(int first);         // strips first..first+4, 1-based
 
@@ -113,6 +117,7 @@ private:
     QHBoxLayout* header_ = nullptr;
     int offset_ = 0;
     int refreshPhase_ = 1;
+    bool followsDisplayClock_ = true;
     std::array<QColor, orv::StripCount> shownNameColour_{};
     std::array<int, orv::StripCount> shownGobo_ = filledWith(-1);  // picture index each strip shows
 

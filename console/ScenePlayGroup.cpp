@@ -109,18 +109,19 @@ ScenePlayGroup::ScenePlayGroup(orv::ConsoleCore& core, orv::OutputEngine& engine
     TimerSeqveser = named(new QTimer(this), "TimerSeqveser");
     TimerSeqveser->setInterval(1000);
     engine_.beatClock().restart(1000, std::chrono::steady_clock::now());
-    auto* beats = new QSocketNotifier(engine_.beatNotifier().fd(), QSocketNotifier::Read, this);
-    connect(beats, &QSocketNotifier::activated, this, &ScenePlayGroup::beatLanded);
+    auto* ticks = new QSocketNotifier(engine_.displayNotifier().fd(), QSocketNotifier::Read, this);
+    connect(ticks, &QSocketNotifier::activated, this, &ScenePlayGroup::displayTicked);
     connect(CheckBoxAudio1, &QCheckBox::toggled, this, [this](bool on) {
         engine_.controls().audioGate.store(on, std::memory_order_relaxed);
     });
+    // The flash is timed on the display clock, so that it ends in the same
+    // repaint as a beat or a refresh; this timer only holds its length.
     TimerColorLentaTempa = named(new QTimer(this), "TimerColorLentaTempa");
     TimerColorLentaTempa->setInterval(LampFlashMs);
     TimerColorLentaTempa->setSingleShot(true);
     TimerShouClock = named(new QTimer(this), "TimerShouClock");
     TimerShouClock->setInterval(1000);
 
-    connect(TimerColorLentaTempa, &QTimer::timeout, this, &ScenePlayGroup::TimerColorLentaTempaTimer);
     connect(TimerShouClock, &QTimer::timeout, this, &ScenePlayGroup::TimerShouClockTimer);
     connect(ScrollBarStep, &QScrollBar::valueChanged, this, &ScenePlayGroup::ScrollBarStepChange);
     connect(ScrollBarTemp, &QScrollBar::valueChanged, this, &ScenePlayGroup::ScrollBarTempChange);
@@ -261,8 +262,8 @@ void ScenePlayGroup::ScrollBarTempChange(int position) {
     TempStatus();
 }
 
-void ScenePlayGroup::flashBeatLamp() {
-    TimerColorLentaTempa->start();
+void ScenePlayGroup::flashBeatLamp(std::int64_t litNs) {
+    flashLitNs_ = litNs;
     const auto& controls = engine_.controls();
     QColor lamp = controls.blackout.load(std::memory_order_relaxed) ? QColor(0, 0, 0) : QColor(0, 255, 0);
     if (controls.macroOut.load(std::memory_order_relaxed)) lamp = QColor(255, 0, 0);
@@ -277,15 +278,23 @@ void ScenePlayGroup::afterAdvance(bool wrapped) {
 }
 
 void ScenePlayGroup::TimerSeqveserTimer() {
-    flashBeatLamp();
+    flashBeatLamp(std::chrono::steady_clock::now().time_since_epoch().count());
     if (CheckBoxAudio1->isChecked() && !audioTrigger) return;
     if (!playing()) return;
     audioTrigger = false;
     afterAdvance(orv::playBeat(core_.image(), engine_.steps(), TimerSeqveser->interval()).wrapped);
 }
 
+void ScenePlayGroup::displayTicked() {
+    engine_.displayNotifier().drain();
+    beatLanded();
+    const std::int64_t tickNs = engine_.displayTickNs();
+    if (flashLitNs_ && tickNs - *flashLitNs_ >= std::chrono::nanoseconds(std::chrono::milliseconds(LampFlashMs)).count())
+        TimerColorLentaTempaTimer();
+    if (hooks_.displayRefresh) hooks_.displayRefresh();
+}
+
 void ScenePlayGroup::beatLanded() {
-    engine_.beatNotifier().drain();
     const orv::OutputEngine::BeatNews news = engine_.lastBeat();
     if (news.beats == beatsSeen_) return;
     beatsSeen_ = news.beats;
@@ -293,12 +302,13 @@ void ScenePlayGroup::beatLanded() {
     ++lateness_.beats;
     if (late > std::chrono::nanoseconds(std::chrono::milliseconds(orv::OutputPeriod)).count()) ++lateness_.lateByATick;
     lateness_.worstNs = std::max(lateness_.worstNs, late);
-    flashBeatLamp();
+    flashBeatLamp(news.landedNs);
     if (news.advanced) afterAdvance(news.wrapped);
 }
 
 void ScenePlayGroup::TimerColorLentaTempaTimer() {
     TimerColorLentaTempa->stop();
+    flashLitNs_.reset();
     ShapeTempClikc->setColor(palette().color(QPalette::Button));
 }
 

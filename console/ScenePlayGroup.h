@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QToolButton>
 #include <functional>
+#include <optional>
 
 #include "output/Sequencer.h"
 
@@ -43,6 +44,7 @@ public:
         std::function<void()> everySecond;              // the interface status, with the show clock
         std::function<bool()> conveyorAtWrap;           // the conveyor's turn when the show wraps; true if it loaded a show
         std::function<void(int)> showChannelColour;     // a channel's colour was edited ("Цвет канала")
+        std::function<void()> displayRefresh;           // the levels' refresh on the display clock (may be empty)
     };
 
     ScenePlayGroup(orv::ConsoleCore& core, orv::OutputEngine& engine, ControlStates& states, Hooks hooks,
@@ -88,6 +90,10 @@ public:
     // A beat handled wholly on the window thread: the lamp, then (playing)
     // the move, the step table, the conveyor and the refresh.
     void TimerSeqveserTimer();
+    // The output tick's display clock (every 100 ms, and on every beat's
+    // tick): a landed beat is taken up, the lamp's flash ends when its time
+    // is up, and the levels are refreshed, all for one repaint.
+    void displayTicked();
     // A beat that has landed on the output tick (the move and the step table
     // are done there): the lamp, the conveyor on a wrap and the refresh.
     void beatLanded();
@@ -118,11 +124,12 @@ signals:
 private:
     QWidget* buildSequencerPage();
     void setPlaying(bool on);
-    void flashBeatLamp();
+    void flashBeatLamp(std::int64_t litNs);  // steady-clock time the flash starts
     void afterAdvance(bool wrapped);
 
     BeatLateness lateness_;
     std::uint64_t beatsSeen_ = 0;
+    std::optional<std::int64_t> flashLitNs_;  // the lamp is lit
 
     orv::ConsoleCore& core_;
     orv::OutputEngine& engine_;

@@ -10,12 +10,20 @@ void OutputEngine::startTick(bool wantRealtime) {
 }
 
 void OutputEngine::tick(PeriodicTicker::Clock::time_point tickTime) {
-    if (beat_.due(tickTime)) landBeat(tickTime);
+    const bool beat = beat_.due(tickTime);
+    if (beat) landBeat(tickTime);
     assembler_.SborDmxStroki();
     assembler_.ManualDmx();
     BlankBlackOut();
     SendToUsb();
     ticks_.fetch_add(1, std::memory_order_relaxed);
+    // One notification for the beat and the refresh: two would let the window
+    // wake, and repaint, between them.
+    if (beat || ++ticksSinceDisplay_ >= DisplayTicks) {
+        ticksSinceDisplay_ = 0;
+        displayTickNs_.store(tickTime.time_since_epoch().count(), std::memory_order_relaxed);
+        displayNotifier_.notify();
+    }
 }
 
 void OutputEngine::clearFrame() {
@@ -42,7 +50,8 @@ void OutputEngine::SendToUsb() {
 
 // The scene change of a due beat lands on this very tick: the move and the
 // step table are plain arithmetic on the image; the window thread is told
-// afterwards and does the rest of the beat (lamp, conveyor, refresh).
+// at the end of the tick and does the rest of the beat (lamp, conveyor,
+// refresh).
 void OutputEngine::landBeat(PeriodicTicker::Clock::time_point tickTime) {
     constexpr auto relaxed = std::memory_order_relaxed;
     std::uint8_t flags = 0;
@@ -58,7 +67,6 @@ void OutputEngine::landBeat(PeriodicTicker::Clock::time_point tickTime) {
     beatFlags_.store(flags, relaxed);
     beatLandedNs_.store(tickTime.time_since_epoch().count(), relaxed);
     beats_.fetch_add(1, std::memory_order_release);
-    beatNotifier_.notify();
 }
 
 OutputEngine::BeatNews OutputEngine::lastBeat() const {

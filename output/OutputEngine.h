@@ -1,6 +1,7 @@
 // The output tick: every OutputPeriod ms it assembles the frame, blinks the
 // blackout button (handed to the window thread), lets the 3D view follow
-// the frame and sends it to the interface.
+// the frame and sends it to the interface. It also keeps the window's
+// display clock, so that a beat and the display refresh wake the window once.
 #pragma once
 
 #include <array>
@@ -62,7 +63,15 @@ public:
     // The sequencer's beat: its clock (the window sets the tempo there) and
     // the news of each landed beat, handed to the window thread.
     BeatClock& beatClock() { return beat_; }
-    TickNotifier& beatNotifier() { return beatNotifier_; }
+
+    // The window's display clock: the notifier fires on every tick a beat
+    // lands on and otherwise every DisplayTicks ticks, so the display never
+    // waits longer than DisplayTicks ticks and a beat, its lamp and the level
+    // refresh share one wake-up and one repaint.
+    static constexpr int DisplayTicks = 2;
+    TickNotifier& displayNotifier() { return displayNotifier_; }
+    // Steady-clock time of the tick that last fired the display clock.
+    std::int64_t displayTickNs() const { return displayTickNs_.load(std::memory_order_relaxed); }
     struct BeatNews {
         std::uint64_t beats = 0;    // beats landed since start
         bool advanced = false;      // the last beat moved the scene
@@ -100,7 +109,9 @@ private:
     std::atomic<bool> blackoutVisible_{true};
     std::atomic<std::uint64_t> ticks_{0};
     BeatClock beat_;
-    TickNotifier beatNotifier_;
+    TickNotifier displayNotifier_;
+    int ticksSinceDisplay_ = 0;  // the tick's own
+    std::atomic<std::int64_t> displayTickNs_{0};
     // Last landed beat: bit 0 advanced, bit 1 wrapped; the count goes last.
     std::atomic<std::uint8_t> beatFlags_{0};
     std::atomic<std::int64_t> beatLandedNs_{0};

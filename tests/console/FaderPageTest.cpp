@@ -241,7 +241,7 @@ private slots:
 
     void slowRefreshUpdatesThreeLabelsAPhase() {
         TBaseForm& f = start();
-        page().TimerDataDmxToDsp->stop();
+        page().followDisplayClock(false);
         page().SpeedButtonLevel255->setChecked(false);
         for (int c = 1; c <= 27; ++c) f.image().DataWrite(0, static_cast<std::uint8_t>(c), 9);
         QTRY_COMPARE_WITH_TIMEOUT(f.engine().outputFrame().get(27), 9, 2000);

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "console/ColorShape.h"
 #include "console/ControlState.h"
 #include "console/FaderPage.h"
 #include "console/SceneCommands.h"
@@ -40,7 +41,8 @@ private:
                                  calls << "conveyor";
                                  return false;
                              },
-                             [this](int channel) { calls << QStringLiteral("colour:%1").arg(channel); }}};
+                             [this](int channel) { calls << QStringLiteral("colour:%1").arg(channel); },
+                             [this] { calls << "displayRefresh"; }}};
         Fixture() {
             states.mirrorInto(engine.controls());
             // Wired as the main window wires them.
@@ -103,6 +105,42 @@ private slots:
         QVERIFY(f.play.SpeedButtonPlay->isChecked());
         page.TimerDataDmxToDspTimer();
         QVERIFY(f.play.SpeedButtonStop->isChecked());
+    }
+
+    // The output tick drives the window's display: each of its ticks takes up
+    // a landed beat, ends the lamp's flash once it has lasted its time, and
+    // refreshes the levels, in that order and in one go.
+    void aBeatItsLampAndTheRefreshShareTheDisplayClock() {
+        using namespace std::chrono;
+        Fixture f;
+        const QColor off = f.play.palette().color(QPalette::Button);
+        const auto t0 = steady_clock::now();
+        const auto at = [&](int n) { return t0 + milliseconds(orv::OutputPeriod * n); };
+        const auto tick = [&](int n) {  // a tick on the clock's turn, as the notifier hands it over
+            f.engine.tick(at(n));
+            f.play.displayTicked();
+        };
+        f.engine.beatClock().restart(1000, t0 - seconds(1));  // a beat on tick 0, the next a second on
+        tick(0);
+        QCOMPARE(f.play.ShapeTempClikc->color(), QColor(0, 255, 0));
+        QCOMPARE(f.calls, QStringList{"displayRefresh"});  // stopped: the beat moves nothing
+        f.engine.tick(at(1));  // not the clock's turn
+        tick(2);  // 100 ms after the beat
+        QCOMPARE(f.play.ShapeTempClikc->color(), off);
+        QCOMPARE(f.calls, (QStringList{"displayRefresh", "displayRefresh"}));
+
+        f.calls.clear();
+        f.play.ModePlay();
+        f.engine.beatClock().restart(100, at(2));  // beats on ticks 4, 6, ...
+        f.calls.clear();
+        f.engine.tick(at(3));
+        tick(4);
+        QCOMPARE(f.core.image().currentScene(), 1);
+        QCOMPARE(f.calls, (QStringList{"refresh", "displayRefresh"}));  // the page follows, then the levels
+        f.engine.tick(at(5));
+        tick(6);  // a beat every 100 ms keeps the lamp lit
+        QCOMPARE(f.play.ShapeTempClikc->color(), QColor(0, 255, 0));
+        QCOMPARE(f.core.image().currentScene(), 2);
     }
 
     void movingPastTheLastSceneAddsACopyOnlyWithAutoAdd() {

@@ -360,7 +360,6 @@ private slots:
         auto& controls = f.engine().controls();
         play.TimerSeqveserTimer();
         QCOMPARE(play.ShapeTempClikc->color(), QColor(0, 255, 0));
-        QVERIFY(play.TimerColorLentaTempa->isActive());
         QTRY_COMPARE_WITH_TIMEOUT(play.ShapeTempClikc->color(), play.palette().color(QPalette::Button), 1000);
         controls.blackout.store(true);
         play.TimerSeqveserTimer();

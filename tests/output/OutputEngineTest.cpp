@@ -144,6 +144,34 @@ TEST_F(Engine, AFullRangeGlideTakesWholeStepsAndStopsWhereTheStepTableLeavesIt) 
     EXPECT_EQ(slot1Over(engine, t0, 8), (std::vector<int>{0, 127, 254, 127, 0, 0, 0, 127}));
 }
 
+// The window's display clock fires every second tick, and on the tick a beat
+// lands on, counting again from there: a beat and a refresh never come as two
+// wake-ups a tick apart, and the display never waits more than two ticks.
+TEST_F(Engine, TheDisplayClockFiresEverySecondTickAndWithEachBeat) {
+    const auto t0 = BeatClock::Clock::time_point{} + std::chrono::hours(1);
+    const auto at = [&](int tick) { return t0 + std::chrono::milliseconds(OutputPeriod * tick); };
+    engine.beatClock().restart(1000, at(3) - std::chrono::seconds(1));  // beats on ticks 3, 23, ...
+    engine.displayNotifier().drain();
+    std::vector<int> fired;
+    for (int tick = 0; tick < 10; ++tick) {
+        engine.tick(at(tick));
+        if (engine.displayNotifier().drain()) {
+            fired.push_back(tick);
+            EXPECT_EQ(engine.displayTickNs(), at(tick).time_since_epoch().count());
+        }
+    }
+    EXPECT_EQ(fired, (std::vector<int>{1, 3, 5, 7, 9}));  // tick 3's beat lands on the clock's own turn
+
+    engine.beatClock().restart(1000, at(12) - std::chrono::seconds(1));  // a beat a tick after the clock's turn
+    fired.clear();
+    for (int tick = 10; tick < 17; ++tick) {
+        engine.tick(at(tick));
+        if (engine.displayNotifier().drain()) fired.push_back(tick);
+    }
+    EXPECT_EQ(fired, (std::vector<int>{11, 12, 14, 16}));
+    EXPECT_EQ(engine.lastBeat().landedNs, at(12).time_since_epoch().count());
+}
+
 TEST_F(Engine, StoppedOrGatedBeatsAreHandedOverWithoutMovingTheShow) {
     image.set(param::LastScene, 3);
     const auto t0 = BeatClock::Clock::time_point{} + std::chrono::hours(1);
@@ -152,7 +180,7 @@ TEST_F(Engine, StoppedOrGatedBeatsAreHandedOverWithoutMovingTheShow) {
     EXPECT_EQ(image.currentScene(), 0);
     EXPECT_EQ(engine.lastBeat().beats, 2u);
     EXPECT_FALSE(engine.lastBeat().advanced);
-    EXPECT_TRUE(engine.beatNotifier().drain());
+    EXPECT_TRUE(engine.displayNotifier().drain());
 
     engine.controls().playing.store(true);
     engine.controls().audioGate.store(true);
