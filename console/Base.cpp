@@ -95,11 +95,11 @@ TBaseForm::TBaseForm(std::unique_ptr<ConsoleParts> own, ConsoleParts* parts, Dia
     TimerStatus->setInterval(StatusMessageMs);
     connect(TimerStatus, &QTimer::timeout, this, [this] { statusPanel0_->clear(); });
 
+    // The strobe's phase changes on the output tick's display clock, in the
+    // same wake-up as the display refresh; this timer only holds the interval.
     Timerstrob = new QTimer(this);
     Timerstrob->setObjectName(QStringLiteral("Timerstrob"));
     Timerstrob->setInterval(300);
-    connect(Timerstrob, &QTimer::timeout, this, [this] { stageFeed_.toggleStrobe(); });
-    Timerstrob->start();
 
     TimerAvtoSave = new QTimer(this);
     TimerAvtoSave->setObjectName(QStringLiteral("TimerAvtoSave"));
@@ -189,7 +189,7 @@ void TBaseForm::buildLayout() {
         return true;
     };
     playHooks.showChannelColour = [this](int channel) { faderPage_->UstColorEditOne(channel); };
-    playHooks.displayRefresh = [this] { faderPage_->displayTick(); };
+    playHooks.displayRefresh = [this] { displayTick(); };
     scenePlay_ = new ScenePlayGroup(core_, *engine_, states_, std::move(playHooks), central);
 
     auto* utility = new QGroupBox(QStringLiteral(" Установки каналов и Клавиатуры  "), central);
@@ -635,6 +635,15 @@ void TBaseForm::AboutItemClick() {
 
 void TBaseForm::HelpItemClick() {
     dialogs_->openHelp(QCoreApplication::applicationDirPath() + QStringLiteral("/Helporva.html"));
+}
+
+void TBaseForm::displayTick() {
+    faderPage_->displayTick();
+    const std::int64_t tickNs = engine_->displayTickNs();
+    if (tickNs - strobeToggledNs_ >= std::chrono::nanoseconds(std::chrono::milliseconds(Timerstrob->interval())).count()) {
+        strobeToggledNs_ = tickNs;
+        stageFeed_.toggleStrobe();
+    }
 }
 
 void TBaseForm::applyBlackoutBlink() {

@@ -233,6 +233,9 @@ private:
     void firstStart();
     void startTick();
     void applyBlackoutBlink();
+    // The output tick's display clock: the fader page's refresh and the 3D
+    // view's strobe phase.
+    void displayTick();
     void loadConveyorShow(const QString& path);
     void connectConveyor();
     void connectKeys();
@@ -252,6 +255,7 @@ private:
     orv::ColorEditData& colorEdit_ = core_.colorEdit();
     orv::FixtureTable& fixtures_ = core_.fixtures();
     orv::StageFeed& stageFeed_ = core_.stageFeed();
+    std::int64_t strobeToggledNs_ = 0;  // display-clock time of the strobe's last change
     orv::Conveyor& conveyorModel_ = core_.conveyor();
     orv::PictureEditSession& pictureSession_ = core_.pictureSession();
     ControlStates states_;

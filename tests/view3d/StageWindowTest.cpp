@@ -4,9 +4,12 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <chrono>
+#include <vector>
 
 #include "console/OptionsPage.h"
 #include "tests/console/ConsoleFixture.h"
+#include "output/OutputEngine.h"
 #include "view3d/FixturePlacement.h"
 #include "view3d/f3Dorva.h"
 
@@ -109,12 +112,26 @@ private slots:
         QCOMPARE(window.width(), 400);
     }
 
-    void theStrobeTimerRunsEvery300ms() {
+    // The strobe changes on the output tick's clock, every third display tick.
+    void theStrobeChangesEvery300ms() {
         auto* strobe = fx_.form->findChild<QTimer*>(QStringLiteral("Timerstrob"));
-        QVERIFY(strobe && strobe->isActive());
+        QVERIFY(strobe);
         QCOMPARE(strobe->interval(), 300);
-        const auto before = fx_.form->stageFeed().strobe();
-        QTRY_VERIFY_WITH_TIMEOUT(fx_.form->stageFeed().strobe() != before, 1000);
+        auto& engine = fx_.form->engine();
+        engine.stopTick();
+        engine.beatClock().restart(60000, std::chrono::steady_clock::now());  // no beat meanwhile
+        auto& feed = fx_.form->stageFeed();
+        const auto t0 = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+        std::vector<int> changes;
+        auto shown = feed.strobe();
+        for (int tick = 0; tick < 24; ++tick) {
+            engine.tick(t0 + std::chrono::milliseconds(orv::OutputPeriod * tick));
+            QCoreApplication::processEvents();
+            if (feed.strobe() != shown) changes.push_back(tick);
+            shown = feed.strobe();
+        }
+        QCOMPARE(changes.size(), std::size_t{4});  // 1.2 s of ticks
+        for (std::size_t i = 1; i < changes.size(); ++i) QCOMPARE(changes[i] - changes[i - 1], 6);
     }
 };
 
