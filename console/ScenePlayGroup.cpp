@@ -12,6 +12,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QSocketNotifier>
+#include <QCoreApplication>
 #include <QTimer>
 #include <chrono>
 #include <QToolButton>
@@ -291,6 +292,11 @@ void ScenePlayGroup::displayTicked() {
     const std::int64_t tickNs = engine_.displayTickNs();
     if (flashLitNs_ && tickNs - *flashLitNs_ >= std::chrono::nanoseconds(std::chrono::milliseconds(LampFlashMs)).count())
         TimerColorLentaTempaTimer();
+    // What the beat changed is painted before the levels change: the faders'
+    // moved handles and the row of levels together make a flush region of
+    // many scattered pieces, which Qt merges at a cost well above a second
+    // pass (about 0.7 against 1 in instructions a beat).
+    QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
     if (hooks_.displayRefresh) hooks_.displayRefresh();
 }
 
