@@ -189,7 +189,7 @@ void TBaseForm::buildLayout() {
         return true;
     };
     playHooks.showChannelColour = [this](int channel) { faderPage_->UstColorEditOne(channel); };
-    playHooks.displayRefresh = [this] { displayTick(); };
+    playHooks.everyDisplayTick = [this](std::int64_t tickNs) { displayTick(tickNs); };
     scenePlay_ = new ScenePlayGroup(core_, *engine_, states_, std::move(playHooks), central);
 
     auto* utility = new QGroupBox(QStringLiteral(" Установки каналов и Клавиатуры  "), central);
@@ -637,9 +637,8 @@ void TBaseForm::HelpItemClick() {
     dialogs_->openHelp(QCoreApplication::applicationDirPath() + QStringLiteral("/Helporva.html"));
 }
 
-void TBaseForm::displayTick() {
+void TBaseForm::displayTick(std::int64_t tickNs) {
     faderPage_->displayTick();
-    const std::int64_t tickNs = engine_->displayTickNs();
     if (tickNs - strobeToggledNs_ >= std::chrono::nanoseconds(std::chrono::milliseconds(Timerstrob->interval())).count()) {
         strobeToggledNs_ = tickNs;
         stageFeed_.toggleStrobe();

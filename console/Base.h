@@ -235,7 +235,7 @@ private:
     void applyBlackoutBlink();
     // The output tick's display clock: the fader page's refresh and the 3D
     // view's strobe phase.
-    void displayTick();
+    void displayTick(std::int64_t tickNs);
     void loadConveyorShow(const QString& path);
     void connectConveyor();
     void connectKeys();

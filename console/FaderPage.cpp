@@ -57,7 +57,7 @@ FaderPage::FaderPage(orv::ConsoleCore& core, orv::OutputEngine& engine, ControlS
     buildButtons();
 
     // The refresh runs on the output tick's display clock (the main window
-    // passes its ticks on), so that it shares a beat's repaint; this timer
+    // passes its ticks on), so that it shares a beat's wake-up; this timer
     // only holds the interval.
     static_assert(orv::OutputEngine::DisplayTicks * orv::OutputPeriod == RefreshMs);
     TimerDataDmxToDsp = named(new QTimer(this), QStringLiteral("TimerDataDmxToDsp"));

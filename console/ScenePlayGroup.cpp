@@ -1,22 +1,21 @@
 #include "console/ScenePlayGroup.h"
 
-#include <algorithm>
-
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSocketNotifier>
 #include <QStyle>
 #include <QTabWidget>
-#include <QSocketNotifier>
-#include <QCoreApplication>
 #include <QTimer>
-#include <chrono>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <chrono>
 
 #include "console/CachedScrollBar.h"
 #include "console/ChannelColourPage.h"
@@ -112,11 +111,22 @@ ScenePlayGroup::ScenePlayGroup(orv::ConsoleCore& core, orv::OutputEngine& engine
     engine_.beatClock().restart(1000, std::chrono::steady_clock::now());
     auto* ticks = new QSocketNotifier(engine_.displayNotifier().fd(), QSocketNotifier::Read, this);
     connect(ticks, &QSocketNotifier::activated, this, &ScenePlayGroup::displayTicked);
+    // A stopped show's display runs on this clock instead; each beat restarts
+    // it, so the lamp's flash still ends 100 ms after the beat.
+    stoppedClock_ = new QTimer(this);
+    stoppedClock_->setInterval(orv::OutputEngine::DisplayTicks * orv::OutputPeriod);
+    connect(stoppedClock_, &QTimer::timeout, this,
+            [this] { displayTickAt(std::chrono::steady_clock::now().time_since_epoch().count()); });
+    connect(&states_.playing, &BoolState::changed, this, [this](bool on) {
+        if (on) stoppedClock_->stop();
+        else stoppedClock_->start();
+    });
+    if (!states_.playing.value()) stoppedClock_->start();
     connect(CheckBoxAudio1, &QCheckBox::toggled, this, [this](bool on) {
         engine_.controls().audioGate.store(on, std::memory_order_relaxed);
     });
     // The flash is timed on the display clock, so that it ends in the same
-    // repaint as a beat or a refresh; this timer only holds its length.
+    // wake-up as a beat or a refresh; this timer only holds its length.
     TimerColorLentaTempa = named(new QTimer(this), "TimerColorLentaTempa");
     TimerColorLentaTempa->setInterval(LampFlashMs);
     TimerColorLentaTempa->setSingleShot(true);
@@ -288,16 +298,22 @@ void ScenePlayGroup::TimerSeqveserTimer() {
 
 void ScenePlayGroup::displayTicked() {
     engine_.displayNotifier().drain();
+    if (stoppedClock_->isActive()) stoppedClock_->start();
+    displayTickAt(engine_.displayTickNs());
+}
+
+void ScenePlayGroup::displayTickAt(std::int64_t tickNs) {
     beatLanded();
-    const std::int64_t tickNs = engine_.displayTickNs();
-    if (flashLitNs_ && tickNs - *flashLitNs_ >= std::chrono::nanoseconds(std::chrono::milliseconds(LampFlashMs)).count())
-        TimerColorLentaTempaTimer();
+    // The window's own clock may run a little early: a flash ends on the
+    // tick nearest its end.
+    constexpr auto flash = std::chrono::milliseconds(LampFlashMs) - std::chrono::milliseconds(orv::OutputPeriod) / 2;
+    if (flashLitNs_ && tickNs - *flashLitNs_ >= std::chrono::nanoseconds(flash).count()) TimerColorLentaTempaTimer();
     // What the beat changed is painted before the levels change: the faders'
     // moved handles and the row of levels together make a flush region of
     // many scattered pieces, which Qt merges at a cost well above a second
     // pass (about 0.7 against 1 in instructions a beat).
     QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
-    if (hooks_.displayRefresh) hooks_.displayRefresh();
+    if (hooks_.everyDisplayTick) hooks_.everyDisplayTick(tickNs);
 }
 
 void ScenePlayGroup::beatLanded() {

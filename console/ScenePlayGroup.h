@@ -44,7 +44,8 @@ public:
         std::function<void()> everySecond;              // the interface status, with the show clock
         std::function<bool()> conveyorAtWrap;           // the conveyor's turn when the show wraps; true if it loaded a show
         std::function<void(int)> showChannelColour;     // a channel's colour was edited ("Цвет канала")
-        std::function<void()> displayRefresh;           // the levels' refresh on the display clock (may be empty)
+        std::function<void(std::int64_t)> everyDisplayTick;  // the rest of each display tick, given its steady-clock
+                                                             // time: levels, strobe (may be empty)
     };
 
     ScenePlayGroup(orv::ConsoleCore& core, orv::OutputEngine& engine, ControlStates& states, Hooks hooks,
@@ -90,9 +91,10 @@ public:
     // A beat handled wholly on the window thread: the lamp, then (playing)
     // the move, the step table, the conveyor and the refresh.
     void TimerSeqveserTimer();
-    // The output tick's display clock (every 100 ms, and on every beat's
-    // tick): a landed beat is taken up, the lamp's flash ends when its time
-    // is up, and the levels are refreshed, all for one repaint.
+    // The output tick's display clock (every 100 ms while the show plays,
+    // and on every beat's tick): a landed beat is taken up, the lamp's flash
+    // ends when its time is up, and the levels are refreshed, all in one
+    // wake-up.
     void displayTicked();
     // A beat that has landed on the output tick (the move and the step table
     // are done there): the lamp, the conveyor on a wrap and the refresh.
@@ -125,11 +127,13 @@ private:
     QWidget* buildSequencerPage();
     void setPlaying(bool on);
     void flashBeatLamp(std::int64_t litNs);  // steady-clock time the flash starts
+    void displayTickAt(std::int64_t tickNs);
     void afterAdvance(bool wrapped);
 
     BeatLateness lateness_;
     std::uint64_t beatsSeen_ = 0;
     std::optional<std::int64_t> flashLitNs_;  // the lamp is lit
+    QTimer* stoppedClock_ = nullptr;          // the display clock while the show is stopped
 
     orv::ConsoleCore& core_;
     orv::OutputEngine& engine_;

@@ -18,8 +18,10 @@ void OutputEngine::tick(PeriodicTicker::Clock::time_point tickTime) {
     SendToUsb();
     ticks_.fetch_add(1, std::memory_order_relaxed);
     // One notification for the beat and the refresh: two would let the window
-    // wake, and repaint, between them.
-    if (beat || ++ticksSinceDisplay_ >= DisplayTicks) {
+    // wake, and repaint, between them. A stopped show needs no more than its
+    // beats: the window keeps its own clock then.
+    const bool playing = controls_.playing.load(std::memory_order_relaxed);
+    if (beat || (playing && ++ticksSinceDisplay_ >= DisplayTicks)) {
         ticksSinceDisplay_ = 0;
         displayTickNs_.store(tickTime.time_since_epoch().count(), std::memory_order_relaxed);
         displayNotifier_.notify();

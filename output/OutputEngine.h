@@ -65,9 +65,11 @@ public:
     BeatClock& beatClock() { return beat_; }
 
     // The window's display clock: the notifier fires on every tick a beat
-    // lands on and otherwise every DisplayTicks ticks, so the display never
-    // waits longer than DisplayTicks ticks and a beat, its lamp and the level
-    // refresh share one wake-up and one repaint.
+    // lands on and, while the show plays, every DisplayTicks ticks, so the
+    // display never waits longer than DisplayTicks ticks and a beat, its lamp
+    // and the level refresh share one wake-up of the window. (A stopped show
+    // changes nothing on the tick's clock; the window's own timer is cheaper
+    // to wake than a notification from another thread.)
     static constexpr int DisplayTicks = 2;
     TickNotifier& displayNotifier() { return displayNotifier_; }
     // Steady-clock time of the tick that last fired the display clock.

@@ -42,7 +42,7 @@ private:
                                  return false;
                              },
                              [this](int channel) { calls << QStringLiteral("colour:%1").arg(channel); },
-                             [this] { calls << "displayRefresh"; }}};
+                             [this](std::int64_t) { calls << "everyDisplayTick"; }}};
         Fixture() {
             states.mirrorInto(engine.controls());
             // Wired as the main window wires them.
@@ -107,9 +107,11 @@ private slots:
         QVERIFY(f.play.SpeedButtonStop->isChecked());
     }
 
-    // The output tick drives the window's display: each of its ticks takes up
-    // a landed beat, ends the lamp's flash once it has lasted its time, and
-    // refreshes the levels, in that order and in one go.
+    // While the show plays, the output tick drives the window's display: each
+    // of its display ticks takes up a landed beat, ends the lamp's flash once
+    // it has lasted its time, and refreshes the levels, in that order and in
+    // one go. Stopped, the tick brings the beats and the window's own clock
+    // does the rest.
     void aBeatItsLampAndTheRefreshShareTheDisplayClock() {
         using namespace std::chrono;
         Fixture f;
@@ -123,24 +125,26 @@ private slots:
         f.engine.beatClock().restart(1000, t0 - seconds(1));  // a beat on tick 0, the next a second on
         tick(0);
         QCOMPARE(f.play.ShapeTempClikc->color(), QColor(0, 255, 0));
-        QCOMPARE(f.calls, QStringList{"displayRefresh"});  // stopped: the beat moves nothing
-        f.engine.tick(at(1));  // not the clock's turn
-        tick(2);  // 100 ms after the beat
-        QCOMPARE(f.play.ShapeTempClikc->color(), off);
-        QCOMPARE(f.calls, (QStringList{"displayRefresh", "displayRefresh"}));
+        QCOMPARE(f.calls, QStringList{"everyDisplayTick"});  // stopped: the beat moves nothing
+        QTRY_COMPARE_WITH_TIMEOUT(f.play.ShapeTempClikc->color(), off, 1000);  // on the window's clock
+        QVERIFY(steady_clock::now() - t0 >= milliseconds(75));
 
-        f.calls.clear();
         f.play.ModePlay();
-        f.engine.beatClock().restart(100, at(2));  // beats on ticks 4, 6, ...
+        f.engine.beatClock().restart(100, at(2));  // beats on ticks 4 and 6
         f.calls.clear();
         f.engine.tick(at(3));
         tick(4);
         QCOMPARE(f.core.image().currentScene(), 1);
-        QCOMPARE(f.calls, (QStringList{"refresh", "displayRefresh"}));  // the page follows, then the levels
+        QCOMPARE(f.calls, (QStringList{"refresh", "everyDisplayTick"}));  // the page follows, then the levels
         f.engine.tick(at(5));
         tick(6);  // a beat every 100 ms keeps the lamp lit
         QCOMPARE(f.play.ShapeTempClikc->color(), QColor(0, 255, 0));
         QCOMPARE(f.core.image().currentScene(), 2);
+        f.engine.beatClock().restart(1000, at(6));  // no more beats for now
+        f.engine.tick(at(7));  // not the clock's turn
+        tick(8);  // 100 ms after the last beat
+        QCOMPARE(f.play.ShapeTempClikc->color(), off);
+        QCOMPARE(f.calls.count(QStringLiteral("everyDisplayTick")), 3);
     }
 
     void movingPastTheLastSceneAddsACopyOnlyWithAutoAdd() {

@@ -144,15 +144,25 @@ TEST_F(Engine, AFullRangeGlideTakesWholeStepsAndStopsWhereTheStepTableLeavesIt) 
     EXPECT_EQ(slot1Over(engine, t0, 8), (std::vector<int>{0, 127, 254, 127, 0, 0, 0, 127}));
 }
 
-// The window's display clock fires every second tick, and on the tick a beat
-// lands on, counting again from there: a beat and a refresh never come as two
-// wake-ups a tick apart, and the display never waits more than two ticks.
+// While the show plays, the window's display clock fires every second tick,
+// and on the tick a beat lands on, counting again from there: a beat and a
+// refresh never come as two wake-ups a tick apart, and the display never
+// waits more than two ticks. Stopped, it fires for the beats alone.
 TEST_F(Engine, TheDisplayClockFiresEverySecondTickAndWithEachBeat) {
     const auto t0 = BeatClock::Clock::time_point{} + std::chrono::hours(1);
     const auto at = [&](int tick) { return t0 + std::chrono::milliseconds(OutputPeriod * tick); };
-    engine.beatClock().restart(1000, at(3) - std::chrono::seconds(1));  // beats on ticks 3, 23, ...
-    engine.displayNotifier().drain();
+    image.set(param::LastScene, 3);
+    engine.beatClock().restart(1000, at(-17) - std::chrono::seconds(1));  // beats on ticks -17, 3, 23, ...
     std::vector<int> fired;
+    for (int tick = -20; tick < 0; ++tick) {  // stopped: the beat on tick -17 alone
+        engine.tick(at(tick));
+        if (engine.displayNotifier().drain()) fired.push_back(tick);
+    }
+    EXPECT_EQ(fired, (std::vector<int>{-17}));
+
+    engine.controls().playing.store(true);
+    engine.displayNotifier().drain();
+    fired.clear();
     for (int tick = 0; tick < 10; ++tick) {
         engine.tick(at(tick));
         if (engine.displayNotifier().drain()) {

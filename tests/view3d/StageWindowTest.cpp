@@ -112,13 +112,18 @@ private slots:
         QCOMPARE(window.width(), 400);
     }
 
-    // The strobe changes on the output tick's clock, every third display tick.
+    // The strobe changes every 300 ms: while the show plays, every third tick
+    // of the output tick's display clock.
     void theStrobeChangesEvery300ms() {
         auto* strobe = fx_.form->findChild<QTimer*>(QStringLiteral("Timerstrob"));
         QVERIFY(strobe);
         QCOMPARE(strobe->interval(), 300);
+        const auto before = fx_.form->stageFeed().strobe();
+        QTRY_VERIFY_WITH_TIMEOUT(fx_.form->stageFeed().strobe() != before, 1000);  // stopped, on the window's clock
+
         auto& engine = fx_.form->engine();
         engine.stopTick();
+        fx_.form->states().playing.set(true);
         engine.beatClock().restart(60000, std::chrono::steady_clock::now());  // no beat meanwhile
         auto& feed = fx_.form->stageFeed();
         const auto t0 = std::chrono::steady_clock::now() + std::chrono::seconds(1);
