@@ -63,19 +63,29 @@ double cpuSeconds(int who) {
            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// Percent of one core: the window thread alone (this thread) and the whole process.
+// The window thread's sleeps: each ends in a wake-up.
+long windowSleeps() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    return u.ru_nvcsw;
+}
+
+// Percent of one core: the window thread alone (this thread) and the whole
+// process; and how often a second the window thread woke.
 struct Share {
-    double window, process;
+    double window, process, wakeUps;
 };
 
 Share measure(int seconds) {
     const double windowBefore = cpuSeconds(RUSAGE_THREAD), processBefore = cpuSeconds(RUSAGE_SELF);
+    const long sleepsBefore = windowSleeps();
     QElapsedTimer wall;
     wall.start();
     runFor(seconds * 1000);
     const double wallSeconds = static_cast<double>(wall.elapsed()) / 1000.0;
     return {(cpuSeconds(RUSAGE_THREAD) - windowBefore) / wallSeconds * 100.0,
-            (cpuSeconds(RUSAGE_SELF) - processBefore) / wallSeconds * 100.0};
+            (cpuSeconds(RUSAGE_SELF) - processBefore) / wallSeconds * 100.0,
+            static_cast<double>(windowSleeps() - sleepsBefore) / wallSeconds};
 }
 }  // namespace
 
@@ -110,11 +120,13 @@ int main(int argc, char** argv) {
     const Share playingOtherPage = measure(seconds);
     form.scenePlay().ModeStop();
 
-    std::printf("console_cpu seconds=%d realtime_tick=%s (percent of one core: window thread / whole process)\n"
-                "  idle                      %5.2f / %5.2f\n"
-                "  playing, fader page       %5.2f / %5.2f\n"
-                "  playing, automata page    %5.2f / %5.2f\n",
-                seconds, form.engine().realtime() ? "yes" : "no", idle.window, idle.process, playing.window,
-                playing.process, playingOtherPage.window, playingOtherPage.process);
+    std::printf("console_cpu seconds=%d realtime_tick=%s (percent of one core: window thread / whole process; "
+                "the window thread's wake-ups a second)\n"
+                "  idle                      %5.2f / %5.2f  %5.1f\n"
+                "  playing, fader page       %5.2f / %5.2f  %5.1f\n"
+                "  playing, automata page    %5.2f / %5.2f  %5.1f\n",
+                seconds, form.engine().realtime() ? "yes" : "no", idle.window, idle.process, idle.wakeUps,
+                playing.window, playing.process, playing.wakeUps, playingOtherPage.window, playingOtherPage.process,
+                playingOtherPage.wakeUps);
     return 0;
 }
