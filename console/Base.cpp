@@ -95,8 +95,8 @@ TBaseForm::TBaseForm(std::unique_ptr<ConsoleParts> own, ConsoleParts* parts, Dia
     TimerStatus->setInterval(StatusMessageMs);
     connect(TimerStatus, &QTimer::timeout, this, [this] { statusPanel0_->clear(); });
 
-    // The strobe's phase changes on the output tick's display clock, in the
-    // same wake-up as the display refresh; this timer only holds the interval.
+    // The strobe's phase changes on the display clock, in the same wake-up
+    // as the display refresh; this timer only holds the interval.
     Timerstrob = new QTimer(this);
     Timerstrob->setObjectName(QStringLiteral("Timerstrob"));
     Timerstrob->setInterval(300);

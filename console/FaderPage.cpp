@@ -56,9 +56,10 @@ FaderPage::FaderPage(orv::ConsoleCore& core, orv::OutputEngine& engine, ControlS
     buildStrips();
     buildButtons();
 
-    // The refresh runs on the output tick's display clock (the main window
-    // passes its ticks on), so that it shares a beat's wake-up; this timer
-    // only holds the interval.
+    // The refresh runs on the display clock (the main window passes its ticks
+    // on): the output tick's while the show plays, so that it shares a beat's
+    // wake-up, the window's own while it is stopped. This timer only holds
+    // the interval.
     static_assert(orv::OutputEngine::DisplayTicks * orv::OutputPeriod == RefreshMs);
     TimerDataDmxToDsp = named(new QTimer(this), QStringLiteral("TimerDataDmxToDsp"));
     TimerDataDmxToDsp->setInterval(RefreshMs);
