@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QScrollBar>
 #include <QTabWidget>
 #include <QMap>
 #include <QPaintEvent>
@@ -99,13 +98,7 @@ int main(int argc, char** argv) {
 
     const Share idle = measure(seconds);
 
-    auto& image = form.image();
-    image.set(orv::param::LastScene, 7);
-    for (int s = 0; s < 8; ++s)
-        for (int c = 1; c <= 255; ++c) image.DataWrite(static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(c), (s * 37 + c) % 256);
-    form.states().crossfade.set(static_cast<int>(orv::CrossfadeMode::Automatic));  // "Автомат"
-    form.scenePlay().ScrollBarTemp->setValue(10);
-    form.scenePlay().ModePlay();
+    playEightScenes(form);
     PaintCounter paints;
     const bool countPaints = argc > 2 && std::string_view(argv[2]) == "--paints";
     if (countPaints) app.installEventFilter(&paints);

@@ -12,7 +12,6 @@
 // and a repaint of their own between the beats, as two independent window
 // timers would give them; without it they share the beat's.
 #include <QApplication>
-#include <QScrollBar>
 #include <QTimer>
 #include <chrono>
 #include <cstdio>
@@ -61,14 +60,7 @@ int main(int argc, char** argv) {
     runFor(500);
     for (QTimer* timer : form.findChildren<QTimer*>()) timer->stop();
 
-    auto& image = form.image();
-    image.set(orv::param::LastScene, 7);
-    for (int s = 0; s < 8; ++s)
-        for (int c = 1; c <= 255; ++c)
-            image.DataWrite(static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(c), (s * 37 + c) % 256);
-    form.states().crossfade.set(static_cast<int>(orv::CrossfadeMode::Automatic));  // "Автомат"
-    form.scenePlay().ScrollBarTemp->setValue(10);
-    form.scenePlay().ModePlay();
+    playEightScenes(form);
     const Clock::time_point t0 = Clock::now();
     form.engine().beatClock().restart(100, t0 - std::chrono::milliseconds(100));  // beats on the even ticks
     if (separate) form.faderPage().followDisplayClock(false);

@@ -88,9 +88,7 @@ int main(int argc, char** argv) {
     measure(all ? "refresh levels+pictures+colours" : "refresh levels", refreshes, changeLevels,
             [&] { page.TimerDataDmxToDspTimer(); });
 
-    image.set(orv::param::LastScene, 7);
-    for (int s = 0; s < 8; ++s)
-        for (int c = 1; c <= 255; ++c) image.DataWrite(static_cast<std::uint8_t>(s), static_cast<std::uint8_t>(c), (s * 37 + c) % 256);
+    fillEightScenes(form);
     const auto nextScene = [&](int r) {
         image.set(orv::param::CurrentScene, static_cast<std::uint8_t>(r % 8));
         image.RaschetAdr(static_cast<std::uint8_t>(r % 8));

@@ -28,6 +28,8 @@
 
 namespace {
 
+std::int64_t steadyNowNs() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
+
 constexpr int LampFlashMs = 100;
 
 QToolButton* sceneButton(QWidget* parent, const char* name, const QString& text, const QString& hint) {
@@ -116,7 +118,7 @@ ScenePlayGroup::ScenePlayGroup(orv::ConsoleCore& core, orv::OutputEngine& engine
     stoppedClock_ = new QTimer(this);
     stoppedClock_->setInterval(orv::OutputEngine::DisplayTicks * orv::OutputPeriod);
     connect(stoppedClock_, &QTimer::timeout, this,
-            [this] { displayTickAt(std::chrono::steady_clock::now().time_since_epoch().count()); });
+            [this] { displayTickAt(steadyNowNs()); });
     connect(&states_.playing, &BoolState::changed, this, [this](bool on) {
         if (on) stoppedClock_->stop();
         else stoppedClock_->start();
@@ -289,7 +291,7 @@ void ScenePlayGroup::afterAdvance(bool wrapped) {
 }
 
 void ScenePlayGroup::TimerSeqveserTimer() {
-    flashBeatLamp(std::chrono::steady_clock::now().time_since_epoch().count());
+    flashBeatLamp(steadyNowNs());
     if (CheckBoxAudio1->isChecked() && !audioTrigger) return;
     if (!playing()) return;
     audioTrigger = false;
@@ -320,7 +322,7 @@ void ScenePlayGroup::beatLanded() {
     const orv::OutputEngine::BeatNews news = engine_.lastBeat();
     if (news.beats == beatsSeen_) return;
     beatsSeen_ = news.beats;
-    const std::int64_t late = std::chrono::steady_clock::now().time_since_epoch().count() - news.landedNs;
+    const std::int64_t late = steadyNowNs() - news.landedNs;
     ++lateness_.beats;
     if (late > std::chrono::nanoseconds(std::chrono::milliseconds(orv::OutputPeriod)).count()) ++lateness_.lateByATick;
     lateness_.worstNs = std::max(lateness_.worstNs, late);
