@@ -62,7 +62,8 @@ double cpuSeconds(int who) {
            static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
-// The window thread's sleeps: each ends in a wake-up.
+// The window thread's sleeps, each ended by a wake-up: waits for events, and
+// waits for the X server to take a full buffer of pixels.
 long windowSleeps() {
     rusage u{};
     getrusage(RUSAGE_THREAD, &u);
@@ -70,7 +71,7 @@ long windowSleeps() {
 }
 
 // Percent of one core: the window thread alone (this thread) and the whole
-// process; and how often a second the window thread woke.
+// process; and how often a second the window thread slept.
 struct Share {
     double window, process, wakeUps;
 };
@@ -114,7 +115,7 @@ int main(int argc, char** argv) {
     form.scenePlay().ModeStop();
 
     std::printf("console_cpu seconds=%d realtime_tick=%s (percent of one core: window thread / whole process; "
-                "the window thread's wake-ups a second)\n"
+                "the window thread's sleeps a second)\n"
                 "  idle                      %5.2f / %5.2f  %5.1f\n"
                 "  playing, fader page       %5.2f / %5.2f  %5.1f\n"
                 "  playing, automata page    %5.2f / %5.2f  %5.1f\n",
