@@ -1,6 +1,6 @@
 // Window-thread cost of what a playing show asks of the fader page with all
 // 27 strips shown, each including the repaint it causes. Run under a display
-// (xvfb-run): fader_refresh [refreshes=600] [--all]
+// (xvfb-run): fader_refresh [refreshes=600] [--all] [--refresh-only]
 //
 // "refresh": the 100 ms display refresh, with the 27 output levels changed
 // each time (a show playing); --all also changes every type picture and
@@ -40,6 +40,14 @@ double pct(const std::vector<double>& sorted, double p) {
     return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(p * static_cast<double>(sorted.size())))];
 }
 
+// The work and the repaint it caused. Not inlined: under callgrind,
+// --toggle-collect='*countedWork*' counts the instructions of just this.
+[[gnu::noinline]] void countedWork(const std::function<void()>& work, double& callMs, const QElapsedTimer& t) {
+    work();
+    callMs = static_cast<double>(t.nsecsElapsed()) / 1e6;
+    QApplication::processEvents();
+}
+
 // Runs prepare() and then work() with the repaint it causes, n times.
 void measure(const char* what, int n, const std::function<void(int)>& prepare, const std::function<void()>& work) {
     std::vector<double> wall, cpu, call;
@@ -49,9 +57,9 @@ void measure(const char* what, int n, const std::function<void(int)>& prepare, c
         QElapsedTimer t;
         const double cpuStart = threadCpuMs();
         t.start();
-        work();
-        call.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-        QApplication::processEvents();  // the repaint the work caused
+        double callMs = 0;
+        countedWork(work, callMs, t);
+        call.push_back(callMs);
         wall.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
         cpu.push_back(threadCpuMs() - cpuStart);
     }
@@ -67,7 +75,9 @@ void measure(const char* what, int n, const std::function<void(int)>& prepare, c
 
 int main(int argc, char** argv) {
     const int refreshes = argc > 1 ? std::atoi(argv[1]) : 600;
-    const bool all = argc > 2 && std::string_view(argv[2]) == "--all";
+    const auto flag = [&](std::string_view f) { return std::find(argv + 1, argv + argc, f) != argv + argc; };
+    const bool all = flag("--all");
+    const bool refreshOnly = flag("--refresh-only");
     paintWithoutWaitingOnTheDisplay();  // as the console runs
     QApplication app(argc, argv);
     ShownConsole console;
@@ -87,6 +97,7 @@ int main(int argc, char** argv) {
     };
     measure(all ? "refresh levels+pictures+colours" : "refresh levels", refreshes, changeLevels,
             [&] { page.TimerDataDmxToDspTimer(); });
+    if (refreshOnly) return 0;
 
     fillEightScenes(form);
     const auto nextScene = [&](int r) {

@@ -16,6 +16,7 @@
 #include "console/ColorShape.h"
 #include "console/ControlState.h"
 #include "console/GoboImages.h"
+#include "console/LevelColumn.h"
 #include "console/LevelDisplay.h"
 #include "console/NumberLabel.h"
 #include "console/QtText.h"
@@ -75,6 +76,7 @@ void FaderPage::buildStrips() {
                                  this),
                       QStringLiteral("LabelOpis"));
     LabelOpis->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    std::array<NumberLabel*, orv::StripCount> levels{};
     // One small container per strip keeps each repaint's sibling walk short.
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
@@ -138,6 +140,7 @@ void FaderPage::buildStrips() {
         numberLabels[i] = number;
         faders[i] = fader;
         outputLabels[i] = output;
+        levels[i] = output;
         pictures[i] = picture;
         swatches[i] = swatch;
         nameBoxes[i] = name;
@@ -181,6 +184,8 @@ void FaderPage::buildStrips() {
         connect(check, &QCheckBox::toggled, this, [this, k](bool on) { checkBoxChanged(k, on); });
     }
     column->addStretch();
+    // Made after the strips: it lies over their levels.
+    levelColumn_ = new LevelColumn(levels, this);
 
     ScrolbarVertPos = named(new QScrollBar(Qt::Vertical, this), QStringLiteral("ScrolbarVertPos"));
     ScrolbarVertPos->setRange(0, MaxOffset);
@@ -425,7 +430,7 @@ void FaderPage::TimerDataDmxToDspTimer() {
     const auto show = [&](int k) {
         const std::uint8_t v = frame.get(static_cast<std::size_t>(offset_ + k + 1));
         const QString text = QString::number(percent ? orv::levelPercent(v) : v);
-        setTextIfChanged(outputLabels[static_cast<std::size_t>(k)], text);
+        levelColumn_->setText(k, text);
     };
     if (SpeedButtonLevel255->isChecked()) {
         for (int k = 0; k < Strips; ++k) show(k);

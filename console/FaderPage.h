@@ -10,6 +10,7 @@
 #include "output/OutputControls.h"
 
 class ColorShape;
+class LevelColumn;
 class QCheckBox;
 class QHBoxLayout;
 class QLabel;
@@ -47,7 +48,7 @@ public:
     // Strip k (0-based here) shows channel P + k + 1.
     std::array<QLabel*, orv::StripCount> numberLabels{};   // Label01c..Label27c
     std::array<QScrollBar*, orv::StripCount> faders{};     // ScrollBar1..ScrollBar27
-    std::array<QLabel*, orv::StripCount> outputLabels{};   // Label1..Label27
+    std::array<QLabel*, orv::StripCount> outputLabels{};   // Label1..Label27: their texts change through the level column
     std::array<QLabel*, orv::StripCount> pictures{};       // Image1..Image27
     std::array<ColorShape*, orv::StripCount> swatches{};   // Shape1..Shape27
     std::array<QLineEdit*, orv::StripCount> nameBoxes{};   // Edit1..Edit27
@@ -115,6 +116,7 @@ private:
     SceneCommands& scenes_;
     Hooks hooks_;
     QHBoxLayout* header_ = nullptr;
+    LevelColumn* levelColumn_ = nullptr;  // paints the output levels in one pass
     int offset_ = 0;
     int refreshPhase_ = 1;
     bool followsDisplayClock_ = true;

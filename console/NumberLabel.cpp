@@ -65,12 +65,8 @@ QImage NumberLabel::drawPicture() const {
     return picture;
 }
 
-void NumberLabel::paintEvent(QPaintEvent* event) {
-    if (!keepsPictures()) {
-        QPainter(this).fillRect(rect(), palette().brush(backgroundRole()));
-        QLabel::paintEvent(event);
-        return;
-    }
+// The kept picture for what the label shows now.
+const QImage& NumberLabel::picture() {
     const QMargins m = contentsMargins();
     const Look look{text(),
                     width(),
@@ -87,5 +83,24 @@ void NumberLabel::paintEvent(QPaintEvent* event) {
                     palette().cacheKey(),
                     fontKey_,
                     style()};
-    QPainter(this).drawImage(0, 0, pictures().findOrMake(look, [this] { return drawPicture(); }));
+    return pictures().findOrMake(look, [this] { return drawPicture(); });
+}
+
+QImage NumberLabel::keptPicture() { return keepsPictures() ? picture() : QImage(); }
+
+void NumberLabel::drawOn(QPainter& painter, QPoint at) {
+    if (keepsPictures()) {
+        painter.drawImage(at, picture());
+        return;
+    }
+    render(&painter, at, QRegion(), {});  // its paint fills its own background
+}
+
+void NumberLabel::paintEvent(QPaintEvent* event) {
+    if (!keepsPictures()) {
+        QPainter(this).fillRect(rect(), palette().brush(backgroundRole()));
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter(this).drawImage(0, 0, picture());
 }

@@ -6,11 +6,21 @@
 #pragma once
 
 #include <QLabel>
+#include <QPoint>
+
+class QPainter;
 
 class NumberLabel : public QLabel {
     Q_OBJECT
 public:
     explicit NumberLabel(const QString& text, QWidget* parent = nullptr);
+
+    // Draws the label as it paints itself, its top left corner at `at`: for
+    // a widget that paints several labels in one pass (LevelColumn).
+    void drawOn(QPainter& painter, QPoint at);
+    // The picture drawOn draws, when the label keeps one for what it shows
+    // (a short plain text); a null image otherwise.
+    QImage keptPicture();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -18,6 +28,7 @@ protected:
 
 private:
     bool keepsPictures() const;
+    const QImage& picture();
     QImage drawPicture() const;
 
     QString fontKey_;  // found again when the font changes

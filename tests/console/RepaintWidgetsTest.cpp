@@ -1,6 +1,9 @@
 // The widgets that repaint on every beat take shortcuts; they must look
 // exactly like the ordinary widgets they stand for.
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+#include <array>
 #include <functional>
 #include <QPaintEvent>
 #include <QPainter>
@@ -10,6 +13,7 @@
 
 #include "console/CachedScrollBar.h"
 #include "console/ChangedArea.h"
+#include "console/LevelColumn.h"
 #include "console/NumberLabel.h"
 
 namespace {
@@ -89,6 +93,86 @@ private slots:
         both([](QLabel& l) { l.setEnabled(false); });
         both([](QLabel& l) { l.setMargin(3); });
         both([](QLabel& l) { l.setText(QStringLiteral("042")); });
+    }
+
+    // Levels in rows of their own, painted by one column over them: on
+    // screen each looks as a plain label with its text would, through
+    // changes repainted piece by piece and rows that move.
+    void levelColumnShowsWhatEachLabelShows() {
+        QWidget window;
+        window.setPalette(QPalette(Qt::red));  // shows through wherever the column leaves a pixel unpainted
+        window.setAutoFillBackground(true);
+        auto* rows = new QVBoxLayout(&window);
+        rows->setSpacing(2);  // gaps between the levels, which the column must leave as they are
+        std::array<QLabel*, 4> before{};
+        std::array<NumberLabel*, 4> labels{};
+        const auto dress = [](QLabel* l) {
+            l->setPalette(QPalette(Qt::white));
+            l->setFixedSize(26, 18);
+            l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            l->setAutoFillBackground(true);
+        };
+        for (std::size_t k = 0; k < labels.size(); ++k) {
+            auto* row = new QWidget(&window);
+            auto* line = new QHBoxLayout(row);
+            line->setContentsMargins(0, 0, 0, 0);
+            before[k] = new QLabel(QStringLiteral("row"), row);
+            before[k]->setFixedWidth(40);
+            labels[k] = new NumberLabel(QStringLiteral("0"), row);
+            labels[k]->setObjectName(QStringLiteral("Label%1").arg(k + 1));
+            dress(labels[k]);
+            line->addWidget(before[k]);
+            line->addWidget(labels[k]);
+            line->addStretch();
+            rows->addWidget(row);
+        }
+        QLabel plain;  // what a level should look like, drawn afresh
+        dress(&plain);
+        LevelColumn column(labels, &window);
+        window.resize(200, 120);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto levelsLookRight = [&] {
+            for (NumberLabel* l : labels) {
+                plain.setText(l->text());
+                plain.setPalette(l->palette());
+                const QRect place(l->mapTo(&window, QPoint(0, 0)), l->size());
+                if (onScreen(window, place) != plain.grab().toImage()) return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY(levelsLookRight());
+        // Texts change, some twice before a repaint, to every kind of neighbour.
+        const std::array<std::array<const char*, 4>, 6> steps{{{"190", "7", "100", "255"},
+                                                               {"191", "17", "99", "0"},
+                                                               {"191", "117", "100", ""},
+                                                               {"8", "117", "1", "42"},
+                                                               {"88", "11", "1", "42"},
+                                                               {"255", "0", "199", "200"}}};
+        for (std::size_t s = 0; s < steps.size(); ++s) {
+            for (int k = 0; k < 4; ++k) column.setText(k, QString::fromLatin1(steps[s][static_cast<std::size_t>(k)]));
+            if (s == 2) continue;
+            QApplication::processEvents();
+            QVERIFY2(levelsLookRight(), qPrintable(QStringLiteral("step %1").arg(s)));
+            QCOMPARE(labels[1]->text(), QString::fromLatin1(steps[s][1]));
+        }
+        // A change of the last digit repaints that digit, not the whole level.
+        PaintedArea painted(column);
+        column.setText(0, QStringLiteral("254"));
+        QApplication::processEvents();
+        QVERIFY(painted.last > 0);
+        QVERIFY2(painted.last * 2 < 26 * 18, qPrintable(QString::number(painted.last)));
+        QVERIFY(levelsLookRight());
+        // A new look is drawn afresh; rows that move take their levels along.
+        labels[3]->setPalette(QPalette(Qt::yellow));
+        QApplication::processEvents();
+        QVERIFY(levelsLookRight());
+        before[2]->setFixedWidth(70);
+        QTRY_VERIFY(labels[2]->mapTo(&window, QPoint(0, 0)).x() > 60);
+        QApplication::processEvents();
+        QVERIFY(levelsLookRight());
+        // The mouse and the hints still reach the labels.
+        QCOMPARE(window.childAt(labels[2]->mapTo(&window, QPoint(5, 5))), labels[2]);
     }
 
     void scrollBarLooksLikeTheStylesOwnAtEveryValue_data() {
