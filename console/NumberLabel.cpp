@@ -14,7 +14,7 @@ struct Look {
     int width, height, alignment, left, top, right, bottom, ratioPercent, foregroundRole, backgroundRole;
     bool enabled;
     qint64 palette;
-    QString font;
+    int font;
     const void* style;
     bool operator==(const Look&) const = default;
 };
@@ -22,6 +22,15 @@ struct Look {
 size_t qHash(const Look& l, size_t seed = 0) {
     return qHashMulti(seed, l.text, l.width, l.height, l.alignment, l.left, l.top, l.right, l.bottom, l.ratioPercent,
                       l.foregroundRole, l.backgroundRole, l.enabled, l.palette, l.font, l.style);
+}
+
+// A small number for each font a label has shown: cheaper to compare and
+// hash on every repaint than the font's description.
+int fontNumber(const QFont& font) {
+    static QHash<QString, int> numbers;
+    const QString key = font.key();
+    const auto found = numbers.constFind(key);
+    return found != numbers.cend() ? *found : *numbers.insert(key, static_cast<int>(numbers.size()));
 }
 
 // For the window thread's lifetime: 27 level labels showing a fade meet every
@@ -33,12 +42,12 @@ BoundedCache<Look, QImage, 4096>& pictures() {
 
 }  // namespace
 
-NumberLabel::NumberLabel(const QString& text, QWidget* parent) : QLabel(text, parent), fontKey_(font().key()) {
+NumberLabel::NumberLabel(const QString& text, QWidget* parent) : QLabel(text, parent), fontNumber_(fontNumber(font())) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void NumberLabel::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::FontChange) fontKey_ = font().key();
+    if (event->type() == QEvent::FontChange) fontNumber_ = fontNumber(font());
     QLabel::changeEvent(event);
 }
 
@@ -81,7 +90,7 @@ const QImage& NumberLabel::picture() {
                     backgroundRole(),
                     isEnabled(),
                     palette().cacheKey(),
-                    fontKey_,
+                    fontNumber_,
                     style()};
     return pictures().findOrMake(look, [this] { return drawPicture(); });
 }

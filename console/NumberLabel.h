@@ -31,5 +31,5 @@ private:
     const QImage& picture();
     QImage drawPicture() const;
 
-    QString fontKey_;  // found again when the font changes
+    int fontNumber_;  // found again when the font changes
 };
