@@ -76,7 +76,6 @@ void FaderPage::buildStrips() {
                                  this),
                       QStringLiteral("LabelOpis"));
     LabelOpis->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    std::array<NumberLabel*, orv::StripCount> levels{};
     // One small container per strip keeps each repaint's sibling walk short.
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
@@ -140,7 +139,6 @@ void FaderPage::buildStrips() {
         numberLabels[i] = number;
         faders[i] = fader;
         outputLabels[i] = output;
-        levels[i] = output;
         pictures[i] = picture;
         swatches[i] = swatch;
         nameBoxes[i] = name;
@@ -149,10 +147,10 @@ void FaderPage::buildStrips() {
 
         row->addWidget(number);
         row->addWidget(fader, 3);
-        // Level, picture and swatch touch, so one refresh repaints one block.
-        // Fader, level and picture fill their own background, so a beat or
-        // a refresh repaints only them, not every panel beneath.
-        paintsOwnBackground({fader, output, picture});
+        // Fader and picture fill their own background, so a beat or a
+        // refresh repaints only them, not every panel beneath. The level
+        // column paints the levels.
+        paintsOwnBackground({fader, picture});
         auto* live = new QHBoxLayout;
         live->setSpacing(0);
         live->addWidget(output);
@@ -185,7 +183,7 @@ void FaderPage::buildStrips() {
     }
     column->addStretch();
     // Made after the strips: it lies over their levels.
-    levelColumn_ = new LevelColumn(levels, this);
+    levelColumn_ = new LevelColumn(outputLabels, this);
 
     ScrolbarVertPos = named(new QScrollBar(Qt::Vertical, this), QStringLiteral("ScrolbarVertPos"));
     ScrolbarVertPos->setRange(0, MaxOffset);

@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 
+#include "console/NumberLabel.h"
 #include "output/OutputControls.h"
 
 class ColorShape;
@@ -48,7 +49,7 @@ public:
     // Strip k (0-based here) shows channel P + k + 1.
     std::array<QLabel*, orv::StripCount> numberLabels{};   // Label01c..Label27c
     std::array<QScrollBar*, orv::StripCount> faders{};     // ScrollBar1..ScrollBar27
-    std::array<QLabel*, orv::StripCount> outputLabels{};   // Label1..Label27: their texts change through the level column
+    std::array<NumberLabel*, orv::StripCount> outputLabels{};  // Label1..Label27, painted by the level column
     std::array<QLabel*, orv::StripCount> pictures{};       // Image1..Image27
     std::array<ColorShape*, orv::StripCount> swatches{};   // Shape1..Shape27
     std::array<QLineEdit*, orv::StripCount> nameBoxes{};   // Edit1..Edit27
