@@ -101,16 +101,17 @@ void LevelColumn::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     for (std::size_t k = 0; k < labels_.size(); ++k) {
         if (places_[k].isEmpty() || !event->region().intersects(places_[k])) continue;
+        // Clipped to its own place: a picture drawn through a clip of many
+        // pieces takes the painter's slow path.
+        painter.setClipRect(places_[k]);
         if (pictures_[k].isNull()) {
             labels_[k]->drawOn(painter, places_[k].topLeft());
             pictures_[k] = labels_[k]->keptPicture();
         } else {
-            // Clipped to its own piece: a picture drawn through a clip of
-            // many pieces takes the painter's slow path.
-            painter.setClipRect(places_[k]);
             painter.drawImage(places_[k].topLeft(), pictures_[k]);
         }
         shown_[k] = pictures_[k];
     }
+    painter.setClipping(false);
     for (const QRect& r : gaps_ & event->region()) painter.fillRect(r, palette().window());
 }

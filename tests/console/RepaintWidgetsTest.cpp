@@ -165,6 +165,7 @@ private slots:
         QVERIFY(levelsLookRight());
         // A new look is drawn afresh; rows that move take their levels along.
         labels[3]->setPalette(QPalette(Qt::yellow));
+        column.setText(0, QStringLiteral("12"));  // in the same repaint, drawn from its kept picture
         QApplication::processEvents();
         QVERIFY(levelsLookRight());
         before[2]->setFixedWidth(70);
