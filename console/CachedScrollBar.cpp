@@ -32,23 +32,6 @@ bool sameBar(PictureKey a, const PictureKey& b) {
     return a == b;
 }
 
-// Where a bar's picture changes from one value to another: found once by
-// comparing the pictures, then known for every beat that repeats the move.
-struct Move {
-    PictureKey from;
-    int to;
-    bool operator==(const Move&) const = default;
-};
-
-size_t qHash(const Move& m, size_t seed = 0) {
-    return qHashMulti(seed, m.from, m.to);
-}
-
-QRegion changedAreaOf(const PictureKey& from, const QImage& before, const QImage& after, int to, Qt::Orientation o) {
-    static BoundedCache<Move, QRegion, 8192> known;
-    return known.findOrMake({from, to}, [&] { return changedArea(before, after, o); });
-}
-
 }  // namespace
 
 CachedScrollBar::CachedScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {
@@ -94,7 +77,7 @@ void CachedScrollBar::sliderChange(SliderChange change) {
     shown_ = now;  // a repaint pending from before covers any other change
     const QImage* old = before ? pictures().find(*before) : nullptr;
     if (change == SliderValueChange && old && sameBar(*before, now))
-        update(changedAreaOf(*before, *old, after, now.value, orientation()));
+        update(knownChangedArea(*old, after, orientation()));
     else
         QScrollBar::sliderChange(change);
 }

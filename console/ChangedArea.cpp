@@ -1,5 +1,7 @@
 #include "console/ChangedArea.h"
 
+#include "console/BoundedCache.h"
+
 #include <QtMath>
 #include <algorithm>
 #include <cstdint>
@@ -62,4 +64,22 @@ QRegion changedArea(const QImage& before, const QImage& after, Qt::Orientation a
         start = end + 1;
     }
     return changed;
+}
+
+namespace {
+
+struct PicturePair {
+    qint64 before, after;
+    Qt::Orientation along;
+    bool operator==(const PicturePair&) const = default;
+};
+
+size_t qHash(const PicturePair& p, size_t seed = 0) { return qHashMulti(seed, p.before, p.after, p.along); }
+
+}  // namespace
+
+QRegion knownChangedArea(const QImage& before, const QImage& after, Qt::Orientation along) {
+    static BoundedCache<PicturePair, QRegion, 16384> known;
+    return known.findOrMake({before.cacheKey(), after.cacheKey(), along},
+                            [&] { return changedArea(before, after, along); });
 }

@@ -11,3 +11,8 @@
 // rectangles (stretches closer than a few pixels are joined); across it each
 // covers just the rows or columns that differ. In widget coordinates.
 QRegion changedArea(const QImage& before, const QImage& after, Qt::Orientation along);
+
+// The same for two pictures that are kept and met again (a fader's moves, a
+// fade's steps): compared once, then remembered by the pair of pictures
+// (QImage::cacheKey, which no other picture ever shares).
+QRegion knownChangedArea(const QImage& before, const QImage& after, Qt::Orientation along);

@@ -4,23 +4,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
-#include "console/BoundedCache.h"
 #include "console/ChangedArea.h"
 #include "console/NumberLabel.h"
-
-namespace {
-
-// Where one kept picture of a level changes into another: found once by
-// comparing them, then known each time a level repeats that step, as fades
-// do. A level's digits keep their places: mostly only the last one or two
-// change.
-QRect changeBetween(const QImage& before, const QImage& after) {
-    static BoundedCache<std::pair<qint64, qint64>, QRect, 16384> known;
-    return known.findOrMake({before.cacheKey(), after.cacheKey()},
-                            [&] { return changedArea(before, after, Qt::Horizontal).boundingRect(); });
-}
-
-}  // namespace
 
 LevelColumn::LevelColumn(std::span<NumberLabel* const> labels, QWidget* parent)
     : QWidget(parent),
@@ -47,7 +32,9 @@ void LevelColumn::setText(int k, const QString& text) {
     label->setText(text);
     pictures_[i] = label->keptPicture();
     const bool bothKnown = !pictures_[i].isNull() && !shown_[i].isNull();
-    const QRect changed = bothKnown ? changeBetween(shown_[i], pictures_[i]) : QRect(QPoint(0, 0), places_[i].size());
+    // A level's digits keep their places: mostly only the last one or two change.
+    const QRect changed = bothKnown ? knownChangedArea(shown_[i], pictures_[i], Qt::Horizontal).boundingRect()
+                                    : QRect(QPoint(0, 0), places_[i].size());
     if (!changed.isEmpty()) update(changed.translated(places_[i].topLeft()));
 }
 
