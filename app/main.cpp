@@ -9,7 +9,7 @@
 #include "app/Unattended.h"
 #include "console/Base.h"
 #include "console/ConsoleParts.h"
-#include "console/Dialogs.h"
+#include "controls/Dialogs.h"
 #include "console/DisplayChoices.h"
 #include "output/DmxDriver.h"
 #include "view3d/f3Dorva.h"

@@ -8,7 +8,7 @@
 #include <QTimer>
 
 #include "console/Base.h"
-#include "console/ControlState.h"
+#include "controls/ControlState.h"
 #include "console/DisplayChoices.h"
 #include "console/ScenePlayGroup.h"
 #include "output/VirtualDriver.h"

@@ -5,19 +5,15 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QShowEvent>
-#include <QFileInfo>
-#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QRadioButton>
 #include <QScreen>
-#include <QSpinBox>
 #include <QScrollBar>
 #include <QSocketNotifier>
+#include <QSpinBox>
 #include <QStatusBar>
-#include <QThread>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -29,40 +25,36 @@
 #include "console/ChannelColourPage.h"
 #include "console/CoderPage.h"
 #include "console/ColorGroup.h"
-#include "effects/ConveyorPanel.h"
+#include "console/ConsoleControls.h"
 #include "console/CopyPage.h"
-#include "console/Dialogs.h"
 #include "console/FaderPage.h"
+#include "console/KeyControl.h"
 #include "console/NameCopyGroup.h"
 #include "console/OptionsPage.h"
-#include "console/QtText.h"
-#include "console/RealtimeBroker.h"
 #include "console/SceneCommands.h"
 #include "console/ScenePlayGroup.h"
-#include "console/UsbStatusPanel.h"
 #include "console/UtilityPages.h"
+#include "controls/Dialogs.h"
+#include "controls/QtText.h"
 #include "editors/BeamEditorPage.h"
 #include "editors/GraphPage.h"
-#include "editors/HandScan.h"
-#include "view3d/FixturePlacement.h"
 #include "effects/AutomataPage.h"
+#include "effects/ConveyorPanel.h"
+#include "effects/DemoShow.h"
 #include "effects/PicturesPage.h"
 #include "effects/Static.h"
-#include "effects/DemoShow.h"
-#include "show/ChannelNames.h"
-#include "show/ShowReset.h"
 #include "show/AtomicFile.h"
+#include "show/ChannelNames.h"
 #include "show/WorkingFolder.h"
+#include "view3d/FixturePlacement.h"
 
 namespace {
-
-constexpr int StatusMessageMs = 2000;
 constexpr int AutoSaveMs = 180000;
 constexpr int RightColumnWidth = 300;
+constexpr int FaderPageIndex = 0;
 constexpr int GraphPageIndex = 1;
 constexpr int BeamPageIndex = 2;
 constexpr int AutomataPageIndex = 4;
-
 }  // namespace
 
 TBaseForm::TBaseForm(ConsoleParts& parts, Dialogs* dialogs, QWidget* parent) : TBaseForm(nullptr, &parts, dialogs, parent) {}
@@ -77,41 +69,27 @@ TBaseForm::TBaseForm(std::unique_ptr<ConsoleParts> own, ConsoleParts* parts, Dia
     setWindowTitle(QStringLiteral("ORVANTIS"));
     if (!dialogs) ownDialogs_ = std::make_unique<QtDialogs>();
     dialogs_ = dialogs ? dialogs : ownDialogs_.get();
-
-    states_.mirrorInto(engine_->controls());
+    states_.mirrorInto(engine().controls());
 
     menu_ = buildMainMenu(*this);
     tools_ = buildMainToolBar(*this);
     buildLayout();
 
-    TimerPolling = new QTimer(this);
-    TimerPolling->setObjectName(QStringLiteral("TimerPolling"));
-    TimerPolling->setSingleShot(true);
-    connect(TimerPolling, &QTimer::timeout, this, &TBaseForm::TimerPollingTimer);
-
-    TimerStatus = new QTimer(this);
-    TimerStatus->setObjectName(QStringLiteral("TimerStatus"));
-    TimerStatus->setSingleShot(true);
-    TimerStatus->setInterval(StatusMessageMs);
-    connect(TimerStatus, &QTimer::timeout, this, [this] { statusPanel0_->clear(); });
-
-    // The strobe's phase changes on the display clock, in the same wake-up
-    // as the display refresh; this timer only holds the interval.
-    Timerstrob = new QTimer(this);
-    Timerstrob->setObjectName(QStringLiteral("Timerstrob"));
+    // The strobe's phase changes on the display clock; this timer only holds the interval.
+    Timerstrob = named(new QTimer(this), "Timerstrob");
     Timerstrob->setInterval(300);
-
-    TimerAvtoSave = new QTimer(this);
-    TimerAvtoSave->setObjectName(QStringLiteral("TimerAvtoSave"));
+    TimerAvtoSave = named(new QTimer(this), "TimerAvtoSave");
     TimerAvtoSave->setInterval(AutoSaveMs);
-    connect(TimerAvtoSave, &QTimer::timeout, this, &TBaseForm::TimerAvtoSaveTimer);
-
-    tickNews_ = new QSocketNotifier(engine_->notifier().fd(), QSocketNotifier::Read, this);
-    connect(tickNews_, &QSocketNotifier::activated, this, [this] {
-        if (engine_->notifier().drain()) applyBlackoutBlink();
+    connect(TimerAvtoSave, &QTimer::timeout, files_, &ShowFiles::TimerAvtoSaveTimer);
+    auto* tickNews = new QSocketNotifier(engine().notifier().fd(), QSocketNotifier::Read, this);
+    connect(tickNews, &QSocketNotifier::activated, this, [this] {
+        if (engine().notifier().drain()) applyBlackoutBlink();
     });
 
     connectCommands();
+    registerConsoleControls(controls_, states_, *scenePlay_, *faderPage_, *pictures_);
+    conveyorCommands_->registerControls(controls_);
+    connectKeys();
     FormCreate();
     TimerAvtoSave->start();
     if (ownParts_) makeHelperWindows(*this, *ownParts_);  // without the program's start, as it would
@@ -126,80 +104,104 @@ TBaseForm::~TBaseForm() {
 
 void TBaseForm::buildLayout() {
     resize(898, 651);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-
-    auto* central = new QWidget(this);
-    central->setObjectName(QStringLiteral("CentralPanel"));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) move(screen->availableGeometry().center() - rect().center());
+    auto* central = named(new QWidget(this), "CentralPanel");
     central->setAutoFillBackground(true);
-
-    PageControlInput = new QTabWidget(central);
-    PageControlInput->setObjectName(QStringLiteral("PageControlInput"));
+    PageControlInput = named(new QTabWidget(central), "PageControlInput");
     // Seven pages side by side at the window's width.
     PageControlInput->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 5px; }"));
+    buildInputPages();
+    auto* layout = new QHBoxLayout(central);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(PageControlInput, 1);
+    buildRightColumn(central);
+    setCentralWidget(central);
+
+    statusBar()->setObjectName(QStringLiteral("StatusBar"));
+    auto* statusPanel0 = named(new QLabel(QStringLiteral("empty"), this), "StatusPanel0");
+    statusPanel0->setFixedWidth(200);
+    statusBar()->addWidget(statusPanel0);
+    watch_ = new InterfaceWatch(usb(), ola(), engine(), *options_, statusPanel0, this);
+
+    ShowFiles::Hooks fileHooks;
+    fileHooks.status = [this](const QString& text) { OutStatus(text); };
+    fileHooks.report = [this](const QString& text) { reportToOperator(text); };
+    fileHooks.caption = [this](const QString& name) { setCaption(name); };
+    fileHooks.leavingShow = [this] { closePictureEditor(); };
+    fileHooks.showLoaded = [this] {
+        scenePlay_->TempStatus();
+        graphZoom_ = orv::graphZoomForShow(image().lastScene());
+    };
+    fileHooks.refresh = [this] { ReturnPageControlAll(); };
+    fileHooks.clearShow = [this] { orv::ClearAll(image(), *this); };
+    fileHooks.recolourOnSaveAs = [this] { return options_->colour->CheckBoxColorAvto->isChecked(); };
+    fileHooks.recolour = [this] { SetColorAll(); };
+    files_ = new ShowFiles(core_, *scenes_, *dialogs_, this, std::move(fileHooks), this);
+    conveyorCommands_ = new ConveyorCommands(
+        core_.conveyor(), image(), *conveyor_, states_, *files_, *dialogs_, this,
+        {[this] { ReturnPageControlAll(); }, [this] { scenePlay_->ModePlay(); }, [this] { scenePlay_->ModeStop(); }}, this);
+}
+
+void TBaseForm::buildInputPages() {
+    const auto refresh = [this] { ReturnPageControlAll(); };
     const auto status = [this](const QString& text) { OutStatus(text); };
-    scenes_ = new SceneCommands(core_, states_, *dialogs_, this, {[this] { ReturnPageControlAll(); }, status}, this);
-    FaderPage::Hooks faderHooks;
-    faderHooks.refresh = [this] { ReturnPageControlAll(); };
-    faderHooks.status = status;
-    faderHooks.inFront = [this] { return inputPage() == 0; };
-    faderHooks.transportFollows = [this] { scenePlay_->followPlaying(); };
-    faderHooks.rateForIndex = [this](int index) { return rates_->TabRate(index); };
-    faderHooks.editColour = [this](int channel) { scenePlay_->colourPage->UpdateScrollRGBtxt(channel); };
-    faderPage_ = new FaderPage(core_, *engine_, states_, *scenes_, std::move(faderHooks), PageControlInput);
+    scenes_ = new SceneCommands(core_, states_, *dialogs_, this, {refresh, status}, this);
+    FaderPage::Hooks faderHooks{refresh,
+                                status,
+                                [this] { return inputPage() == FaderPageIndex; },
+                                [this] { scenePlay_->followPlaying(); },
+                                [this](int index) { return rates_->TabRate(index); },
+                                [this](int channel) { scenePlay_->colourPage->UpdateScrollRGBtxt(channel); }};
+    faderPage_ = new FaderPage(core_, engine(), states_, *scenes_, std::move(faderHooks), PageControlInput);
     PageControlInput->addTab(faderPage_, QStringLiteral("Фэйдера"));
-    graph_ = new GraphPage(image_, graphZoom_, [this] { ReturnPageControlAll(); }, PageControlInput);
-    {
-        const auto pair = scenes_->addUndoPair(graph_, 3);
-        graph_->placeUndoPair(pair.memorise, pair.undo);
-    }
+    graph_ = new GraphPage(image(), graphZoom_, refresh, PageControlInput);
+    const auto graphUndo = scenes_->addUndoPair(graph_, 3);
+    graph_->placeUndoPair(graphUndo.memorise, graphUndo.undo);
     PageControlInput->addTab(graph_, QStringLiteral("График Канала"));
     BeamEditorPage::Hooks beamHooks;
     beamHooks.takeUndo = [this] { scenes_->ToMemoryUndo(); };
     // Only the scene panel's numbers: a full refresh would end the drag that chose the scene.
     beamHooks.showScene = [this] {
-        setTextIfChanged(scenePlay_->LabelStep, QString::number(image_.currentScene() + 1));
-        setTextIfChanged(scenePlay_->LabelCoda, QString::number(image_.lastScene() + 1));
+        setTextIfChanged(scenePlay_->LabelStep, QString::number(image().currentScene() + 1));
+        setTextIfChanged(scenePlay_->LabelCoda, QString::number(image().lastScene() + 1));
     };
     beamHooks.refuse = [this](const QString& text) { dialogs_->error(this, text); };
-    beam_ = new BeamEditorPage(image_, engine_->controls(), std::move(beamHooks), PageControlInput);
-    {
-        const auto pair = scenes_->addUndoPair(beam_, 4);
-        beam_->placeUndoPair(pair.memorise, pair.undo);
-    }
+    beam_ = new BeamEditorPage(image(), engine().controls(), std::move(beamHooks), PageControlInput);
+    const auto beamUndo = scenes_->addUndoPair(beam_, 4);
+    beam_->placeUndoPair(beamUndo.memorise, beamUndo.undo);
     PageControlInput->addTab(beam_, QStringLiteral("Редактор луча"));
-    copyPage_ = new CopyPage(*scenes_, image_, colorEdit_, *dialogs_,
+    copyPage_ = new CopyPage(*scenes_, image(), colorEdit(), *dialogs_,
                              {[this] { scenes_->ToMemoryUndo(); }, [this] { faderPage_->ReturnName(); }}, PageControlInput);
     PageControlInput->addTab(copyPage_, QStringLiteral("Копирование"));
-    automata_ = new AutomataPage(image_, engine_->controls(), PageControlInput);
+    automata_ = new AutomataPage(image(), engine().controls(), PageControlInput);
     PageControlInput->addTab(automata_, QStringLiteral("Автоматы"));
-    options_ = new OptionsPage(image_, fixtures_, {[this](const QColor& c) { paintWindow(c); }, [this] { show3D(); }},
+    options_ = new OptionsPage(image(), fixtures(), {[this](const QColor& c) { paintWindow(c); }, [this] { show3D(); }},
                                PageControlInput);
     PageControlInput->addTab(options_, QStringLiteral("Опции"));
-    coder_ = new CoderPage(engine_->patch(), *dialogs_, PageControlInput);
+    coder_ = new CoderPage(engine().patch(), *dialogs_, PageControlInput);
     PageControlInput->addTab(coder_, QStringLiteral("DMX coder"));
     pagesPaintOwnBackground(PageControlInput);
+}
 
+void TBaseForm::buildRightColumn(QWidget* central) {
     ScenePlayGroup::Hooks playHooks;
     playHooks.refresh = [this] { ReturnPageControlAll(); };
     playHooks.everySecond = [this] { showInterfaceStatus(); };
     playHooks.conveyorAtWrap = [this] {
-        if (!conveyorStartsFromFirst() && !conveyorRunsFromCurrent()) return false;
+        if (!conveyorCommands_->running()) return false;
         KonveyrJob();
         return true;
     };
     playHooks.showChannelColour = [this](int channel) { faderPage_->UstColorEditOne(channel); };
     playHooks.everyDisplayTick = [this](std::int64_t tickNs) { displayTick(tickNs); };
-    scenePlay_ = new ScenePlayGroup(core_, *engine_, states_, std::move(playHooks), central);
+    scenePlay_ = new ScenePlayGroup(core_, engine(), states_, std::move(playHooks), central);
 
-    auto* utility = new QGroupBox(QStringLiteral(" Установки каналов и Клавиатуры  "), central);
-    utility->setObjectName(QStringLiteral("GroupBoxUtility"));
-    PageControlUst = new QTabWidget(utility);
-    PageControlUst->setObjectName(QStringLiteral("PageControlUst"));
+    auto* utility = named(new QGroupBox(QStringLiteral(" Установки каналов и Клавиатуры  "), central), "GroupBoxUtility");
+    PageControlUst = named(new QTabWidget(utility), "PageControlUst");
     const SelectionHooks selection{[this] { faderPage_->CheckBoxToMemory(); }, [this] { faderPage_->ReturnScrollBars(); },
                                    [this] { faderPage_->ReturnRate(); }};
-    rates_ = new RatePage(image_, states_, selection, PageControlUst);
-    levels_ = new LevelsPage(image_, states_, selection, PageControlUst);
+    rates_ = new RatePage(image(), states_, selection, PageControlUst);
+    levels_ = new LevelsPage(image(), states_, selection, PageControlUst);
     pictures_ = new PicturesPage(states_, PageControlUst);
     PageControlUst->addTab(rates_, QStringLiteral("Плавность"));
     PageControlUst->addTab(levels_, QStringLiteral("Уровни"));
@@ -208,47 +210,39 @@ void TBaseForm::buildLayout() {
     auto* utilityLayout = new QVBoxLayout(utility);
     utilityLayout->setContentsMargins(4, 4, 4, 4);
     utilityLayout->addWidget(PageControlUst);
-
     conveyor_ = new ConveyorPanel(central);
-    bindButton(conveyor_->CheckBoxKeyKonveyr, states_.conveyorKeys);
 
     auto* right = new QVBoxLayout;
     right->setSpacing(4);
+    right->setContentsMargins(0, 0, 0, 0);
     right->addWidget(scenePlay_, 3);
     right->addWidget(utility, 2);
     right->addWidget(conveyor_, 0);
     auto* rightColumn = new QWidget(central);
     rightColumn->setLayout(right);
     rightColumn->setFixedWidth(RightColumnWidth);
-    right->setContentsMargins(0, 0, 0, 0);
-
-    auto* layout = new QHBoxLayout(central);
-    layout->setContentsMargins(4, 4, 4, 4);
-    layout->addWidget(PageControlInput, 1);
-    layout->addWidget(rightColumn);
-    setCentralWidget(central);
-
-    statusBar()->setObjectName(QStringLiteral("StatusBar"));
-    statusPanel0_ = new QLabel(QStringLiteral("empty"), this);
-    statusPanel0_->setObjectName(QStringLiteral("StatusPanel0"));
-    statusPanel0_->setFixedWidth(200);
-    statusBar()->addWidget(statusPanel0_);
+    static_cast<QHBoxLayout*>(central->layout())->addWidget(rightColumn);
 }
 
 void TBaseForm::connectCommands() {
-    connect(menu_.NewItem, &QAction::triggered, this, &TBaseForm::NewItemClick);
-    connect(menu_.OpenItem, &QAction::triggered, this, &TBaseForm::OpenItemClick);
-    connect(menu_.SaveAsItem, &QAction::triggered, this, &TBaseForm::SaveAsItemClick);
-    connect(menu_.SaveItem, &QAction::triggered, this, &TBaseForm::SaveItemClick);
+    connect(menu_.NewItem, &QAction::triggered, files_, &ShowFiles::NewItemClick);
+    connect(menu_.OpenItem, &QAction::triggered, files_, &ShowFiles::OpenItemClick);
+    connect(menu_.SaveAsItem, &QAction::triggered, files_, &ShowFiles::SaveAsItemClick);
+    connect(menu_.SaveItem, &QAction::triggered, files_, &ShowFiles::SaveFile);
     connect(menu_.ExitItem, &QAction::triggered, this, &QWidget::close);
-    connect(menu_.AboutItem, &QAction::triggered, this, &TBaseForm::AboutItemClick);
-    connect(menu_.HelpItem, &QAction::triggered, this, &TBaseForm::HelpItemClick);
-    connect(tools_.SpeedButtonNEW, &QToolButton::clicked, this, &TBaseForm::NewItemClick);
-    connect(tools_.SpeedButtonOPEN, &QToolButton::clicked, this, &TBaseForm::OpenItemClick);
-    connect(tools_.SpeedButtonSAVEAS, &QToolButton::clicked, this, &TBaseForm::SaveAsItemClick);
-    connect(tools_.SpeedButtonSAVE, &QToolButton::clicked, this, &TBaseForm::SaveItemClick);
-    connect(tools_.SpeedButtonABOUT, &QToolButton::clicked, this, &TBaseForm::AboutItemClick);
-    connect(tools_.SpeedButtonHELP, &QToolButton::clicked, this, &TBaseForm::HelpItemClick);
+    const auto about = [this] {
+        TAboutForm box(this);
+        dialogs_->runModal(box);
+    };
+    const auto help = [this] { dialogs_->openHelp(QCoreApplication::applicationDirPath() + QStringLiteral("/Helporva.html")); };
+    connect(menu_.AboutItem, &QAction::triggered, this, about);
+    connect(menu_.HelpItem, &QAction::triggered, this, help);
+    connect(tools_.SpeedButtonNEW, &QToolButton::clicked, files_, &ShowFiles::NewItemClick);
+    connect(tools_.SpeedButtonOPEN, &QToolButton::clicked, files_, &ShowFiles::OpenItemClick);
+    connect(tools_.SpeedButtonSAVEAS, &QToolButton::clicked, files_, &ShowFiles::SaveAsItemClick);
+    connect(tools_.SpeedButtonSAVE, &QToolButton::clicked, files_, &ShowFiles::SaveFile);
+    connect(tools_.SpeedButtonABOUT, &QToolButton::clicked, this, about);
+    connect(tools_.SpeedButtonHELP, &QToolButton::clicked, this, help);
 
     // Auto-add: the menu check item and the tool button show one state.
     bindAction(menu_.AvtoDobScenaItem, states_.autoAdd);
@@ -274,76 +268,89 @@ void TBaseForm::connectCommands() {
     both(menu_.InsertScenaItem, scenePlay_->SpeedButtonNewScena, &SceneCommands::InsertScenaItemClick);
     connect(scenePlay_->SpeedButtonScenaCopy, &QToolButton::clicked, scenes_, &SceneCommands::CopyToBufferItemClick);
     connect(scenePlay_->SpeedButtonScenaDelete, &QToolButton::clicked, scenes_, &SceneCommands::DeleteScenaItemClick);
-    connect(scenePlay_->SpeedButtonNewScenaPaste, &QToolButton::clicked, scenes_,
-            &SceneCommands::SpeedButtonNewScenaPasteClick);
+    connect(scenePlay_->SpeedButtonNewScenaPaste, &QToolButton::clicked, scenes_, &SceneCommands::SpeedButtonNewScenaPasteClick);
 
     connect(menu_.ClearNameChannelItem, &QAction::triggered, this, &TBaseForm::ClearNameChannelItemClick);
     connect(menu_.itemColor, &QAction::triggered, this, &TBaseForm::itemColorClick);
     connect(menu_.itemGrafHint, &QAction::triggered, this, &TBaseForm::itemGrafHintClick);
     connect(menu_.itemColSplit, &QAction::triggered, this, &TBaseForm::itemColSplitClick);
     blackoutButton_ = faderPage_->SpeedButtonBlackOut;
-
-    connect(options_->CheckBoxOla, &QCheckBox::toggled, this, [this](bool on) {
-        ola_->setEnabled(on);
-        showOlaStatus();
-    });
-    connect(options_->SpinEditOlaUniverse, &QSpinBox::valueChanged, this, [this](int universe) {
-        ola_->setUniverse(universe);
-        showOlaStatus();
-    });
-    connect(options_->usb->CheckBoxNoUSBconnect, &QCheckBox::toggled, this,
-            [this](bool on) { engine_->controls().demoMode.store(on, std::memory_order_relaxed); });
     connect(PageControlInput, &QTabWidget::currentChanged, this, [this] { ReturnPageControlAll(); });
-    connectConveyor();
-    connectKeys();
+}
+
+void TBaseForm::connectKeys() {
+    KeyControl::Targets t;
+    t.window = this;
+    t.states = &states_;
+    t.controls = &controls_;
+    t.showKey = [this](const QString& text) { options_->LabelKeySp->setText(text); };
+    t.stopPlaying = [this] { stopPlaying(); };
+    t.conveyorEntry = [this](int n) { conveyorCommands_->conveyorEntryJob(n); };
+    t.wheelPage = [this] {
+        const int page = inputPage();
+        return page == FaderPageIndex || page == GraphPageIndex || page == BeamPageIndex;
+    };
+    t.wheel = [this](int delta) { wheel(delta); };
+    keys_ = new KeyControl(std::move(t), this);
+    connect(faderPage_, &FaderPage::nameBoxClicked, keys_, &KeyControl::Edit1Click);
+}
+
+// The fader page moves one channel a notch (one turn of more than two
+// notches at once runs to the end); the graph steps its channel and the beam
+// editor its first pair.
+void TBaseForm::wheel(int delta) {
+    QScrollBar* stepped = inputPage() == BeamPageIndex    ? beam_->pairs[0]
+                          : inputPage() == GraphPageIndex ? graph_->ScrollBarChanellGrafik
+                                                          : nullptr;
+    if (stepped) {
+        stepped->setValue(stepped->value() + (delta > 0 ? 1 : -1));
+        return;
+    }
+    if (inputPage() != FaderPageIndex) return;
+    const std::string page = faderPage_->ScrolbarVertPos->objectName().toStdString();
+    int offset = controls_.value(page).value_or(0) + (delta > 0 ? 1 : -1);
+    if (delta > 250) offset = controls_.find(page)->maximum;
+    if (delta < -250) offset = 0;
+    controls_.set(page, offset);
 }
 
 void TBaseForm::FormCreate() {
-    captionPrefix_ = toQString(orv::InitialCaptionPrefix);
     orv::ensureWorkingFolder();
     orv::removeStaleTemporaries(orv::workingFolder());
-
-    usb_->InitUsbDevise();
-    TimerPolling->start(static_cast<int>(orv::PollInterval.count()));
-    options_->usb->LabelKolvoUSB->setText(toQString(usb_->countText()));
-    options_->usb->LabelTipFtdi->setText(toQString(usb_->descriptionText()));
-    options_->usb->LabelUSBnomber->setText(toQString(usb_->serialText()));
-
-    colorEdit_.nameRed.fill(230);
-    colorEdit_.nameGreen.fill(238);
-    colorEdit_.nameBlue.fill(245);
-    engine_->patch().reset();
-    image_.fill(orv::NameOffset, orv::PictureOffset, 0);
-    image_.set(orv::param::Avtomat1Temp, 50);
-    image_.set(orv::param::Avtomat2Temp, 50);
+    watch_->open();
+    orv::ColorEditData& colours = colorEdit();
+    colours.nameRed.fill(230);
+    colours.nameGreen.fill(238);
+    colours.nameBlue.fill(245);
+    engine().patch().reset();
+    image().fill(orv::NameOffset, orv::PictureOffset, 0);
+    image().set(orv::param::Avtomat1Temp, 50);
+    image().set(orv::param::Avtomat2Temp, 50);
     faderPage_->ReturnName();
-    showDiskSpace();
-
-    ClearAll();
+    watch_->showDiskSpace();
+    orv::ClearAll(image(), *this);
 
     const orv::Settings settings = orv::ConsoleCore::readSettings();
     if (settings.oversized)
         reportToOperator(QStringLiteral("Файл настроек Orvy.ini слишком велик: слишком длинные строки не прочитаны"));
-    conveyorModel_.setPaths(settings.conveyor);
+    core_.conveyor().setPaths(settings.conveyor);
     options_->SpinEditOlaUniverse->setValue(settings.olaUniverse);
     options_->CheckBoxOla->setChecked(settings.olaEnabled);
     showOlaStatus();
     conveyor_->showEntries(settings.conveyor);
-    openFileName_ = toQString(settings.lastFile);
+    QString last = toQString(settings.lastFile);
     // The untitled default of a show never saved is no show to reopen.
-    const bool untitled = openFileName_ == QStringLiteral("Unit_001") &&
-                          !std::filesystem::exists(orv::workingFolder() / "Unit_001");
-    if (untitled) openFileName_.clear();
-    if (!openFileName_.isEmpty()) BlocOpenFile();
+    if (last == QStringLiteral("Unit_001") && !std::filesystem::exists(orv::workingFolder() / "Unit_001")) last.clear();
+    files_->setOpenFileName(last);
+    if (!last.isEmpty()) files_->BlocOpenFile();
 
     ReturnPageControlAll();
-    OutStatus(toQString(usb_->unit().interfaceStatusText()));
-
-    const orv::FileResult colours = core_.loadColorEdit();
-    if (colours.status == orv::FileStatus::Missing) firstStart();
-    else if (!colours.ok()) reportFileError(toQString(colours.error));
+    OutStatus(toQString(usb().unit().interfaceStatusText()));
+    const orv::FileResult loaded = core_.loadColorEdit();
+    if (loaded.status == orv::FileStatus::Missing) firstStart();
+    else if (!loaded.ok()) files_->reportFileError(toQString(loaded.error));
     startingUp_ = false;
-    fixtures_.loadPlacement(colorEdit_);
+    fixtures().loadPlacement(colours);
     options_->placement->selectFixture();
     faderPage_->UpdateColorEditAll();
     coder_->UpDateDmxCoder();
@@ -353,8 +360,8 @@ void TBaseForm::FormCreate() {
 // file gets the demonstration rig, and the demonstration show is put beside
 // it, quietly; neither is opened or played.
 void TBaseForm::firstStart() {
-    colorEdit_ = orv::makeDemoRig();
-    orv::SaveColorEdit(orv::workingFolder() / "orvaEdit.col", colorEdit_);
+    colorEdit() = orv::makeDemoRig();
+    orv::SaveColorEdit(orv::workingFolder() / "orvaEdit.col", colorEdit());
     const auto demo = orv::workingFolder() / orv::DemoShowName;
     if (std::filesystem::exists(demo)) return;
     auto show = std::make_unique<orv::ShowImage>();
@@ -362,9 +369,8 @@ void TBaseForm::firstStart() {
     orv::writeShowFile(demo, *show);
 }
 
-// Messages of the start-up wait until the window stands.
-// During a close without questions nobody may be there to answer a box: the
-// message goes to the log.
+// Messages of the start-up wait until the window stands. During a close
+// without questions nobody may be there to answer a box: the message goes to the log.
 void TBaseForm::reportToOperator(const QString& text) {
     if (quietClose_) std::fprintf(stderr, "Orvantis: %s\n", text.toLocal8Bit().constData());
     else if (startingUp_) startupMessages_ << text;
@@ -373,44 +379,21 @@ void TBaseForm::reportToOperator(const QString& text) {
 
 void TBaseForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (shownOnce_) return;
-    shownOnce_ = true;
-    if (startupMessages_.isEmpty()) return;
+    if (std::exchange(shownOnce_, true) || startupMessages_.isEmpty()) return;
     QTimer::singleShot(0, this, [this] {
-        const QStringList messages = std::exchange(startupMessages_, {});
-        for (const QString& m : messages) dialogs_->error(this, m);
+        for (const QString& m : std::exchange(startupMessages_, {})) dialogs_->error(this, m);
     });
 }
 
-// Whatever way the console ends, the show is kept in the safety copy first.
-void TBaseForm::writeSafetyCopy() { core_.writeSafetyCopy(); }
-
-// The display is gone and the process is ending: only plain file work.
 void TBaseForm::lastWords() {
     if (closed_) return;
     writeSafetyCopy();
-    engine_->stopTick();
+    engine().stopTick();
 }
 
-// The tick asks the kernel for SCHED_FIFO itself; refused (an ordinary
-// user), it asks the desktop's broker. ORVANTIS_REALTIME=broker skips the
-// first request, =none both.
 void TBaseForm::startOutput() {
-    if (engine_->tickRunning() || closed_) return;
-    startTick();
-}
-
-void TBaseForm::startTick() {
-    const QByteArray mode = qgetenv("ORVANTIS_REALTIME");
-    engine_->startTick(mode != "broker" && mode != "none");
-    tickPriority_ = engine_->realtime() ? TickPriority::Realtime : TickPriority::Normal;
-    if (tickPriority_ == TickPriority::Normal && mode != "none") {
-        for (int i = 0; i < 200 && engine_->tickThreadId() == 0; ++i) QThread::msleep(1);
-        QString why;
-        if (askRealtimeKit(engine_->tickThreadId(), orv::TickRealtimePriority, &why) && engine_->tickRunsRealtime())
-            tickPriority_ = TickPriority::RealtimeKit;
-    }
-    options_->LabelTickPriority->setText(QStringLiteral("Вывод DMX: ") + tickPriorityText(tickPriority_));
+    if (engine().tickRunning() || closed_) return;
+    watch_->startTick();
 }
 
 void TBaseForm::FormClose() {
@@ -453,30 +436,28 @@ void closeInOrder(TBaseForm& window, QWidget* view3d) {
 
 void TBaseForm::saveColourEdit() {
     const orv::FileResult colours = core_.saveColorEdit();
-    if (!colours.ok()) reportFileError(toQString(colours.error));
+    if (!colours.ok()) files_->reportFileError(toQString(colours.error));
 }
 
 void TBaseForm::offerSaveOnClose() {
-    if (quietClose_) TimerAvtoSaveTimer();
-    else SaveFileAs();
+    if (quietClose_) files_->TimerAvtoSaveTimer();
+    else files_->SaveFileAs();
 }
 
 void TBaseForm::writeSettingsOnClose() {
     orv::Settings settings;
-    settings.conveyor = conveyorModel_.paths();
+    settings.conveyor = core_.conveyor().paths();
     settings.olaEnabled = options_->CheckBoxOla->isChecked();
     settings.olaUniverse = options_->SpinEditOlaUniverse->value();
-    settings.lastFile = saveFileName_.toStdString();
+    settings.lastFile = files_->saveFileName().toStdString();
     orv::ConsoleCore::writeSettings(settings);  // no folder: nothing is stored
 }
 
 // The tick stops before the device is closed, so no write can reach a closed handle.
 void TBaseForm::releaseOutput() {
-    if (outputReleased_) return;
-    outputReleased_ = true;
-    engine_->stopTick();
-    TimerPolling->stop();
-    usb_->CloseUsbDevise();
+    if (std::exchange(outputReleased_, true)) return;
+    engine().stopTick();
+    watch_->close();
 }
 
 void TBaseForm::closeWithoutQuestions() {
@@ -489,16 +470,12 @@ void TBaseForm::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
-void TBaseForm::ClearAll() { orv::ClearAll(image_, *this); }
-
-// The show reset's steps outside the image.
 void TBaseForm::clearSceneBuffer() { core_.sceneBuffer().fill(0); }
-void TBaseForm::clearOutputFrame() { engine_->clearFrame(); }
+void TBaseForm::clearOutputFrame() { engine().clearFrame(); }
 void TBaseForm::forgetUndoAndFileName() {
     scenes_->disableUndo();
-    fileNameKnown_ = false;
+    files_->forgetFileName();
 }
-void TBaseForm::showUntitledCaption() { setCaption(QStringLiteral(" Нет имени файла ")); }
 void TBaseForm::resetPagesAndSelection() {
     faderPage_->CheckBoxFromMemory();
     faderPage_->ScrolbarVertPos->setValue(0);
@@ -506,11 +483,7 @@ void TBaseForm::resetPagesAndSelection() {
     PageControlUst->setCurrentIndex(2);
     scenePlay_->PageControlTemp->setCurrentIndex(0);
 }
-void TBaseForm::stopPlaying() { states_.playing.set(false); }
 void TBaseForm::applyTempo() { scenePlay_->TempStatus(); }
-void TBaseForm::resetGraphZoom() { graphZoom_ = orv::graphZoomAt(3); }
-
-void TBaseForm::setCaption(const QString& name) { setWindowTitle(captionPrefix_ + name); }
 
 void TBaseForm::ReturnPageControlAll() {
     ReturnDataSystem();
@@ -523,7 +496,7 @@ void TBaseForm::ReturnPageControlAll() {
         automata_->DisplayAvtomat(0);
         automata_->DisplayAvtomat(1);
     }
-    if (inputPage() == 0) {
+    if (inputPage() == FaderPageIndex) {
         faderPage_->ReturnScrollBars();
         faderPage_->ReturnRate();
         faderPage_->ReturnName();
@@ -533,24 +506,22 @@ void TBaseForm::ReturnPageControlAll() {
 }
 
 int TBaseForm::inputPage() const { return PageControlInput->currentIndex(); }
-
 ChannelColourPage& TBaseForm::colourPage() { return *scenePlay_->colourPage; }
+NameCopyGroup& TBaseForm::nameCopy() { return *copyPage_->names; }
 
 void TBaseForm::refreshCaption() {
-    if (!saveFileName_.isEmpty()) setCaption(saveFileName_);
-    else if (!openFileName_.isEmpty()) setCaption(openFileName_);
+    if (const QString name = files_->captionName(); !name.isEmpty()) setCaption(name);
 }
 
 void TBaseForm::ReturnDataSystem() {
     refreshCaption();
-
-    scenePlay_->ScrollBarTemp->setValue(image_.get(orv::param::Temp));
+    scenePlay_->ScrollBarTemp->setValue(image().get(orv::param::Temp));
     scenePlay_->TempStatus();
-    const int current = image_.currentScene();
+    const int current = image().currentScene();
     setTextIfChanged(scenePlay_->LabelStep, QString::number(current + 1));
     scenePlay_->ScrollBarStep->setValue(current);
-    scenePlay_->ScrollBarStep->setMaximum(std::min(image_.lastScene() + 1, 255));
-    setTextIfChanged(scenePlay_->LabelCoda, QString::number(image_.lastScene() + 1));
+    scenePlay_->ScrollBarStep->setMaximum(std::min(image().lastScene() + 1, 255));
+    setTextIfChanged(scenePlay_->LabelCoda, QString::number(image().lastScene() + 1));
 }
 
 void TBaseForm::SetColorAll() { options_->colour->SetColorAll(); }
@@ -562,116 +533,60 @@ void TBaseForm::paintWindow(const QColor& colour) {
     centralWidget()->setPalette(pal);
 }
 
-NameCopyGroup& TBaseForm::nameCopy() { return *copyPage_->names; }
-
 void TBaseForm::ClearNameChannelItemClick() {
-    if (dialogs_->confirm(this, QStringLiteral("Очистить имена каналов?"))) orv::clearNames(image_);
+    if (dialogs_->confirm(this, QStringLiteral("Очистить имена каналов?"))) orv::clearNames(image());
     faderPage_->ReturnName();
 }
 
 void TBaseForm::itemColorClick() {
     if (!dialogs_->confirm(this, QStringLiteral("Очистить цвета имен каналов?"))) return;
-    for (std::size_t i = 0; i <= 510; ++i) colorEdit_.nameRed[i] = colorEdit_.nameGreen[i] = colorEdit_.nameBlue[i] = 255;
+    orv::ColorEditData& c = colorEdit();
+    for (std::size_t i = 0; i <= 510; ++i) c.nameRed[i] = c.nameGreen[i] = c.nameBlue[i] = 255;
     ReturnPageControlAll();
 }
 
 void TBaseForm::itemGrafHintClick() {
     if (!dialogs_->confirm(this, QStringLiteral("Очистить графическую подсказку каналов?"))) return;
-    for (std::size_t i = 0; i <= 510; ++i) colorEdit_.goboHint[i] = 255;
+    for (std::size_t i = 0; i <= 510; ++i) colorEdit().goboHint[i] = 255;
     ReturnPageControlAll();
 }
 
 void TBaseForm::itemColSplitClick() {
     if (!dialogs_->confirm(this, QStringLiteral("Очистить цветовые границы каналов?"))) return;
     const ColorGroup& g = *options_->colour;
+    orv::ColorEditData& c = colorEdit();
     for (std::size_t i = 0; i <= 510; ++i) {
-        colorEdit_.separatorRed[i] = static_cast<std::uint8_t>(g.ScrollBarRed->value());
-        colorEdit_.separatorGreen[i] = static_cast<std::uint8_t>(g.ScrollBarGreen->value());
-        colorEdit_.separatorBlue[i] = static_cast<std::uint8_t>(g.ScrollBarBlue->value());
+        c.separatorRed[i] = static_cast<std::uint8_t>(g.ScrollBarRed->value());
+        c.separatorGreen[i] = static_cast<std::uint8_t>(g.ScrollBarGreen->value());
+        c.separatorBlue[i] = static_cast<std::uint8_t>(g.ScrollBarBlue->value());
     }
     ReturnPageControlAll();
 }
 
-void TBaseForm::OutStatus(const QString& text) {
-    statusPanel0_->setText(text);
-    TimerStatus->start();
-}
-
-// "OLA: вселенная 1 — нет связи" / "… — передача".
-void TBaseForm::showOlaStatus() {
-    QString text;
-    if (ola_->enabled())
-        text = QStringLiteral("OLA: вселенная %1 — %2")
-                   .arg(ola_->universe())
-                   .arg(ola_->state() == orv::OlaState::Sending ? QStringLiteral("передача") : QStringLiteral("нет связи"));
-    setTextIfChanged(options_->LabelOlaStatus, text);
-}
-
 void TBaseForm::showInterfaceStatus() {
-    showOlaStatus();
-    const bool demo = options_->usb->CheckBoxNoUSBconnect->isChecked();
-    const orv::InterfaceStatus status = usb_->statusDisplay(demo);
-    captionPrefix_ = toQString(status.captionPrefix);
-    // A message of OutStatus stands its two seconds before the interface status returns.
-    if (!TimerStatus->isActive()) setTextIfChanged(statusPanel0_, toQString(status.statusBarText));
+    watch_->showInterfaceStatus();
     refreshCaption();
-}
-
-void TBaseForm::TimerPollingTimer() {
-    const auto wait = usb_->pollWait(orv::UsbLink::Clock::now());
-    if (wait.count() > 0) {  // a packet went out within the last second
-        TimerPolling->start(static_cast<int>(wait.count()));
-        return;
-    }
-    usb_->TimerPollingTimer();
-    TimerPolling->start(static_cast<int>(orv::PollInterval.count()));
-}
-
-
-void TBaseForm::AboutItemClick() {
-    TAboutForm about(this);
-    dialogs_->runModal(about);
-}
-
-void TBaseForm::HelpItemClick() {
-    dialogs_->openHelp(QCoreApplication::applicationDirPath() + QStringLiteral("/Helporva.html"));
 }
 
 void TBaseForm::displayTick(std::int64_t tickNs) {
     faderPage_->displayTick();
     if (tickNs - strobeToggledNs_ >= std::chrono::nanoseconds(std::chrono::milliseconds(Timerstrob->interval())).count()) {
         strobeToggledNs_ = tickNs;
-        stageFeed_.toggleStrobe();
+        stageFeed().toggleStrobe();
     }
 }
 
 void TBaseForm::applyBlackoutBlink() {
-    if (blackoutButton_) blackoutButton_->setVisible(engine_->blackoutButtonVisible());
+    if (blackoutButton_) blackoutButton_->setVisible(engine().blackoutButtonVisible());
 }
 
-void TBaseForm::showDiskSpace() {
-    std::error_code ec;
-    const auto space = std::filesystem::space(orv::workingFolder(), ec);
-    if (ec) return;
-    options_->usb->LabelDiskFree->setText(QStringLiteral("Свободно на диске") +
-                                          QString::number(space.available / 1000000) + QStringLiteral(" Mb"));
-    options_->usb->LabelDiskSize->setText(QStringLiteral("Размер диска  ") + QString::number(space.capacity / 1000000) +
-                                          QStringLiteral(" Mb"));
-}
-
-void TBaseForm::stopShowForPictures() { stopPlaying(); }
 void TBaseForm::selectionToRow() { faderPage_->CheckBoxToMemory(); }
 void TBaseForm::selectionFromRow() { faderPage_->CheckBoxFromMemory(); }
 void TBaseForm::setPlayButtonVisible(bool visible) { scenePlay_->SpeedButtonPlay->setVisible(visible); }
-void TBaseForm::setCrossfadeOff() { states_.crossfade.set(static_cast<int>(orv::CrossfadeMode::Off)); }
 void TBaseForm::refreshFaders() { faderPage_->ReturnScrollBars(); }
-void TBaseForm::storeUndoImage() { core_.storeUndo(); }
-void TBaseForm::restoreUndoImage() { core_.restoreUndo(); }
-bool TBaseForm::confirmPictures(const std::string& question) {
-    return dialogs_->confirm(staticForm_, QString::fromStdString(question));
-}
+bool TBaseForm::confirmPictures(const std::string& question) { return dialogs_->confirm(staticForm_, QString::fromStdString(question)); }
 void TBaseForm::closePictureEditor() {
-    if (staticForm_ && pictureSession_.isOpen()) staticForm_->close();
+    if (staticForm_ && core_.pictureSession().isOpen()) staticForm_->close();
 }
 
 void TBaseForm::show3D() {

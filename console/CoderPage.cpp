@@ -8,8 +8,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "console/Dialogs.h"
-#include "console/QtText.h"
+#include "controls/Dialogs.h"
+#include "controls/QtText.h"
 #include "output/PatchTable.h"
 #include "output/PatchFile.h"
 #include "show/WorkingFolder.h"

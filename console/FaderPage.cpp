@@ -14,12 +14,12 @@
 
 #include "console/CachedScrollBar.h"
 #include "console/ColorShape.h"
-#include "console/ControlState.h"
+#include "controls/ControlState.h"
 #include "console/GoboImages.h"
 #include "console/LevelColumn.h"
 #include "console/LevelDisplay.h"
 #include "console/NumberLabel.h"
-#include "console/QtText.h"
+#include "controls/QtText.h"
 #include "console/SceneCommands.h"
 #include "core/ConsoleCore.h"
 #include "output/OutputEngine.h"
@@ -274,8 +274,14 @@ void FaderPage::buildButtons() {
     });
     connect(SpeedButtonBlackOut, &QToolButton::clicked, this, [this] { states_.blackout.set(true); });
     connect(SpeedButtonOnScena, &QToolButton::clicked, this, [this] { states_.blackout.set(false); });
-    connect(SpeedButtonMacrosOut, &QToolButton::clicked, this, [this] { states_.blackout.set(true); });
     bindButton(SpeedButtonMacrosOut, states_.macroOut);
+    // Macro-out darkens the rest; let go, the mode buttons show the blackout
+    // as it stands (a button of an exclusive group cannot just go up).
+    connect(&states_.macroOut, &BoolState::changed, this, [this](bool on) {
+        if (on) states_.blackout.set(true);
+        else if (SpeedButtonMacrosOut->isChecked())
+            (states_.blackout.value() ? SpeedButtonBlackOut : SpeedButtonOnScena)->setChecked(true);
+    });
     // Blackout set from anywhere shows on the output-mode buttons, unless
     // macro-out holds them.
     connect(&states_.blackout, &BoolState::changed, this, [this](bool dark) {

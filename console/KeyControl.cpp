@@ -5,7 +5,9 @@
 #include <QWheelEvent>
 #include <QWidget>
 
-#include "console/ControlState.h"
+#include "controls/ControlRegistry.h"
+#include "controls/ControlState.h"
+#include "effects/PicturesPage.h"
 #include "console/VirtualKeys.h"
 
 namespace {
@@ -81,19 +83,20 @@ void KeyControl::FormKeyDown(int key, bool autoRepeat) {
         ctrlHeld_ = true;
         return;
     }
+    orv::ControlRegistry& controls = *t_.controls;
     if (const int picture = pictureOfKey(key); picture >= 0) {
-        t_.states->pictures[static_cast<std::size_t>(picture)].set(true);
+        controls.set(pictureControlName(picture), 1);
         return;
     }
     // A held key repeats its press: switching actions act once per press.
     if (autoRepeat) return;
     if (key == VkZero) {
-        t_.states->blackout.toggle();
+        controls.set("CheckBoxBlackOut", controls.value("CheckBoxBlackOut").value_or(0) ? 0 : 1);
         t_.stopPlaying();
     } else if (key == VkStart) {
-        t_.startShow();
+        controls.set("SpeedButtonPlay", 1);
     } else if (key == VkStop) {
-        t_.stopShow();
+        controls.set("SpeedButtonStop", 1);
     } else if (const int entry = conveyorEntryOfKey(key); entry > 0 && t_.states->conveyorKeys.value()) {
         t_.conveyorEntry(entry);
     }
@@ -104,7 +107,7 @@ void KeyControl::FormKeyUp(int key, bool autoRepeat) {
     if (autoRepeat) return;
     if (!ctrlHeld_)
         if (const int picture = pictureOfKey(key); picture >= 0)
-            t_.states->pictures[static_cast<std::size_t>(picture)].set(false);
+            t_.controls->set(pictureControlName(picture), 0);
     if (key == VkCtrl) ctrlHeld_ = false;
 }
 

@@ -12,18 +12,20 @@ class QKeyEvent;
 class QString;
 class QWidget;
 struct ControlStates;
+namespace orv {
+class ControlRegistry;
+}
 
 class KeyControl : public QObject {
     Q_OBJECT
 public:
     struct Targets {
         QWidget* window = nullptr;              // the main window
-        ControlStates* states = nullptr;        // pictures, blackout and the two keyboard switches
+        ControlStates* states = nullptr;        // the two keyboard switches
+        orv::ControlRegistry* controls = nullptr;  // what a key sets or runs, by the control's name
         std::function<void(const QString&)> showKey;  // the last key's code, for the operator (LabelKeySp)
         std::function<void()> stopPlaying;      // clears the playing state only
-        std::function<void()> startShow;
-        std::function<void()> stopShow;
-        std::function<void(int)> conveyorEntry;  // entry action of entry 1..19
+        std::function<void(int)> conveyorEntry;  // entry action of entry 1..19 (not a click: the entry does not flip)
         // Whether the visible page takes the wheel, and the wheel itself in
         // whole notches (multiples of 120).
         std::function<bool()> wheelPage;

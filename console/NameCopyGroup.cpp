@@ -6,7 +6,7 @@
 #include <QSpinBox>
 #include <QToolButton>
 
-#include "console/Dialogs.h"
+#include "controls/Dialogs.h"
 #include "show/NameBlockCopy.h"
 
 namespace {

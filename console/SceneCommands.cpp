@@ -4,8 +4,8 @@
 #include <QSpinBox>
 #include <QToolButton>
 
-#include "console/ControlState.h"
-#include "console/Dialogs.h"
+#include "controls/ControlState.h"
+#include "controls/Dialogs.h"
 
 namespace {
 const QString TooManyChannels = QStringLiteral(" Копирование не выполнено:Максимальное число каналов > 256 ! ");

@@ -20,9 +20,9 @@
 #include "console/CachedScrollBar.h"
 #include "console/ChannelColourPage.h"
 #include "console/ColorShape.h"
-#include "console/ControlState.h"
+#include "controls/ControlState.h"
 #include "console/NumberLabel.h"
-#include "console/QtText.h"
+#include "controls/QtText.h"
 #include "core/ConsoleCore.h"
 #include "output/OutputEngine.h"
 

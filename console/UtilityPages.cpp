@@ -8,8 +8,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "console/ControlState.h"
-#include "console/QtText.h"
+#include "controls/ControlState.h"
+#include "controls/QtText.h"
 #include "show/FadeRates.h"
 #include "show/ShowImage.h"
 

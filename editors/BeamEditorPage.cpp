@@ -11,7 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "console/QtText.h"
+#include "controls/QtText.h"
 #include "editors/BeamField.h"
 #include "show/ChannelNames.h"
 

@@ -10,7 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "console/QtText.h"
+#include "controls/QtText.h"
 #include "show/ChannelNames.h"
 
 namespace {

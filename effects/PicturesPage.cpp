@@ -5,7 +5,7 @@
 #include <QGroupBox>
 #include <QVBoxLayout>
 
-#include "console/ControlState.h"
+#include "controls/ControlState.h"
 
 namespace {
 
@@ -24,6 +24,8 @@ constexpr PictureBox Boxes[16] = {
 
 }  // namespace
 
+std::string pictureControlName(int picture) { return std::string("CheckBoxChs") + Boxes[picture].suffix; }
+
 PicturesPage::PicturesPage(ControlStates& states, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TabSheetSttica"));
     GroupBoxChasers = new QGroupBox(QStringLiteral(" Статические картинки "), this);
@@ -36,7 +38,7 @@ PicturesPage::PicturesPage(ControlStates& states, QWidget* parent) : QWidget(par
     for (int k = 0; k < 16; ++k) {
         const PictureBox& b = Boxes[k];
         auto* box = new QCheckBox(QString::fromUtf8(b.caption), GroupBoxChasers);
-        box->setObjectName(QStringLiteral("CheckBoxChs") + QString::fromLatin1(b.suffix));
+        box->setObjectName(QString::fromStdString(pictureControlName(k)));
         if (b.hintKey)
             box->setToolTip(QStringLiteral("Запрограммированая статическая картинка - Горячая кнопка =") +
                             QString::fromUtf8(b.hintKey) + QStringLiteral("= "));

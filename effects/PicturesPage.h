@@ -4,10 +4,14 @@
 
 #include <QWidget>
 #include <array>
+#include <string>
 
 class QCheckBox;
 class QGroupBox;
 struct ControlStates;
+
+// The objectName of picture k's check box (0..15): "CheckBoxChs1" .. "CheckBoxChsM".
+std::string pictureControlName(int picture);
 
 class PicturesPage : public QWidget {
     Q_OBJECT

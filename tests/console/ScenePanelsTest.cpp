@@ -11,7 +11,7 @@
 #include <QToolButton>
 
 #include "console/ColorShape.h"
-#include "console/ControlState.h"
+#include "controls/ControlState.h"
 #include "console/FaderPage.h"
 #include "console/SceneCommands.h"
 #include "console/ScenePlayGroup.h"

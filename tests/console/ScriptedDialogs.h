@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <deque>
 
-#include "console/Dialogs.h"
+#include "controls/Dialogs.h"
 
 class ScriptedDialogs final : public Dialogs {
 public:

@@ -5,7 +5,7 @@
 #include <QScrollBar>
 #include <QTest>
 
-#include "console/ControlState.h"
+#include "controls/ControlState.h"
 #include "console/UtilityPages.h"
 #include "output/OutputControls.h"
 #include "show/ShowImage.h"

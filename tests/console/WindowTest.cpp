@@ -15,7 +15,7 @@
 #include "console/Base.h"
 #include "console/ColorShape.h"
 #include "effects/ConveyorPanel.h"
-#include "console/Dialogs.h"
+#include "controls/Dialogs.h"
 #include "console/ScenePlayGroup.h"
 #include "output/VirtualDriver.h"
 #include "show/SettingsFile.h"

@@ -1,4 +1,4 @@
-#include "console/Dialogs.h"
+#include "controls/Dialogs.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

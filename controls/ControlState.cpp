@@ -1,4 +1,4 @@
-#include "console/ControlState.h"
+#include "controls/ControlState.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -27,6 +27,14 @@ void ControlStates::mirrorInto(orv::OutputControls& controls) {
     };
     storeMode(crossfade.value());
     QObject::connect(&crossfade, &ChoiceState::changed, &crossfade, storeMode);
+    // In a run the tick leaves the wrap to the conveyor, so the old show's
+    // scene 0 never goes out between two shows.
+    const auto storeRun = [&controls](int mode) {
+        const auto m = static_cast<ConveyorMode>(mode);
+        controls.conveyorRun.store(m == ConveyorMode::FromCurrent || m == ConveyorMode::FromFirst, std::memory_order_relaxed);
+    };
+    storeRun(conveyorMode.value());
+    QObject::connect(&conveyorMode, &ChoiceState::changed, &conveyorMode, storeRun);
 }
 
 void bindButton(QAbstractButton* button, BoolState& state) {
@@ -42,10 +50,14 @@ void bindAction(QAction* action, BoolState& state) {
 }
 
 void bindChoice(const std::array<QRadioButton*, 3>& buttons, ChoiceState& state) {
+    bindChoice(std::vector<QAbstractButton*>(buttons.begin(), buttons.end()), state);
+}
+
+void bindChoice(const std::vector<QAbstractButton*>& buttons, ChoiceState& state) {
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         const int choice = static_cast<int>(i);
         buttons[i]->setChecked(state.value() == choice);
-        QObject::connect(buttons[i], &QRadioButton::toggled, &state, [&state, choice](bool on) {
+        QObject::connect(buttons[i], &QAbstractButton::toggled, &state, [&state, choice](bool on) {
             if (on) state.set(choice);
         });
     }

@@ -4,7 +4,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "console/ControlState.h"
+#include "controls/ControlState.h"
 #include "output/OutputControls.h"
 
 class ControlStateTest : public QObject {

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <array>
+#include <vector>
 
 class QAbstractButton;
 class QAction;
@@ -52,6 +53,14 @@ private:
     int value_;
 };
 
+// The conveyor's four mode buttons, one of them down.
+enum class ConveyorMode : int {
+    Hand = 0,       // SpeedButtonKonvHand: an entry's click loads its show
+    FromCurrent,    // SpeedButtonKonvSpis: runs on from the current entry
+    FromFirst,      // SpeedButtonKonvSpisBegin: runs from the first active entry
+    Off,            // SpeedButtonKonvOff: entries are composed, nothing loads
+};
+
 // The window thread's control states; the tick sees them only through the
 // atomics mirrorInto keeps in step.
 struct ControlStates {
@@ -64,6 +73,7 @@ struct ControlStates {
     BoolState keyboard{true};            // the window sees keys first: flash keys, "0", "-", "=" ("Включить клавиатуру")
     BoolState conveyorKeys{true};        // letter keys load conveyor entries (the conveyor's "Вкл")
     ChoiceState crossfade{0};            // how scenes cross-fade: a orv::CrossfadeMode ("Фейдера", "Автомат", "Выкл")
+    ChoiceState conveyorMode{0};         // the conveyor's mode buttons: a ConveyorMode
 
     // The one place the states reach the tick's atomics.
     void mirrorInto(orv::OutputControls& controls);
@@ -77,3 +87,5 @@ void bindButton(QAbstractButton* button, BoolState& state);
 void bindAction(QAction* action, BoolState& state);
 // Radio buttons and a choice, bound both ways: button i stands for choice i.
 void bindChoice(const std::array<QRadioButton*, 3>& buttons, ChoiceState& state);
+// The same for a group of exclusive buttons.
+void bindChoice(const std::vector<QAbstractButton*>& buttons, ChoiceState& state);

@@ -1,0 +1,39 @@
+#include "console/ConsoleControls.h"
+
+#include <QCheckBox>
+#include <QScrollBar>
+#include <QToolButton>
+
+#include "console/FaderPage.h"
+#include "console/ScenePlayGroup.h"
+#include "controls/ControlRegistry.h"
+#include "controls/ControlState.h"
+#include "controls/RegistryBinding.h"
+#include "effects/PicturesPage.h"
+
+void registerConsoleControls(orv::ControlRegistry& registry, ControlStates& states, ScenePlayGroup& play, FaderPage& faders,
+                             PicturesPage& pictures) {
+    registerSwitch(registry, QStringLiteral("CheckBoxBlackOut"), states.blackout);
+    registerSwitch(registry, QStringLiteral("SpeedButtonMacrosOut"), states.macroOut);
+    registerSwitch(registry, QStringLiteral("CheckBoxManual"), states.manual);
+    for (std::size_t k = 0; k < states.pictures.size(); ++k)
+        registerSwitch(registry, pictures.pictures[k]->objectName(), states.pictures[k]);
+    registerSwitch(registry, QStringLiteral("CheckBoxFlashOn"), states.keyboard);
+    registerSwitch(registry, QStringLiteral("SpeedButtonAVTOPLUS"), states.autoAdd);
+    registerChoice(registry, QStringLiteral("RadioGroupRate"), states.crossfade, 3);
+
+    registerCommand(registry, QStringLiteral("SpeedButtonPlay"), play.SpeedButtonPlay, [&play] { play.ModePlay(); });
+    registerCommand(registry, QStringLiteral("SpeedButtonStop"), play.SpeedButtonStop, [&play] { play.ModeStop(); });
+    QScrollBar* scene = play.ScrollBarStep;
+    registerCommand(registry, SceneNextName, nullptr, [scene] { scene->setValue(scene->value() + 1); });
+    registerCommand(registry, ScenePreviousName, nullptr, [scene] { scene->setValue(scene->value() - 1); });
+
+    for (QScrollBar* fader : faders.faders) registerSlider(registry, fader);
+    registerSlider(registry, faders.ScrolbarVertPos);
+    registerSlider(registry, play.ScrollBarTemp);
+    // The scene control's range follows the show's last scene; the registry
+    // gives the widest, and the control brings a value into its own.
+    registry.addValue(scene->objectName().toStdString(), 0, 255, [scene] { return scene->value(); },
+                      [scene](int position) { scene->setValue(position); });
+    QObject::connect(scene, &QScrollBar::valueChanged, scene, [&registry](int position) { registry.changed("ScrollBarStep", position); });
+}

@@ -1,0 +1,122 @@
+#include "console/ConveyorCommands.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QToolButton>
+
+#include "console/ShowFiles.h"
+#include "controls/ControlRegistry.h"
+#include "controls/ControlState.h"
+#include "controls/Dialogs.h"
+#include "controls/RegistryBinding.h"
+#include "effects/Conveyor.h"
+#include "effects/ConveyorLabels.h"
+#include "effects/ConveyorPanel.h"
+#include "show/ShowImage.h"
+
+ConveyorCommands::ConveyorCommands(orv::Conveyor& model, orv::ShowImage& image, ConveyorPanel& panel, ControlStates& states,
+                                   ShowFiles& files, Dialogs& dialogs, QWidget* dialogParent, Hooks hooks, QObject* parent)
+    : QObject(parent),
+      model_(model),
+      image_(image),
+      panel_(panel),
+      states_(states),
+      files_(files),
+      dialogs_(dialogs),
+      dialogParent_(dialogParent),
+      hooks_(std::move(hooks)) {
+    bindButton(panel.CheckBoxKeyKonveyr, states.conveyorKeys);
+    const std::vector<QAbstractButton*> modes{panel.SpeedButtonKonvHand, panel.SpeedButtonKonvSpis,
+                                              panel.SpeedButtonKonvSpisBegin, panel.SpeedButtonKonvOff};
+    bindChoice(modes, states.conveyorMode);
+    for (int m = 0; m < static_cast<int>(modes.size()); ++m)
+        connect(modes[static_cast<std::size_t>(m)], &QToolButton::clicked, this, [this, m] { chooseMode(m); });
+    connect(&panel, &ConveyorPanel::entryClicked, this, &ConveyorCommands::conveyorEntryClicked);
+    connect(&panel, &ConveyorPanel::entryRightPressed, this, &ConveyorCommands::assignConveyorEntry);
+    connect(panel.SpeedButtonKonvNew, &QToolButton::clicked, this, &ConveyorCommands::SpeedButtonKonvNewClick);
+}
+
+void ConveyorCommands::registerControls(orv::ControlRegistry& registry) {
+    registerSwitch(registry, QStringLiteral("CheckBoxKeyKonveyr"), states_.conveyorKeys);
+    const char* modeNames[] = {"SpeedButtonKonvHand", "SpeedButtonKonvSpis", "SpeedButtonKonvSpisBegin", "SpeedButtonKonvOff"};
+    for (int m = 0; m < 4; ++m)
+        registerChoiceItem(registry, QString::fromLatin1(modeNames[m]), states_.conveyorMode, m, [this, m] { chooseMode(m); });
+    for (int n = 1; n <= orv::Conveyor::Entries; ++n) {
+        QToolButton* button = panel_.entryButtons[static_cast<std::size_t>(n - 1)];
+        registerCommand(registry, button->objectName(), button, [this, n] {
+            orv::ConveyorEntry& entry = model_.entry(n);
+            entry.active = !entry.active;
+            showActive();
+            conveyorEntryJob(n);
+        });
+    }
+}
+
+bool ConveyorCommands::running() const {
+    const auto mode = static_cast<ConveyorMode>(states_.conveyorMode.value());
+    return mode == ConveyorMode::FromCurrent || mode == ConveyorMode::FromFirst;
+}
+
+void ConveyorCommands::chooseMode(int mode) {
+    states_.conveyorMode.set(mode);
+    switch (static_cast<ConveyorMode>(mode)) {
+        case ConveyorMode::Hand:
+        case ConveyorMode::Off: hooks_.stop(); break;
+        case ConveyorMode::FromFirst: model_.setPosition(1); [[fallthrough]];
+        case ConveyorMode::FromCurrent:
+            KonveyrJob();
+            hooks_.play();
+            break;
+    }
+}
+
+void ConveyorCommands::KonveyrJob() {
+    const orv::Conveyor::Job job = model_.next();
+    if (job.load != 0) files_.loadConveyorShow(QString::fromStdString(model_.entry(job.load).path), true);
+    image_.set(orv::param::CurrentScene, 0);
+    if (job.labelled != 0)
+        panel_.LabelKonveyr->setText(QString::number(job.labelled) + QStringLiteral(" ") +
+                                     QString::fromStdString(orv::showShortName(files_.openFileName().toStdString())));
+    hooks_.refresh();
+}
+
+void ConveyorCommands::showActive() {
+    for (int n = 1; n <= orv::Conveyor::Entries; ++n)
+        panel_.entryButtons[static_cast<std::size_t>(n - 1)]->setChecked(model_.entry(n).active);
+}
+
+void ConveyorCommands::conveyorEntryClicked(int n) {
+    model_.entry(n).active = panel_.entryButtons[static_cast<std::size_t>(n - 1)]->isChecked();
+    conveyorEntryJob(n);
+}
+
+// Compose and run modes: the click has flipped the entry, nothing more.
+void ConveyorCommands::conveyorEntryJob(int n) {
+    if (static_cast<ConveyorMode>(states_.conveyorMode.value()) != ConveyorMode::Hand) return;
+    model_.selectOnly(n);
+    showActive();
+    if (!model_.entry(n).filled()) return;
+    files_.setOpenFileName(QString::fromStdString(model_.entry(n).path));
+    ManualLoad();
+}
+
+void ConveyorCommands::ManualLoad() {
+    files_.loadConveyorShow(files_.openFileName(), true);
+    image_.set(orv::param::CurrentScene, 0);
+    panel_.LabelKonveyr->setText(QString::fromStdString(orv::showShortName(files_.openFileName().toStdString())));
+    hooks_.refresh();
+}
+
+void ConveyorCommands::assignConveyorEntry(int n) {
+    const QString chosen = files_.chooseShow();
+    if (chosen.isEmpty()) return;
+    model_.entry(n).path = chosen.toStdString();
+    panel_.showEntry(n, model_.entry(n).path);
+}
+
+void ConveyorCommands::SpeedButtonKonvNewClick() {
+    if (!dialogs_.confirm(dialogParent_, QStringLiteral("Удалить все файлы конвейра ? "))) return;
+    model_.clear();
+    panel_.showEntries(model_.paths(), true);
+    showActive();
+}

@@ -1,0 +1,59 @@
+// The show conveyor's commands on the conveyor panel: its mode buttons, the
+// entries' clicks and keys, the assignment of a show to an entry, and the
+// next show of a run.
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+class ConveyorPanel;
+class Dialogs;
+class ShowFiles;
+struct ControlStates;
+class QWidget;
+namespace orv {
+class ControlRegistry;
+class Conveyor;
+class ShowImage;
+}  // namespace orv
+
+class ConveyorCommands : public QObject {
+    Q_OBJECT
+public:
+    struct Hooks {
+        std::function<void()> refresh;  // every display follows the show image
+        std::function<void()> play;     // the show starts, as the play button starts it
+        std::function<void()> stop;     // and stops
+    };
+
+    ConveyorCommands(orv::Conveyor& model, orv::ShowImage& image, ConveyorPanel& panel, ControlStates& states,
+                     ShowFiles& files, Dialogs& dialogs, QWidget* dialogParent, Hooks hooks, QObject* parent = nullptr);
+
+    // The mode buttons, the entries and "clear the list" in the registry.
+    void registerControls(orv::ControlRegistry& registry);
+
+    // The next active entry's show, from scene 0 (a run's turn at the wrap).
+    void KonveyrJob();
+    bool running() const;
+    // A mode button pressed: its state and what the press does.
+    void chooseMode(int mode);
+    // SpeedButton<n>job: hand mode selects entry n alone and loads its show.
+    void conveyorEntryJob(int n);
+    // A click on entry n: it flips, then its job.
+    void conveyorEntryClicked(int n);
+    void assignConveyorEntry(int n);  // SpeedButton<n>MouseDown, right button
+    void SpeedButtonKonvNewClick();
+    void ManualLoad();
+
+private:
+    void showActive();
+
+    orv::Conveyor& model_;
+    orv::ShowImage& image_;
+    ConveyorPanel& panel_;
+    ControlStates& states_;
+    ShowFiles& files_;
+    Dialogs& dialogs_;
+    QWidget* dialogParent_;
+    Hooks hooks_;
+};

@@ -1,0 +1,95 @@
+#include "controls/ControlRegistry.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace orv {
+
+const char* kindName(ControlKind kind) {
+    switch (kind) {
+        case ControlKind::Switch: return "switch";
+        case ControlKind::Command: return "command";
+        case ControlKind::Value: return "value";
+    }
+    return "value";
+}
+
+void ControlRegistry::add(Entry e) {
+    // One name, one control: a second registration is a wiring mistake.
+    if (index_.count(e.info.name) != 0) throw std::logic_error("control registered twice: " + e.info.name);
+    index_.emplace(e.info.name, entries_.size());
+    entries_.push_back(std::move(e));
+}
+
+void ControlRegistry::addSwitch(std::string name, std::function<int()> read, std::function<void(int)> write) {
+    add({{std::move(name), ControlKind::Switch, 0, 1}, std::move(read), std::move(write)});
+}
+
+void ControlRegistry::addValue(std::string name, int minimum, int maximum, std::function<int()> read,
+                               std::function<void(int)> write) {
+    add({{std::move(name), ControlKind::Value, minimum, maximum}, std::move(read), std::move(write)});
+}
+
+void ControlRegistry::addCommand(std::string name, std::function<void()> run) {
+    add({{std::move(name), ControlKind::Command, 0, 1}, [] { return 0; }, [run = std::move(run)](int) { run(); }});
+}
+
+std::vector<ControlInfo> ControlRegistry::controls() const {
+    std::vector<ControlInfo> out;
+    out.reserve(entries_.size());
+    for (const Entry& e : entries_) out.push_back(e.info);
+    return out;
+}
+
+ControlRegistry::Entry* ControlRegistry::entry(std::string_view name) {
+    const auto it = index_.find(std::string(name));
+    return it == index_.end() ? nullptr : &entries_[it->second];
+}
+
+const ControlRegistry::Entry* ControlRegistry::entry(std::string_view name) const {
+    const auto it = index_.find(std::string(name));
+    return it == index_.end() ? nullptr : &entries_[it->second];
+}
+
+const ControlInfo* ControlRegistry::find(std::string_view name) const {
+    const Entry* e = entry(name);
+    return e ? &e->info : nullptr;
+}
+
+bool ControlRegistry::set(std::string_view name, int value) {
+    Entry* e = entry(name);
+    if (!e) return false;
+    if (e->info.kind == ControlKind::Command) {
+        e->write(1);
+        changed(e->info.name, 1);
+        return true;
+    }
+    e->write(std::clamp(value, e->info.minimum, e->info.maximum));
+    return true;
+}
+
+std::optional<int> ControlRegistry::value(std::string_view name) const {
+    const Entry* e = entry(name);
+    if (!e) return std::nullopt;
+    return e->read();
+}
+
+ControlRegistry::ListenerId ControlRegistry::listen(Listener listener) {
+    const ListenerId id = nextListener_++;
+    listeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
+void ControlRegistry::forget(ListenerId id) {
+    std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+}
+
+void ControlRegistry::changed(std::string_view name, int value) {
+    const Entry* e = entry(name);
+    if (!e) return;
+    // A listener may forget itself or add another while being told.
+    const auto listeners = listeners_;
+    for (const auto& [id, listener] : listeners) listener(e->info, value);
+}
+
+}  // namespace orv

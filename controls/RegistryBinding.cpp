@@ -1,0 +1,53 @@
+#include "controls/RegistryBinding.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QString>
+#include <memory>
+#include <utility>
+
+#include "controls/ControlRegistry.h"
+#include "controls/ControlState.h"
+
+void registerSwitch(orv::ControlRegistry& registry, const QString& name, BoolState& state) {
+    const std::string key = name.toStdString();
+    registry.addSwitch(key, [&state] { return state.value() ? 1 : 0; }, [&state](int on) { state.set(on != 0); });
+    QObject::connect(&state, &BoolState::changed, &state, [&registry, key](bool on) { registry.changed(key, on ? 1 : 0); });
+}
+
+void registerChoice(orv::ControlRegistry& registry, const QString& name, ChoiceState& state, int count) {
+    const std::string key = name.toStdString();
+    registry.addValue(key, 0, count - 1, [&state] { return state.value(); }, [&state](int choice) { state.set(choice); });
+    QObject::connect(&state, &ChoiceState::changed, &state, [&registry, key](int choice) { registry.changed(key, choice); });
+}
+
+void registerChoiceItem(orv::ControlRegistry& registry, const QString& name, ChoiceState& state, int item,
+                        std::function<void()> choose) {
+    const std::string key = name.toStdString();
+    registry.addSwitch(
+        key, [&state, item] { return state.value() == item ? 1 : 0; },
+        [choose = std::move(choose)](int on) {
+            if (on) choose();
+        });
+    // The item that went off and the one that came on are told, each once.
+    auto last = std::make_shared<int>(state.value());
+    QObject::connect(&state, &ChoiceState::changed, &state, [&registry, key, item, last](int choice) {
+        const int before = std::exchange(*last, choice);
+        if (before == item) registry.changed(key, 0);
+        if (choice == item) registry.changed(key, 1);
+    });
+}
+
+void registerSlider(orv::ControlRegistry& registry, QAbstractSlider* slider) {
+    const std::string key = slider->objectName().toStdString();
+    registry.addValue(key, slider->minimum(), slider->maximum(), [slider] { return slider->value(); },
+                      [slider](int position) { slider->setValue(position); });
+    QObject::connect(slider, &QAbstractSlider::valueChanged, slider,
+                     [&registry, key](int position) { registry.changed(key, position); });
+}
+
+void registerCommand(orv::ControlRegistry& registry, const QString& name, QAbstractButton* button, std::function<void()> run) {
+    const std::string key = name.toStdString();
+    registry.addCommand(key, std::move(run));
+    if (button) QObject::connect(button, &QAbstractButton::clicked, button, [&registry, key] { registry.changed(key, 1); });
+}
