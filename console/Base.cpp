@@ -8,7 +8,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMenu>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSocketNotifier>
@@ -24,7 +23,9 @@
 #include "console/AboutBox.h"
 #include "console/ChannelColourPage.h"
 #include "console/CoderPage.h"
+#include "console/ChannelClearing.h"
 #include "console/ColorGroup.h"
+#include "console/CommandWiring.h"
 #include "console/ConsoleControls.h"
 #include "console/CopyPage.h"
 #include "console/FaderPage.h"
@@ -40,11 +41,9 @@
 #include "editors/GraphPage.h"
 #include "effects/AutomataPage.h"
 #include "effects/ConveyorPanel.h"
-#include "effects/DemoShow.h"
 #include "effects/PicturesPage.h"
 #include "effects/Static.h"
 #include "show/AtomicFile.h"
-#include "show/ChannelNames.h"
 #include "show/WorkingFolder.h"
 #include "view3d/FixturePlacement.h"
 
@@ -225,10 +224,8 @@ void TBaseForm::buildRightColumn(QWidget* central) {
 }
 
 void TBaseForm::connectCommands() {
-    connect(menu_.NewItem, &QAction::triggered, files_, &ShowFiles::NewItemClick);
-    connect(menu_.OpenItem, &QAction::triggered, files_, &ShowFiles::OpenItemClick);
-    connect(menu_.SaveAsItem, &QAction::triggered, files_, &ShowFiles::SaveAsItemClick);
-    connect(menu_.SaveItem, &QAction::triggered, files_, &ShowFiles::SaveFile);
+    wireFileCommands(menu_, tools_, *files_);
+    wireSceneCommands(menu_, tools_, *scenes_, *scenePlay_);
     connect(menu_.ExitItem, &QAction::triggered, this, &QWidget::close);
     const auto about = [this] {
         TAboutForm box(this);
@@ -237,43 +234,19 @@ void TBaseForm::connectCommands() {
     const auto help = [this] { dialogs_->openHelp(QCoreApplication::applicationDirPath() + QStringLiteral("/Helporva.html")); };
     connect(menu_.AboutItem, &QAction::triggered, this, about);
     connect(menu_.HelpItem, &QAction::triggered, this, help);
-    connect(tools_.SpeedButtonNEW, &QToolButton::clicked, files_, &ShowFiles::NewItemClick);
-    connect(tools_.SpeedButtonOPEN, &QToolButton::clicked, files_, &ShowFiles::OpenItemClick);
-    connect(tools_.SpeedButtonSAVEAS, &QToolButton::clicked, files_, &ShowFiles::SaveAsItemClick);
-    connect(tools_.SpeedButtonSAVE, &QToolButton::clicked, files_, &ShowFiles::SaveFile);
     connect(tools_.SpeedButtonABOUT, &QToolButton::clicked, this, about);
     connect(tools_.SpeedButtonHELP, &QToolButton::clicked, this, help);
-
     // Auto-add: the menu check item and the tool button show one state.
     bindAction(menu_.AvtoDobScenaItem, states_.autoAdd);
     bindButton(tools_.SpeedButtonAVTOPLUS, states_.autoAdd);
     connect(&states_.autoAdd, &BoolState::changed, this, [this] { OutStatus(QStringLiteral(" Автодобавление сцен ")); });
-    // A copy into the scene buffer offers paste in the menu and on the scene panel.
-    connect(scenes_, &SceneCommands::pasteHintsChanged, scenePlay_, &ScenePlayGroup::setPasteHints);
-    connect(scenes_, &SceneCommands::pasteOffered, scenePlay_, &ScenePlayGroup::offerPaste);
-    connect(scenes_, &SceneCommands::pasteOffered, this, [this] {
-        menu_.NewPasteItem->setEnabled(true);
-        menu_.PasteFromBufferItem->setEnabled(true);
-    });
-    connect(scenePlay_, &ScenePlayGroup::sceneEditingAllowed, menu_.EditItem->menuAction(), &QAction::setEnabled);
-    const auto both = [this](QAction* item, QToolButton* button, void (SceneCommands::*command)()) {
-        connect(item, &QAction::triggered, scenes_, command);
-        if (button) connect(button, &QToolButton::clicked, scenes_, command);
-    };
-    both(menu_.CopyPredScena, tools_.SpeedButtonCOPYPREDSCEN, &SceneCommands::CopyPredScenaClick);
-    both(menu_.CopyToBufferItem, tools_.SpeedButtonCOPY, &SceneCommands::CopyToBufferItemClick);
-    both(menu_.PasteFromBufferItem, scenePlay_->ButtonScenaPaste, &SceneCommands::PasteFromBufferItemClick);
-    both(menu_.ClearScenaItem, tools_.SpeedButtonCLEAR, &SceneCommands::ClearScenaItemClick);
-    both(menu_.DeleteScenaItem, tools_.SpeedButtonDELSCEN, &SceneCommands::DeleteScenaItemClick);
-    both(menu_.InsertScenaItem, scenePlay_->SpeedButtonNewScena, &SceneCommands::InsertScenaItemClick);
-    connect(scenePlay_->SpeedButtonScenaCopy, &QToolButton::clicked, scenes_, &SceneCommands::CopyToBufferItemClick);
-    connect(scenePlay_->SpeedButtonScenaDelete, &QToolButton::clicked, scenes_, &SceneCommands::DeleteScenaItemClick);
-    connect(scenePlay_->SpeedButtonNewScenaPaste, &QToolButton::clicked, scenes_, &SceneCommands::SpeedButtonNewScenaPasteClick);
 
-    connect(menu_.ClearNameChannelItem, &QAction::triggered, this, &TBaseForm::ClearNameChannelItemClick);
-    connect(menu_.itemColor, &QAction::triggered, this, &TBaseForm::itemColorClick);
-    connect(menu_.itemGrafHint, &QAction::triggered, this, &TBaseForm::itemGrafHintClick);
-    connect(menu_.itemColSplit, &QAction::triggered, this, &TBaseForm::itemColSplitClick);
+    clearing_ = new ChannelClearing(image(), colorEdit(), *options_->colour, *dialogs_, this,
+                                    [this] { faderPage_->ReturnName(); }, [this] { ReturnPageControlAll(); });
+    connect(menu_.ClearNameChannelItem, &QAction::triggered, clearing_, &ChannelClearing::ClearNameChannelItemClick);
+    connect(menu_.itemColor, &QAction::triggered, clearing_, &ChannelClearing::itemColorClick);
+    connect(menu_.itemGrafHint, &QAction::triggered, clearing_, &ChannelClearing::itemGrafHintClick);
+    connect(menu_.itemColSplit, &QAction::triggered, clearing_, &ChannelClearing::itemColSplitClick);
     blackoutButton_ = faderPage_->SpeedButtonBlackOut;
     connect(PageControlInput, &QTabWidget::currentChanged, this, [this] { ReturnPageControlAll(); });
 }
@@ -290,42 +263,21 @@ void TBaseForm::connectKeys() {
         const int page = inputPage();
         return page == FaderPageIndex || page == GraphPageIndex || page == BeamPageIndex;
     };
-    t.wheel = [this](int delta) { wheel(delta); };
+    t.wheel = [this](int delta) {
+        QScrollBar* stepped = inputPage() == BeamPageIndex ? beam_->pairs[0]
+                              : inputPage() == GraphPageIndex ? graph_->ScrollBarChanellGrafik : nullptr;
+        turnWheel(controls_, faderPage_->ScrolbarVertPos->objectName(), stepped, delta);
+    };
     keys_ = new KeyControl(std::move(t), this);
     connect(faderPage_, &FaderPage::nameBoxClicked, keys_, &KeyControl::Edit1Click);
-}
-
-// The fader page moves one channel a notch (one turn of more than two
-// notches at once runs to the end); the graph steps its channel and the beam
-// editor its first pair.
-void TBaseForm::wheel(int delta) {
-    QScrollBar* stepped = inputPage() == BeamPageIndex    ? beam_->pairs[0]
-                          : inputPage() == GraphPageIndex ? graph_->ScrollBarChanellGrafik
-                                                          : nullptr;
-    if (stepped) {
-        stepped->setValue(stepped->value() + (delta > 0 ? 1 : -1));
-        return;
-    }
-    if (inputPage() != FaderPageIndex) return;
-    const std::string page = faderPage_->ScrolbarVertPos->objectName().toStdString();
-    int offset = controls_.value(page).value_or(0) + (delta > 0 ? 1 : -1);
-    if (delta > 250) offset = controls_.find(page)->maximum;
-    if (delta < -250) offset = 0;
-    controls_.set(page, offset);
 }
 
 void TBaseForm::FormCreate() {
     orv::ensureWorkingFolder();
     orv::removeStaleTemporaries(orv::workingFolder());
     watch_->open();
-    orv::ColorEditData& colours = colorEdit();
-    colours.nameRed.fill(230);
-    colours.nameGreen.fill(238);
-    colours.nameBlue.fill(245);
+    core_.startDefaults();
     engine().patch().reset();
-    image().fill(orv::NameOffset, orv::PictureOffset, 0);
-    image().set(orv::param::Avtomat1Temp, 50);
-    image().set(orv::param::Avtomat2Temp, 50);
     faderPage_->ReturnName();
     watch_->showDiskSpace();
     orv::ClearAll(image(), *this);
@@ -347,26 +299,13 @@ void TBaseForm::FormCreate() {
     ReturnPageControlAll();
     OutStatus(toQString(usb().unit().interfaceStatusText()));
     const orv::FileResult loaded = core_.loadColorEdit();
-    if (loaded.status == orv::FileStatus::Missing) firstStart();
+    if (loaded.status == orv::FileStatus::Missing) core_.firstStart();
     else if (!loaded.ok()) files_->reportFileError(toQString(loaded.error));
     startingUp_ = false;
-    fixtures().loadPlacement(colours);
+    fixtures().loadPlacement(colorEdit());
     options_->placement->selectFixture();
     faderPage_->UpdateColorEditAll();
     coder_->UpDateDmxCoder();
-}
-
-// A working folder without a colour-edit file: a first start. The default
-// file gets the demonstration rig, and the demonstration show is put beside
-// it, quietly; neither is opened or played.
-void TBaseForm::firstStart() {
-    colorEdit() = orv::makeDemoRig();
-    orv::SaveColorEdit(orv::workingFolder() / "orvaEdit.col", colorEdit());
-    const auto demo = orv::workingFolder() / orv::DemoShowName;
-    if (std::filesystem::exists(demo)) return;
-    auto show = std::make_unique<orv::ShowImage>();
-    orv::makeDemoShow(*show);
-    orv::writeShowFile(demo, *show);
 }
 
 // Messages of the start-up wait until the window stands. During a close
@@ -515,13 +454,7 @@ void TBaseForm::refreshCaption() {
 
 void TBaseForm::ReturnDataSystem() {
     refreshCaption();
-    scenePlay_->ScrollBarTemp->setValue(image().get(orv::param::Temp));
-    scenePlay_->TempStatus();
-    const int current = image().currentScene();
-    setTextIfChanged(scenePlay_->LabelStep, QString::number(current + 1));
-    scenePlay_->ScrollBarStep->setValue(current);
-    scenePlay_->ScrollBarStep->setMaximum(std::min(image().lastScene() + 1, 255));
-    setTextIfChanged(scenePlay_->LabelCoda, QString::number(image().lastScene() + 1));
+    scenePlay_->showTempoAndScene();
 }
 
 void TBaseForm::SetColorAll() { options_->colour->SetColorAll(); }
@@ -531,36 +464,6 @@ void TBaseForm::paintWindow(const QColor& colour) {
     QPalette pal = centralWidget()->palette();
     pal.setColor(QPalette::Window, colour);
     centralWidget()->setPalette(pal);
-}
-
-void TBaseForm::ClearNameChannelItemClick() {
-    if (dialogs_->confirm(this, QStringLiteral("Очистить имена каналов?"))) orv::clearNames(image());
-    faderPage_->ReturnName();
-}
-
-void TBaseForm::itemColorClick() {
-    if (!dialogs_->confirm(this, QStringLiteral("Очистить цвета имен каналов?"))) return;
-    orv::ColorEditData& c = colorEdit();
-    for (std::size_t i = 0; i <= 510; ++i) c.nameRed[i] = c.nameGreen[i] = c.nameBlue[i] = 255;
-    ReturnPageControlAll();
-}
-
-void TBaseForm::itemGrafHintClick() {
-    if (!dialogs_->confirm(this, QStringLiteral("Очистить графическую подсказку каналов?"))) return;
-    for (std::size_t i = 0; i <= 510; ++i) colorEdit().goboHint[i] = 255;
-    ReturnPageControlAll();
-}
-
-void TBaseForm::itemColSplitClick() {
-    if (!dialogs_->confirm(this, QStringLiteral("Очистить цветовые границы каналов?"))) return;
-    const ColorGroup& g = *options_->colour;
-    orv::ColorEditData& c = colorEdit();
-    for (std::size_t i = 0; i <= 510; ++i) {
-        c.separatorRed[i] = static_cast<std::uint8_t>(g.ScrollBarRed->value());
-        c.separatorGreen[i] = static_cast<std::uint8_t>(g.ScrollBarGreen->value());
-        c.separatorBlue[i] = static_cast<std::uint8_t>(g.ScrollBarBlue->value());
-    }
-    ReturnPageControlAll();
 }
 
 void TBaseForm::showInterfaceStatus() {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "console/ChannelClearing.h"
 #include "console/ConsoleParts.h"
 #include "console/ConveyorCommands.h"
 #include "console/InterfaceWatch.h"
@@ -147,10 +148,10 @@ public:
     void KonveyrJob() { conveyorCommands_->KonveyrJob(); }
 
     // The menu's clearing of the channels' names, name colours, gobo hints and separator colours.
-    void ClearNameChannelItemClick();
-    void itemColorClick();
-    void itemGrafHintClick();
-    void itemColSplitClick();
+    void ClearNameChannelItemClick() { clearing_->ClearNameChannelItemClick(); }
+    void itemColorClick() { clearing_->itemColorClick(); }
+    void itemGrafHintClick() { clearing_->itemGrafHintClick(); }
+    void itemColSplitClick() { clearing_->itemColSplitClick(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -165,13 +166,11 @@ private:
     void connectKeys();
     void FormCreate();
     void FormClose();
-    void firstStart();
     void reportToOperator(const QString& text);
     void setCaption(const QString& name) { setWindowTitle(watch_->captionPrefix() + name); }
     void refreshCaption();
     void applyBlackoutBlink();
     void displayTick(std::int64_t tickNs);
-    void wheel(int delta);
     void closePictureEditor();
     // The show reset's steps outside the image.
     void clearSceneBuffer() override;
@@ -227,6 +226,7 @@ private:
     ShowFiles* files_ = nullptr;
     ConveyorCommands* conveyorCommands_ = nullptr;
     InterfaceWatch* watch_ = nullptr;
+    ChannelClearing* clearing_ = nullptr;
     QWidget* blackoutButton_ = nullptr;  // SpeedButtonBlackOut, which the tick blinks
     QPointer<QWidget> view3d_;
     QTimer* Timerstrob = nullptr;

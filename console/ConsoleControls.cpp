@@ -37,3 +37,15 @@ void registerConsoleControls(orv::ControlRegistry& registry, ControlStates& stat
                       [scene](int position) { scene->setValue(position); });
     QObject::connect(scene, &QScrollBar::valueChanged, scene, [&registry](int position) { registry.changed("ScrollBarStep", position); });
 }
+
+void turnWheel(orv::ControlRegistry& registry, const QString& pageOffset, QScrollBar* stepped, int delta) {
+    if (stepped) {
+        stepped->setValue(stepped->value() + (delta > 0 ? 1 : -1));
+        return;
+    }
+    const std::string page = pageOffset.toStdString();
+    int offset = registry.value(page).value_or(0) + (delta > 0 ? 1 : -1);
+    if (delta > 250) offset = registry.find(page)->maximum;
+    if (delta < -250) offset = 0;
+    registry.set(page, offset);
+}

@@ -6,6 +6,7 @@
 #include <QString>
 
 class FaderPage;
+class QScrollBar;
 class PicturesPage;
 class ScenePlayGroup;
 struct ControlStates;
@@ -17,6 +18,12 @@ class ControlRegistry;
 // it by one scene does.
 inline const QString SceneNextName = QStringLiteral("SceneNext");
 inline const QString ScenePreviousName = QStringLiteral("ScenePrevious");
+
+// The mouse wheel in whole notches (multiples of 120): a page with a channel
+// bar of its own steps that bar (stepped: the graph's channel, the beam
+// editor's first pair); else the fader page's offset moves one channel a
+// notch, and a turn of more than two notches at once runs to the end.
+void turnWheel(orv::ControlRegistry& registry, const QString& pageOffset, QScrollBar* stepped, int delta);
 
 void registerConsoleControls(orv::ControlRegistry& registry, ControlStates& states, ScenePlayGroup& play, FaderPage& faders,
                              PicturesPage& pictures);

@@ -256,6 +256,17 @@ void ScenePlayGroup::ModeStop() {
     emit sceneEditingAllowed(true);
 }
 
+void ScenePlayGroup::showTempoAndScene() {
+    const orv::ShowImage& image = core_.image();
+    ScrollBarTemp->setValue(image.get(orv::param::Temp));
+    TempStatus();
+    const int current = image.currentScene();
+    setTextIfChanged(LabelStep, QString::number(current + 1));
+    ScrollBarStep->setValue(current);
+    ScrollBarStep->setMaximum(std::min(image.lastScene() + 1, 255));
+    setTextIfChanged(LabelCoda, QString::number(image.lastScene() + 1));
+}
+
 void ScenePlayGroup::TempStatus() {
     // The tempo control keeps Temp in range; a reset or a foreign show may not have
     // passed through it yet, and a zero interval must never reach the timer.

@@ -88,6 +88,9 @@ public:
     void ModePlay();
     void ModeStop();
     void TempStatus();
+    // The tempo bar and the scene control follow the show image (the full
+    // refresh's part of this group): position first, then the maximum.
+    void showTempoAndScene();
     // A beat handled wholly on the window thread: the lamp, then (playing)
     // the move, the step table, the conveyor and the refresh.
     void TimerSeqveserTimer();

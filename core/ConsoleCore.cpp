@@ -1,5 +1,6 @@
 #include "core/ConsoleCore.h"
 
+#include "effects/DemoShow.h"
 #include "show/WorkingFolder.h"
 
 namespace orv {
@@ -43,6 +44,25 @@ FileResult ConsoleCore::loadColorEdit() {
 FileResult ConsoleCore::saveColorEdit() {
     fixtures_.storePlacement(colorEdit_);
     return SaveColorEdit(workingFolder() / "orvaEdit.col", colorEdit_);
+}
+
+void ConsoleCore::firstStart() {
+    colorEdit_ = makeDemoRig();
+    SaveColorEdit(workingFolder() / "orvaEdit.col", colorEdit_);
+    const auto demo = workingFolder() / DemoShowName;
+    if (std::filesystem::exists(demo)) return;
+    auto show = std::make_unique<ShowImage>();
+    makeDemoShow(*show);
+    writeShowFile(demo, *show);
+}
+
+void ConsoleCore::startDefaults() {
+    colorEdit_.nameRed.fill(230);
+    colorEdit_.nameGreen.fill(238);
+    colorEdit_.nameBlue.fill(245);
+    image_.fill(NameOffset, PictureOffset, 0);
+    image_.set(param::Avtomat1Temp, 50);
+    image_.set(param::Avtomat2Temp, 50);
 }
 
 Settings ConsoleCore::readSettings() { return ReadIniFile(workingFolder() / "Orvy.ini"); }

@@ -64,6 +64,13 @@ public:
     // placement into it first; after loading, the caller places them.
     FileResult loadColorEdit();
     FileResult saveColorEdit();
+    // A working folder without a colour-edit file: a first start. The
+    // default file gets the demonstration rig, and the demonstration show is
+    // put beside it (never over one already there); neither is opened.
+    void firstStart();
+    // What every start sets before the settings and the last show are read:
+    // the name colours, no channel names, the automata's tempo.
+    void startDefaults();
 
     // Orvy.ini in the working folder.
     static Settings readSettings();
