@@ -36,6 +36,7 @@
 #include "console/ScenePlayGroup.h"
 #include "console/UtilityPages.h"
 #include "controls/Dialogs.h"
+#include "controls/Focus.h"
 #include "controls/QtText.h"
 #include "editors/BeamEditorPage.h"
 #include "editors/GraphPage.h"
@@ -90,6 +91,10 @@ TBaseForm::TBaseForm(std::unique_ptr<ConsoleParts> own, ConsoleParts* parts, Dia
     conveyorCommands_->registerControls(controls_);
     connectKeys();
     FormCreate();
+    takeNoFocusFromClicks(this);
+    // A click on the window's background takes the focus from a field, so
+    // the keys belong to the key map again.
+    centralWidget()->setFocusPolicy(Qt::ClickFocus);
     TimerAvtoSave->start();
     if (ownParts_) makeHelperWindows(*this, *ownParts_);  // without the program's start, as it would
 }
@@ -318,7 +323,10 @@ void TBaseForm::reportToOperator(const QString& text) {
 
 void TBaseForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    if (std::exchange(shownOnce_, true) || startupMessages_.isEmpty()) return;
+    if (std::exchange(shownOnce_, true)) return;
+    // At start the keys belong to the key map, not to the first field or button.
+    centralWidget()->setFocus();
+    if (startupMessages_.isEmpty()) return;
     QTimer::singleShot(0, this, [this] {
         for (const QString& m : std::exchange(startupMessages_, {})) dialogs_->error(this, m);
     });

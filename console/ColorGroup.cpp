@@ -46,8 +46,6 @@ ColorGroup::ColorGroup(orv::ShowImage& image, std::function<void(const QColor&)>
     CheckBoxColorZamok->setChecked(true);
     CheckBoxColorAvto = new QCheckBox(QStringLiteral("Менять цвет автоматически"), this);
     CheckBoxColorAvto->setObjectName(QStringLiteral("CheckBoxColorAvto"));
-    LabelKeySp = new QLabel(this);
-    LabelKeySp->setObjectName(QStringLiteral("LabelKeySp"));
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(6, 6, 6, 6);
@@ -69,7 +67,6 @@ ColorGroup::ColorGroup(orv::ShowImage& image, std::function<void(const QColor&)>
     }
     grid->addWidget(CheckBoxColorZamok, 3, 0, 1, 3);
     grid->addWidget(CheckBoxColorAvto, 4, 0, 1, 3);
-    grid->addWidget(LabelKeySp, 5, 0, 1, 3);
     grid->setRowStretch(1, 1);
 
     const auto store = [this](std::size_t byte) {

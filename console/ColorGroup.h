@@ -24,7 +24,6 @@ public:
     QScrollBar* ScrollBarBlue = nullptr;
     QCheckBox* CheckBoxColorZamok = nullptr;
     QCheckBox* CheckBoxColorAvto = nullptr;
-    QLabel* LabelKeySp = nullptr;
 
     // Brings the controls and the window in line with the show's colour bytes.
     void SetColorAll();

@@ -1,6 +1,10 @@
 #include "console/KeyControl.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QKeyEvent>
 #include <QWheelEvent>
 #include <QWidget>
@@ -43,6 +47,17 @@ int conveyorEntryOfKey(int vk) {
     return 0;
 }
 
+// A control that takes text or numbers owns its keys while it has the focus.
+bool takesText(const QWidget* w) {
+    for (; w; w = w->parentWidget()) {
+        if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+            qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w))
+            return true;
+        if (w->isWindow()) break;
+    }
+    return false;
+}
+
 }  // namespace
 
 KeyControl::KeyControl(Targets targets, QObject* parent) : QObject(parent), t_(std::move(targets)) {
@@ -73,8 +88,17 @@ int KeyControl::virtualKey(const QKeyEvent& event) {
         case Qt::Key_Return:
         case Qt::Key_Enter: return 13;
         case Qt::Key_Escape: return 27;
-        default: return key & 0xFF;
+        default:
+            // The function keys have codes of their own; any other key is
+            // none of the map's, whatever the low bits of Qt's code.
+            if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return 112 + (key - Qt::Key_F1);
+            return 0;
     }
+}
+
+bool KeyControl::inMap(int key) const {
+    return key == VkZero || key == VkStart || key == VkStop || pictureOfKey(key) >= 0 ||
+           (conveyorEntryOfKey(key) > 0 && t_.states->conveyorKeys.value());
 }
 
 void KeyControl::FormKeyDown(int key, bool autoRepeat) {
@@ -122,19 +146,30 @@ bool KeyControl::inWindow(QObject* watched) const {
 }
 
 // Key events are taken once, where they are first delivered (the focus
-// widget, or the window itself when nothing has the focus), and passed on.
+// widget, or the window itself when nothing has the focus). A key of the map
+// goes no further: it neither clicks the focused button nor fires a menu
+// shortcut (Ctrl+C latches picture C). While a field that takes text or
+// numbers has the focus, its keys are its own and the map is silent.
 // Wheel turns a page or steps a channel and then go no further, so a fader
 // under the pointer does not move as well.
 bool KeyControl::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (type == QEvent::KeyPress || type == QEvent::KeyRelease) {
+    if (type == QEvent::KeyPress || type == QEvent::KeyRelease || type == QEvent::ShortcutOverride) {
         if (!keyPreview() || !inWindow(watched)) return false;
         QWidget* first = QApplication::focusWidget();
         if (first && first->window() == t_.window ? watched != first : watched != t_.window) return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        if (type == QEvent::KeyPress) FormKeyDown(virtualKey(*key), key->isAutoRepeat());
-        else FormKeyUp(virtualKey(*key), key->isAutoRepeat());
-        return false;
+        if (takesText(first)) return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const int vk = virtualKey(*key);
+        if (type == QEvent::ShortcutOverride) {
+            if (!inMap(vk)) return false;
+            key->accept();  // the key comes as a key press instead of a shortcut
+            return true;
+        }
+        const bool mapped = inMap(vk);
+        if (type == QEvent::KeyPress) FormKeyDown(vk, key->isAutoRepeat());
+        else FormKeyUp(vk, key->isAutoRepeat());
+        return mapped;
     }
     if (type == QEvent::Wheel && inWindow(watched)) {
         if (!t_.wheelPage()) {

@@ -50,6 +50,8 @@ protected:
 
 private:
     bool inWindow(QObject* watched) const;
+    // A key the map acts on now (the conveyor's letters only while their switch is on).
+    bool inMap(int key) const;
 
     Targets t_;
     bool ctrlHeld_ = false;

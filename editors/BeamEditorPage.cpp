@@ -66,7 +66,7 @@ QGroupBox* group(QWidget* parent, const QString& title) {
 
 BeamEditorPage::BeamEditorPage(orv::ShowImage& image, const orv::OutputControls& controls, Hooks hooks, QWidget* parent)
     : QWidget(parent), image_(image), controls_(controls), hooks_(std::move(hooks)) {
-    setObjectName(QStringLiteral("TabSheetEditXY"));
+    setObjectName(QStringLiteral("TabSheetEdit"));
     buildControls();
     ReLabelEdiXY();
 }
