@@ -11,6 +11,7 @@ packages=(
   libola-dev ola
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core dbus-daemon
+  xdotool openbox
   desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin
 )
 
