@@ -10,15 +10,22 @@
 #include "console/ScenePlayGroup.h"
 #include "console/ShowFiles.h"
 
+namespace {
+
+// A menu item and its tool button run one command.
+template <typename Receiver, typename Command>
+void both(QAction* item, QToolButton* button, Receiver& receiver, Command command) {
+    QObject::connect(item, &QAction::triggered, &receiver, command);
+    QObject::connect(button, &QToolButton::clicked, &receiver, command);
+}
+
+}  // namespace
+
 void wireFileCommands(const MainMenu& menu, const MainToolBar& tools, ShowFiles& files) {
-    const auto both = [&files](QAction* item, QToolButton* button, auto command) {
-        QObject::connect(item, &QAction::triggered, &files, command);
-        QObject::connect(button, &QToolButton::clicked, &files, command);
-    };
-    both(menu.NewItem, tools.SpeedButtonNEW, &ShowFiles::NewItemClick);
-    both(menu.OpenItem, tools.SpeedButtonOPEN, &ShowFiles::OpenItemClick);
-    both(menu.SaveAsItem, tools.SpeedButtonSAVEAS, &ShowFiles::SaveAsItemClick);
-    both(menu.SaveItem, tools.SpeedButtonSAVE, &ShowFiles::SaveFile);
+    both(menu.NewItem, tools.SpeedButtonNEW, files, &ShowFiles::NewItemClick);
+    both(menu.OpenItem, tools.SpeedButtonOPEN, files, &ShowFiles::OpenItemClick);
+    both(menu.SaveAsItem, tools.SpeedButtonSAVEAS, files, &ShowFiles::SaveAsItemClick);
+    both(menu.SaveItem, tools.SpeedButtonSAVE, files, &ShowFiles::SaveFile);
 }
 
 void wireSceneCommands(const MainMenu& menu, const MainToolBar& tools, SceneCommands& scenes, ScenePlayGroup& play) {
@@ -29,16 +36,12 @@ void wireSceneCommands(const MainMenu& menu, const MainToolBar& tools, SceneComm
         menu.PasteFromBufferItem->setEnabled(true);
     });
     QObject::connect(&play, &ScenePlayGroup::sceneEditingAllowed, menu.EditItem->menuAction(), &QAction::setEnabled);
-    const auto both = [&scenes](QAction* item, QToolButton* button, void (SceneCommands::*command)()) {
-        QObject::connect(item, &QAction::triggered, &scenes, command);
-        QObject::connect(button, &QToolButton::clicked, &scenes, command);
-    };
-    both(menu.CopyPredScena, tools.SpeedButtonCOPYPREDSCEN, &SceneCommands::CopyPredScenaClick);
-    both(menu.CopyToBufferItem, tools.SpeedButtonCOPY, &SceneCommands::CopyToBufferItemClick);
-    both(menu.PasteFromBufferItem, play.ButtonScenaPaste, &SceneCommands::PasteFromBufferItemClick);
-    both(menu.ClearScenaItem, tools.SpeedButtonCLEAR, &SceneCommands::ClearScenaItemClick);
-    both(menu.DeleteScenaItem, tools.SpeedButtonDELSCEN, &SceneCommands::DeleteScenaItemClick);
-    both(menu.InsertScenaItem, play.SpeedButtonNewScena, &SceneCommands::InsertScenaItemClick);
+    both(menu.CopyPredScena, tools.SpeedButtonCOPYPREDSCEN, scenes, &SceneCommands::CopyPredScenaClick);
+    both(menu.CopyToBufferItem, tools.SpeedButtonCOPY, scenes, &SceneCommands::CopyToBufferItemClick);
+    both(menu.PasteFromBufferItem, play.ButtonScenaPaste, scenes, &SceneCommands::PasteFromBufferItemClick);
+    both(menu.ClearScenaItem, tools.SpeedButtonCLEAR, scenes, &SceneCommands::ClearScenaItemClick);
+    both(menu.DeleteScenaItem, tools.SpeedButtonDELSCEN, scenes, &SceneCommands::DeleteScenaItemClick);
+    both(menu.InsertScenaItem, play.SpeedButtonNewScena, scenes, &SceneCommands::InsertScenaItemClick);
     QObject::connect(play.SpeedButtonScenaCopy, &QToolButton::clicked, &scenes, &SceneCommands::CopyToBufferItemClick);
     QObject::connect(play.SpeedButtonScenaDelete, &QToolButton::clicked, &scenes, &SceneCommands::DeleteScenaItemClick);
     QObject::connect(play.SpeedButtonNewScenaPaste, &QToolButton::clicked, &scenes, &SceneCommands::SpeedButtonNewScenaPasteClick);

@@ -7,14 +7,7 @@ work="$(mktemp -d)"
 xpid="" cpid=""
 trap 'kill "$xpid" "$cpid" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-display=""
-for n in $(seq 91 140); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free display number"; exit 1; }
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xpid=$!
-for _ in $(seq 1 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
+. "$(dirname "$0")/../start_xvfb.sh" 91 140 1024x768x24
 
 mkdir -p "$work/SHOW"
 head -c 16384 /dev/zero > "$work/SHOW/orvaEdit.col"

@@ -8,14 +8,7 @@ work="$(mktemp -d)"
 xpid="" wmpid="" cpid=""
 trap 'kill "$cpid" "$wmpid" "$xpid" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-display=""
-for n in $(seq 141 190); do
-  if [ ! -e "/tmp/.X$n-lock" ] && [ ! -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-done
-[ -n "$display" ] || { echo "no free display number"; exit 1; }
-Xvfb "$display" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-xpid=$!
-for _ in $(seq 1 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
+. "$(dirname "$0")/../start_xvfb.sh" 141 190 1280x800x24
 export DISPLAY="$display"
 openbox >/dev/null 2>&1 &
 wmpid=$!
