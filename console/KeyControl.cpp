@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QWheelEvent>
 #include <QWidget>
+#include <cstdlib>
 
 #include "controls/ControlRegistry.h"
 #include "controls/ControlState.h"
@@ -177,11 +178,11 @@ bool KeyControl::eventFilter(QObject* watched, QEvent* event) {
             return false;
         }
         // A mouse sends whole notches; a touchpad many small steps, counted
-        // up to whole notches so the pages do not race.
+        // up to a whole notch so the pages do not race. A turn is handed on
+        // as it came, so one event of more than two notches runs to the end.
         const int total = wheelRest_ + static_cast<QWheelEvent*>(event)->angleDelta().y();
-        const int whole = total / Notch * Notch;
-        wheelRest_ = total - whole;
-        if (whole != 0) t_.wheel(whole);
+        wheelRest_ = std::abs(total) >= Notch ? 0 : total;
+        if (wheelRest_ == 0 && total != 0) t_.wheel(total);
         return true;
     }
     return false;

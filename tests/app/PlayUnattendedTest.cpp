@@ -116,6 +116,78 @@ TEST_F(Play, ATwoSceneShowAlternatesAtItsTempoAndStopsCleanlyOnSigterm) {
     for (std::size_t i = 1; i < frames.size(); ++i) EXPECT_LE(std::abs(int(frames[i][2]) - int(frames[i - 1][2])), 10);
 }
 
+// Runs of equal channel-1 levels in the frames, past the first run.
+std::vector<int> runsOfChannel1(const std::vector<Frame>& frames) {
+    std::vector<int> runs;
+    int length = 0, level = -1;
+    for (const Frame& f : frames) {
+        if (f[1] == level) {
+            ++length;
+            continue;
+        }
+        if (level >= 0) runs.push_back(length);
+        level = f[1];
+        length = 1;
+    }
+    if (!runs.empty()) runs.erase(runs.begin());
+    return runs;
+}
+
+// Four scenes, channel 1 at 10, 20, 30, 40, reaching each at once.
+std::string fourSceneShow(int currentScene, int tempo) {
+    std::string show(81920, '\0');
+    show[131] = static_cast<char>(currentScene);
+    show[132] = 3;
+    show[133] = static_cast<char>(tempo);
+    for (int c = 0; c < 256; ++c) show[static_cast<std::size_t>(256 + c)] = static_cast<char>(255);
+    for (int s = 0; s < 4; ++s) show[static_cast<std::size_t>(16384 + 256 * s + 1)] = static_cast<char>(10 * (s + 1));
+    return show;
+}
+
+std::vector<Frame> playFor(Play& test, pid_t pid, std::chrono::milliseconds time, const fs::path& capture) {
+    std::this_thread::sleep_for(time);
+    kill(pid, SIGTERM);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    (void)test;
+    return test::parseCapture(readAll(capture)).frames;
+}
+
+// A show saved at scene 2 plays from scene 0 all the same.
+TEST_F(Play, AShowSavedAtAnotherSceneStartsFromSceneZero) {
+    std::ofstream(home / "four.orv", std::ios::binary) << fourSceneShow(2, 10);
+    const auto frames = playFor(*this, spawn((home / "four.orv").string()), 600ms, capture);
+    ASSERT_GT(frames.size(), 4u);
+    // The first frames may precede the first assembly; the first level sent is scene 0's.
+    std::size_t first = 0;
+    while (first < frames.size() && frames[first][1] == 0) ++first;
+    ASSERT_LT(first, frames.size());
+    EXPECT_EQ(frames[first][1], 10);
+    EXPECT_EQ(frames[first + 2][1], 20) << "scene 1 follows a beat (100 ms) later";
+}
+
+// A stored tempo below 10 plays at tempo 10 (a scene every 100 ms): never
+// stuck on a scene, never a scene a tick.
+TEST_F(Play, ATempoBelowTheRangePlaysAtTheSlowestEnd) {
+    for (const int tempo : {0, 5}) {
+        std::ofstream(home / "slow.orv", std::ios::binary | std::ios::trunc) << fourSceneShow(0, tempo);
+        fs::remove(capture);
+        const auto runs = runsOfChannel1(playFor(*this, spawn((home / "slow.orv").string()), 1500ms, capture));
+        ASSERT_GT(runs.size(), 8u) << "tempo " << tempo;
+        for (std::size_t i = 0; i + 1 < runs.size(); ++i) EXPECT_EQ(runs[i], 2) << "tempo " << tempo << ", run " << i;
+    }
+}
+
+// A stored tempo above 170 plays at 170: a scene lasts 28.9 s, so in two
+// seconds the show stays on its first scene.
+TEST_F(Play, ATempoAboveTheRangeNeverRaces) {
+    std::ofstream(home / "fast.orv", std::ios::binary) << fourSceneShow(0, 250);
+    const auto frames = playFor(*this, spawn((home / "fast.orv").string()), 2000ms, capture);
+    ASSERT_GT(frames.size(), 20u);
+    for (const Frame& f : frames) EXPECT_TRUE(f[1] == 0 || f[1] == 10) << int(f[1]);
+}
+
 TEST_F(Play, ABadShowIsRefusedWithStatusOne) {
     std::ofstream(home / "short.orv", std::ios::binary) << std::string(1000, 'x');
     fs::create_directories(home / "folder.orv");

@@ -359,6 +359,21 @@ private slots:
         QCOMPARE(page->value(), 1);
     }
 
+    // A turn of two notches in one event moves one channel; only a turn of
+    // more than 250 runs to an end.
+    void aTwoNotchWheelEventMovesThePageByOne() {
+        TBaseForm& f = fx_.start();
+        QScrollBar* page = f.faderPage().ScrolbarVertPos;
+        const struct {
+            int from, delta, to;
+        } cases[] = {{0, 240, 1}, {5, 240, 6}, {5, -240, 4}, {5, 250, 6}, {5, 251, 228}, {5, -250, 4}, {5, -251, 0}};
+        for (const auto& c : cases) {
+            page->setValue(c.from);
+            wheel(f, c.delta);
+            QVERIFY2(page->value() == c.to, qPrintable(QStringLiteral("from %1 by %2: %3").arg(c.from).arg(c.delta).arg(page->value())));
+        }
+    }
+
     // Three shows through the conveyor in the packets: each show's scene 0
     // goes out after the previous show's last scene, never the old scene 0.
     void threeShowsRunOneAfterAnotherInThePackets() {

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 
 #include "core/ConsoleCore.h"
 #include "show/WorkingFolder.h"
@@ -93,6 +94,26 @@ TEST_F(Core, ColourEditAndSettingsGoToTheWorkingFolder) {
     s.lastFile = "/s/Café.orv";
     ASSERT_EQ(ConsoleCore::writeSettings(s), "");
     EXPECT_EQ(ConsoleCore::readSettings().lastFile, s.lastFile);
+}
+
+// A first start puts the demonstration show beside the rig, but never over
+// a Demo.orv the operator already has there.
+TEST_F(Core, AFirstStartNeverOverwritesAnExistingDemoShow) {
+    std::string mine(81920, '\0');
+    for (std::size_t i = 0; i < mine.size(); ++i) mine[i] = static_cast<char>(i * 7 + 3);
+    std::ofstream(home / "SHOW" / "Demo.orv", std::ios::binary) << mine;
+    ConsoleCore fresh;
+    fresh.firstStart();
+    std::ifstream in(home / "SHOW" / "Demo.orv", std::ios::binary);
+    const std::string after{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_TRUE(after == mine) << "Demo.orv was changed";
+    EXPECT_TRUE(fs::exists(home / "SHOW" / "orvaEdit.col"));
+}
+
+TEST_F(Core, AFirstStartInAnEmptyFolderWritesTheDemoShow) {
+    ConsoleCore fresh;
+    fresh.firstStart();
+    EXPECT_EQ(fs::file_size(home / "SHOW" / "Demo.orv"), 81920u);
 }
 
 }  // namespace

@@ -154,6 +154,25 @@ TEST_F(Assembly, BlackoutDarkensManualLevels) {
     EXPECT_EQ(slot(3), 0);
 }
 
+// Blackout darkens the whole frame, to the last channel, pictures and
+// manual faders included.
+TEST_F(Assembly, BlackoutDarkensEveryChannelToTheLast) {
+    controls.crossfadeMode.store(CrossfadeMode::Off);
+    for (int c = 1; c <= 255; ++c) setScene(0, c, 200);
+    setPicture(4, 255, 1, 250);
+    controls.pictureChecked[4].store(true);
+    controls.manualMode.store(true);
+    controls.pageOffset.store(228);
+    controls.stripChecked[26].store(true);
+    controls.faderLevel[26].store(240);
+    tick();
+    EXPECT_EQ(slot(1), 200);
+    EXPECT_EQ(slot(255), 240);
+    controls.blackout.store(true);
+    tick();
+    for (int c = 1; c <= 512; ++c) ASSERT_EQ(slot(c), 0) << "channel " << c;
+}
+
 TEST_F(Assembly, ManualFadersFollowThePageOffset) {
     controls.manualMode.store(true);
     controls.pageOffset.store(228);
