@@ -10,6 +10,7 @@ packages=(
   libftdi1-dev
   libola-dev ola
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core dbus-daemon
   xdotool openbox
   desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin

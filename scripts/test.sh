@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything and runs every test: the full
-# build under CTest, then the core tests again under ThreadSanitizer.
+# build under CTest, the core tests again under ThreadSanitizer, then the
+# loaders' fuzz targets for a bounded time each.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
@@ -20,3 +21,6 @@ cmake --build "$root/build-tsan" -j "$(nproc)"
 # TSan needs a non-randomised-enough address space on some kernels.
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
   setarch "$(uname -m)" -R ctest --test-dir "$root/build-tsan" --output-on-failure -j "$(nproc)"
+
+echo "== the loaders' fuzz targets =="
+bash "$root/scripts/fuzz.sh"

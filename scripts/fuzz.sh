@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Builds the loaders' fuzz targets with clang and runs each for a bounded
+# time from its seeds (FUZZ_SECONDS, 30 by default). A crash fails the run
+# and leaves its input in build-fuzz/crashes/.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+seconds="${FUZZ_SECONDS:-30}"
+CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DORVANTIS_CORE_ONLY=ON -DORVANTIS_FUZZ=ON -DORVANTIS_BENCH=OFF >/dev/null
+cmake --build "$root/build-fuzz" -j "$(nproc)"
+mkdir -p "$root/build-fuzz/crashes"
+for target in show_file settings colour_patch; do
+  corpus="$(mktemp -d)"
+  cp "$root/tests/fuzz/seeds/$target/"* "$corpus/"
+  echo "== fuzz_$target for ${seconds} s =="
+  if ! "$root/build-fuzz/tests/fuzz/fuzz_$target" -max_total_time="$seconds" -max_len=20000 -rss_limit_mb=2048 \
+       -artifact_prefix="$root/build-fuzz/crashes/$target-" -print_final_stats=1 "$corpus" 2>"$corpus.log"; then
+    tail -n 40 "$corpus.log"
+    echo "fuzz_$target found a crash: its input is in build-fuzz/crashes/"
+    exit 1
+  fi
+  grep -E '^Done|stat::number_of_executed_units|stat::average_exec_per_sec' "$corpus.log" || true
+  rm -rf "$corpus" "$corpus.log"
+done
