@@ -287,7 +287,13 @@ void TBaseForm::FormCreate() {
     watch_->showDiskSpace();
     orv::ClearAll(image(), *this);
 
+    // Only a folder that has never held settings is a first start.
+    const bool firstStart = !std::filesystem::exists(std::filesystem::symlink_status(orv::workingFolder() / "Orvy.ini"));
     const orv::Settings settings = orv::ConsoleCore::readSettings();
+    if (settings.unreadable)
+        reportToOperator(QStringLiteral("Файл настроек Orvy.ini не удаётся прочитать: настройки не загружены, "
+                                        "и файл не будет перезаписан"));
+    settingsUnreadable_ = settings.unreadable;
     if (settings.oversized)
         reportToOperator(QStringLiteral("Файл настроек Orvy.ini слишком велик: слишком длинные строки не прочитаны"));
     core_.conveyor().setPaths(settings.conveyor);
@@ -304,7 +310,9 @@ void TBaseForm::FormCreate() {
     ReturnPageControlAll();
     OutStatus(toQString(usb().unit().interfaceStatusText()));
     const orv::FileResult loaded = core_.loadColorEdit();
-    if (loaded.status == orv::FileStatus::Missing) core_.firstStart();
+    if (loaded.status == orv::FileStatus::Missing && firstStart) core_.firstStart();
+    // A used folder that lost its colour file keeps the defaults, and is told so.
+    else if (loaded.status == orv::FileStatus::Missing) reportToOperator(QStringLiteral("Файл -Color- не существует !"));
     else if (!loaded.ok()) files_->reportFileError(toQString(loaded.error));
     startingUp_ = false;
     fixtures().loadPlacement(colorEdit());
@@ -397,7 +405,10 @@ void TBaseForm::writeSettingsOnClose() {
     settings.olaEnabled = options_->CheckBoxOla->isChecked();
     settings.olaUniverse = options_->SpinEditOlaUniverse->value();
     settings.lastFile = files_->saveFileName().toStdString();
-    orv::ConsoleCore::writeSettings(settings);  // no folder: nothing is stored
+    if (settingsUnreadable_) return;  // never over a file that could not be read
+    const std::string error = orv::ConsoleCore::writeSettings(settings);
+    // Without a working folder nothing is stored, quietly.
+    if (!error.empty() && std::filesystem::is_directory(orv::workingFolder())) files_->reportFileError(toQString(error));
 }
 
 // The tick stops before the device is closed, so no write can reach a closed handle.

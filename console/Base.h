@@ -237,6 +237,7 @@ private:
     bool shownOnce_ = false;
     bool quietClose_ = false;
     bool outputReleased_ = false;
+    bool settingsUnreadable_ = false;
     QStringList startupMessages_;
     std::function<void()> closeOrder_;
 };

@@ -25,6 +25,11 @@ std::filesystem::path finalTarget(std::filesystem::path path) {
 
 std::string writeFileAtomically(const std::filesystem::path& link, std::span<const std::uint8_t> bytes) {
     const std::filesystem::path target = finalTarget(link);
+    // Only a regular file is replaced: a device, a pipe, a socket or a
+    // folder that a name (or a link) leads to is left as it is.
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return "файл " + link.string() + " не является обычным файлом: запись отменена";
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
     std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);

@@ -12,7 +12,8 @@ namespace orv {
 
 // Empty string on success, otherwise what went wrong (system wording). A
 // symbolic link is written through: its target gets the new content and the
-// link stays.
+// link stays. Only a regular file, or a missing one, is ever replaced: a
+// device, pipe, socket or folder at the name or the link's end is refused.
 std::string writeFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
 
 // The file a chain of symbolic links ends in (the path itself if it is none).

@@ -28,18 +28,30 @@ std::string conveyorKey(std::size_t k) {
 }
 
 // The settings text when it can be read: a regular file of sane size.
-// "oversized" tells a file refused for its size.
-std::optional<std::string> readSettingsText(const std::filesystem::path& path, bool& oversized) {
+// "oversized" tells a file refused for its size, "unreadable" one that is
+// there but cannot be read.
+std::optional<std::string> readSettingsText(const std::filesystem::path& path, bool& oversized, bool& unreadable) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
+    const auto status = std::filesystem::status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) return std::nullopt;
+    if (status.type() != std::filesystem::file_type::regular) {
+        unreadable = true;
+        return std::nullopt;
+    }
     const auto size = std::filesystem::file_size(path, ec);
-    if (ec) return std::nullopt;
+    if (ec) {
+        unreadable = true;
+        return std::nullopt;
+    }
     if (size > MaxSettingsFile) {
         oversized = true;
         return std::nullopt;
     }
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in) {
+        unreadable = true;
+        return std::nullopt;
+    }
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
@@ -84,7 +96,7 @@ void writePath(IniText& ini, std::string_view section, const std::string& key, c
 
 Settings ReadIniFile(const std::filesystem::path& path) {
     Settings settings;
-    const auto text = readSettingsText(path, settings.oversized);
+    const auto text = readSettingsText(path, settings.oversized, settings.unreadable);
     if (!text) return settings;
     const IniText ini(withoutOverlongLines(*text, settings.oversized));
     for (std::size_t k = 0; k < ConveyorEntries; ++k)
@@ -98,9 +110,13 @@ Settings ReadIniFile(const std::filesystem::path& path) {
 
 std::string WriteIniFile(const std::filesystem::path& path, const Settings& settings) {
     const std::filesystem::path target = finalTarget(path);
-    bool oversized = false;
-    // What the file holds beyond our own keys stays as it is.
-    IniText ini(readSettingsText(target, oversized).value_or(""));
+    bool oversized = false, unreadable = false;
+    // What the file holds beyond our own keys stays as it is; a file whose
+    // text could not be read is not replaced by ours.
+    const auto existing = readSettingsText(target, oversized, unreadable);
+    if (unreadable || (oversized && !existing))
+        return "файл настроек " + path.string() + " не прочитан: он не перезаписан";
+    IniText ini(existing.value_or(""));
     for (std::size_t k = 0; k < ConveyorEntries; ++k)
         writePath(ini, ConveyorSection, conveyorKey(k), settings.conveyor[k]);
     writePath(ini, LastFileSection, "Path", settings.lastFile);

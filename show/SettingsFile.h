@@ -22,12 +22,16 @@ struct Settings {
     int olaUniverse = 1;  // 1..32767
     // The file, or some of its lines, were too large to be read.
     bool oversized = false;
+    // The file is there but could not be read (its permissions, not a
+    // regular file): the defaults stand, and the file is never overwritten.
+    bool unreadable = false;
 };
 
 // A missing or unreadable file gives the defaults: empty conveyor, no show.
 Settings ReadIniFile(const std::filesystem::path& path);
 // Empty string on success, else the error. Values are written unquoted; line
-// breaks inside a value are dropped so a name can never add a setting.
+// breaks inside a value are dropped so a name can never add a setting. A
+// file that is there but cannot be read is never replaced.
 std::string WriteIniFile(const std::filesystem::path& path, const Settings& settings);
 
 }  // namespace orv

@@ -5,6 +5,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 
@@ -13,6 +14,8 @@
 #include "show/Cp1251.h"
 #include "show/SettingsFile.h"
 #include "show/ShowFile.h"
+#include "output/PatchFile.h"
+#include "output/PatchTable.h"
 
 namespace orv {
 namespace {
@@ -358,6 +361,78 @@ TEST(StaleTemporaries, OnlyOurOwnLeftoversGo) {
     EXPECT_EQ(removeStaleTemporaries(dir), 4);
     for (const char* name : {".hidden", "Show.orv", ".bashrc.backup", ".notes.txt.abcdef"}) EXPECT_TRUE(fs::exists(dir / name)) << name;
     fs::remove_all(dir);
+}
+
+// Every writer (show, colour-edit, patch, settings; the safety copy is a
+// show write) replaces only a regular file: a name, or a link, that leads to
+// a pipe or a folder is refused with a message naming the file, and the
+// thing at its end stays as it was.
+TEST_F(Files, AWriteLeadingToAnythingButARegularFileIsRefused) {
+    const std::vector<std::pair<const char*, std::function<std::string(const fs::path&)>>> writers{
+        {"show", [](const fs::path& p) { return writeShowFile(p, ShowImage()).error; }},
+        {"colour", [](const fs::path& p) { return SaveColorEdit(p, ColorEditData()).error; }},
+        {"patch", [](const fs::path& p) {
+             PatchTable t;
+             t.reset();
+             return savePatchFile(p, t).error;
+         }},
+        {"settings", [](const fs::path& p) { return WriteIniFile(p, Settings()); }},
+    };
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    fs::create_directories(dir / "folder");
+    for (const auto& [what, write] : writers) {
+        for (const char* end : {"pipe", "folder"}) {
+            const fs::path link = dir / (std::string(what) + "-to-" + end);
+            fs::create_symlink(dir / end, link);
+            for (const fs::path& name : {link, dir / end}) {
+                const std::string error = write(name);
+                EXPECT_NE(error.find(name.string()), std::string::npos) << what << " through " << name << ": " << error;
+            }
+            EXPECT_TRUE(fs::is_symlink(link)) << what;
+        }
+    }
+    EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
+    EXPECT_TRUE(fs::is_directory(dir / "folder"));
+    EXPECT_TRUE(fs::is_empty(dir / "folder"));
+}
+
+// A link to a regular file, or to a missing one in a writable folder, is
+// still written through.
+TEST_F(Files, ALinkToARegularOrMissingFileIsWrittenThrough) {
+    writeText(dir / "real.ini", "[Konveir]\r\n");
+    fs::create_symlink(dir / "real.ini", dir / "Orvy.ini");
+    fs::create_symlink(dir / "later.ini", dir / "Later.ini");
+    Settings s;
+    s.lastFile = "/shows/a.orv";
+    EXPECT_EQ(WriteIniFile(dir / "Orvy.ini", s), "");
+    EXPECT_EQ(WriteIniFile(dir / "Later.ini", s), "");
+    EXPECT_TRUE(fs::is_symlink(dir / "Orvy.ini"));
+    EXPECT_EQ(ReadIniFile(dir / "real.ini").lastFile, "/shows/a.orv");
+    EXPECT_EQ(ReadIniFile(dir / "later.ini").lastFile, "/shows/a.orv");
+}
+
+// A settings file that is there but cannot be read gives the defaults, says
+// so, and is never replaced: its conveyor and last show are not lost.
+TEST_F(Files, AnUnreadableSettingsFileIsToldAndNeverOverwritten) {
+    fs::create_directories(dir / "Folder.ini");
+    const Settings fromFolder = ReadIniFile(dir / "Folder.ini");
+    EXPECT_TRUE(fromFolder.unreadable);
+    EXPECT_NE(WriteIniFile(dir / "Folder.ini", Settings()), "");
+    EXPECT_TRUE(fs::is_directory(dir / "Folder.ini"));
+
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root from reading";
+    writeText(dir / "Orvy.ini", "[LastFile]\r\nPath=/shows/kept.orv\r\n");
+    fs::permissions(dir / "Orvy.ini", fs::perms::none);
+    const Settings s = ReadIniFile(dir / "Orvy.ini");
+    EXPECT_TRUE(s.unreadable);
+    EXPECT_NE(WriteIniFile(dir / "Orvy.ini", Settings()), "");
+    fs::permissions(dir / "Orvy.ini", fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadIniFile(dir / "Orvy.ini").lastFile, "/shows/kept.orv");
+}
+
+TEST_F(Files, AMissingSettingsFileIsNoUnreadableOne) {
+    EXPECT_FALSE(ReadIniFile(dir / "none.ini").unreadable);
+    EXPECT_EQ(WriteIniFile(dir / "none.ini", Settings()), "");
 }
 
 }  // namespace

@@ -1,0 +1,94 @@
+// The working folder as the operator left it: a used folder keeps its own
+// files, whatever is missing, unreadable or not a file at all.
+#include <QFile>
+#include <QtTest>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "show/SettingsFile.h"
+#include "tests/console/ConsoleFixture.h"
+
+namespace fs = std::filesystem;
+
+class WorkingFolderTest : public QObject {
+    Q_OBJECT
+
+private:
+    ConsoleFixture fx_;
+    fs::path show(const char* name) const { return fx_.inShowDir(QString::fromLatin1(name)).toStdString(); }
+    QByteArray bytes(const char* name) const {
+        QFile f(fx_.inShowDir(QString::fromLatin1(name)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    static bool told(const QStringList& errors, const QString& text) {
+        for (const QString& e : errors)
+            if (e.contains(text)) return true;
+        return false;
+    }
+
+private slots:
+    void init() {
+        fx_.setUpHome();
+        fs::remove(show("orvaEdit.col"));
+    }
+    void cleanup() { fx_.closeWindow(); }
+
+    // A folder that has held settings and lost its colour file: the defaults,
+    // a word to the operator, and no demo rig or demo show written.
+    void aUsedFolderWithoutItsColourFileIsToldNotGivenTheDemo() {
+        orv::Settings s;
+        s.conveyor[0] = "/shows/one.orv";
+        QVERIFY(orv::WriteIniFile(show("Orvy.ini"), s).empty());
+        TBaseForm& f = fx_.start();
+        f.show();
+        QTRY_VERIFY(told(fx_.dialogs.errors, QStringLiteral("Файл -Color- не существует !")));
+        QVERIFY(!fs::exists(show("Demo.orv")));
+        QVERIFY(!fs::exists(show("orvaEdit.col")));
+    }
+
+    // A true first start writes the demo rig, and puts the demo show beside
+    // it only where there is none: an operator's Demo.orv stays byte for byte.
+    void aFirstStartLeavesAnOperatorsDemoShowAlone() {
+        QByteArray mine(81920, '\0');
+        for (int i = 0; i < mine.size(); ++i) mine[i] = static_cast<char>(i * 5 + 1);
+        QFile demo(fx_.inShowDir(QStringLiteral("Demo.orv")));
+        QVERIFY(demo.open(QIODevice::WriteOnly));
+        demo.write(mine);
+        demo.close();
+        TBaseForm& f = fx_.start();
+        f.show();
+        QTest::qWait(50);
+        QVERIFY(fx_.dialogs.errors.isEmpty());
+        QVERIFY(fs::exists(show("orvaEdit.col")));
+        QCOMPARE(bytes("Demo.orv"), mine);
+    }
+
+    // Settings that cannot be read are reported and never written over.
+    void anUnreadableSettingsFileIsReportedAndKept() {
+        fs::create_directories(show("Orvy.ini"));
+        QFile(fx_.inShowDir(QStringLiteral("orvaEdit.col"))).open(QIODevice::WriteOnly);
+        TBaseForm& f = fx_.start();
+        f.show();
+        QTRY_VERIFY(told(fx_.dialogs.errors, QStringLiteral("Orvy.ini")));
+        fx_.closeWindow();
+        QVERIFY(fs::is_directory(show("Orvy.ini")));
+    }
+
+    // The settings file a link to a pipe: told with the file's name, and
+    // the pipe is still a pipe after the close.
+    void aSettingsLinkToAPipeIsRefusedAtClose() {
+        const fs::path pipe = fs::path(fx_.inHome(QStringLiteral("pipe")).toStdString());
+        QCOMPARE(::mkfifo(pipe.c_str(), 0600), 0);
+        fs::create_symlink(pipe, show("Orvy.ini"));
+        TBaseForm& f = fx_.start();
+        f.show();
+        QTest::qWait(20);
+        fx_.closeWindow();
+        QVERIFY(fs::is_fifo(pipe));
+        QVERIFY(told(fx_.dialogs.errors, QStringLiteral("Orvy.ini")));
+    }
+};
+
+QTEST_MAIN(WorkingFolderTest)
+#include "WorkingFolderTest.moc"
