@@ -7,4 +7,9 @@
 
 class QObject;
 
+// Takes the signals at once, first thing in main: one that comes before
+// the handler below is in place waits for it instead of killing the process.
+void catchTerminationSignals();
+// What a caught signal does, run on context's thread (a signal caught
+// earlier runs it as soon as the event loop runs).
 void onTerminationSignals(QObject* context, std::function<void()> handler);

@@ -24,6 +24,7 @@ void keepTheShow() {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    catchTerminationSignals();
     for (int i = 1; i < argc; ++i) {
         const std::string_view a = argv[i];
         if (a == "--play" || a == "--help" || a == "-h") return playUnattended(argc, argv);

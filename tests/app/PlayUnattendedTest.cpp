@@ -154,6 +154,35 @@ std::vector<Frame> playFor(Play& test, pid_t pid, std::chrono::milliseconds time
     return test::parseCapture(readAll(capture)).frames;
 }
 
+// A termination signal ends --play with status 0 whenever it comes, even
+// while the show is still being loaded. The signal is held back until the
+// program's own code runs (a parent blocking it does so), so the test does
+// not depend on how long the loader of shared libraries takes.
+TEST_F(Play, ATerminationSignalAtAnyMomentEndsWithStatusZero) {
+    std::ofstream(home / "four.orv", std::ios::binary) << fourSceneShow(0, 10);
+    for (const auto after : {0ms, 2ms, 10ms, 30ms, 80ms, 200ms}) {
+        posix_spawnattr_t attr;
+        posix_spawnattr_init(&attr);
+        sigset_t blocked;
+        sigemptyset(&blocked);
+        sigaddset(&blocked, SIGTERM);
+        posix_spawnattr_setsigmask(&attr, &blocked);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK);
+        std::string program = ORVANTIS_PROGRAM, flag = "--play", file = (home / "four.orv").string();
+        char* argv[] = {program.data(), flag.data(), file.data(), nullptr};
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, &attr, argv, environ), 0);
+        posix_spawnattr_destroy(&attr);
+        std::this_thread::sleep_for(after);
+        kill(pid, SIGTERM);
+        bool inTime = false;
+        const int status = waitFor(pid, 5000ms, &inTime);
+        ASSERT_TRUE(inTime) << "signal after " << after.count() << " ms";
+        ASSERT_TRUE(WIFEXITED(status)) << "signal after " << after.count() << " ms: killed by " << WTERMSIG(status);
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "signal after " << after.count() << " ms";
+    }
+}
+
 // A show saved at scene 2 plays from scene 0 all the same.
 TEST_F(Play, AShowSavedAtAnotherSceneStartsFromSceneZero) {
     std::ofstream(home / "four.orv", std::ios::binary) << fourSceneShow(2, 10);
