@@ -101,7 +101,7 @@ void ConveyorCommands::conveyorEntryJob(int n) {
 }
 
 void ConveyorCommands::ManualLoad() {
-    files_.loadConveyorShow(files_.openFileName(), true);
+    files_.loadConveyorShow(files_.openFileName(), false);  // the operator's own choice: a failure gets its box
     image_.set(orv::param::CurrentScene, 0);
     panel_.LabelKonveyr->setText(QString::fromStdString(orv::showShortName(files_.openFileName().toStdString())));
     hooks_.refresh();

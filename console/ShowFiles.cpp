@@ -35,6 +35,7 @@ bool ShowFiles::BlocOpenFile(bool quiet) {
     const orv::FileResult r = core_.readShow(openFileName_.toStdString());
     switch (r.status) {
         case orv::FileStatus::Ok:
+            untitled_ = false;
             hooks_.caption(openFileName_);
             saveFileName_ = openFileName_;
             break;
@@ -100,6 +101,7 @@ bool ShowFiles::SaveFileAs() {
     const QString chosen = dialogs_.saveFile(dialogParent_, showDialog(saveFileName_));
     if (chosen.isEmpty()) return false;
     saveFileName_ = chosen;
+    untitled_ = false;
     core_.image().writeSignature();
     hooks_.caption(saveFileName_);
     const orv::FileResult r = core_.writeShow(showPath(saveFileName_));
@@ -127,7 +129,8 @@ void ShowFiles::NewItemClick() {
     hooks_.leavingShow();
     SaveFileAs();
     hooks_.clearShow();
-    hooks_.caption(QStringLiteral(" Нет имени файла "));
+    untitled_ = true;
+    hooks_.caption(captionName());
     hooks_.refresh();
 }
 

@@ -49,8 +49,12 @@ public:
     void reportFileError(const QString& detail);
     // The show reset forgets the file name: the next save asks for one.
     void forgetFileName() { fileNameKnown_ = false; }
-    // The caption names the show saved last, else the one opened last.
-    QString captionName() const { return !saveFileName_.isEmpty() ? saveFileName_ : openFileName_; }
+    // The caption names the show saved last, else the one opened last; a
+    // new show has no name until it is saved.
+    QString captionName() const {
+        if (untitled_) return QStringLiteral(" Нет имени файла ");
+        return !saveFileName_.isEmpty() ? saveFileName_ : openFileName_;
+    }
 
     QString openFileName() const { return openFileName_; }
     void setOpenFileName(const QString& path) { openFileName_ = path; }
@@ -64,6 +68,7 @@ private:
     QWidget* dialogParent_;
     Hooks hooks_;
     bool fileNameKnown_ = false;
+    bool untitled_ = false;  // a new show, not saved yet
     QString openFileName_;
     QString saveFileName_ = QStringLiteral("Unit_001");
 };

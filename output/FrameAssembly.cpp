@@ -10,6 +10,9 @@ void FrameAssembler::SborDmxStroki() {
     if (clearRequested_.exchange(false, std::memory_order_acquire)) {
         for (std::size_t i = 0; i < 512; ++i) frame_[i] = sent_[i] = 0;
     }
+    // Slot 256 holds no level of its own: only the hand-scan overlay puts a
+    // Y there, tick by tick, so once the overlay ends the slot is empty again.
+    frame_[ChannelCount + 1] = 0;
     const std::uint8_t scene = image_.currentScene();
     const std::size_t base = sceneByte(scene, 0);
     const CrossfadeMode mode = controls_.crossfadeMode.load(relaxed);

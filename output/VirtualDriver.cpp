@@ -1,10 +1,12 @@
 #include "output/VirtualDriver.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 namespace orv {
@@ -37,13 +39,18 @@ int VirtualDriver::description(int index, std::span<char, DeviceStringBufferSize
 int VirtualDriver::open(int index) {
     if (index != 0) return driver_status::DeviceNotFound;
     close();
-    fd_ = ::open(capture_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // A reader that goes away fails the write; it must not end the console.
+    std::signal(SIGPIPE, SIG_IGN);
+    // Never waits: a pipe nobody reads is not opened, and a full one drops
+    // packets (below) instead of holding the tick.
+    fd_ = ::open(capture_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0644);
     return fd_ >= 0 ? driver_status::Ok : driver_status::DeviceNotOpened;
 }
 
 int VirtualDriver::reset() { return fd_ >= 0 ? driver_status::Ok : driver_status::InvalidHandle; }
 
-int VirtualDriver::setTimeouts(unsigned, unsigned) {
+int VirtualDriver::setTimeouts(unsigned, unsigned writeMs) {
+    writeTimeoutMs_ = static_cast<int>(writeMs);
     return fd_ >= 0 ? driver_status::Ok : driver_status::InvalidHandle;
 }
 
@@ -58,7 +65,15 @@ int VirtualDriver::write(std::span<const std::uint8_t> data, std::uint32_t& writ
     if (fd_ < 0) return driver_status::InvalidHandle;
     // One write call per packet, so a reader never sees half a packet appended
     // by two writes.
-    const ssize_t n = ::write(fd_, data.data(), data.size());
+    // A packet is less than a pipe's atomic size: it goes whole or not at
+    // all. A reader that does not take it within the write time-out (as the
+    // USB chip's) loses it, and the write fails like a USB one.
+    ssize_t n = ::write(fd_, data.data(), data.size());
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        pollfd ready{fd_, POLLOUT, 0};
+        if (::poll(&ready, 1, writeTimeoutMs_) == 1 && (ready.revents & POLLOUT))
+            n = ::write(fd_, data.data(), data.size());
+    }
     if (n < 0) return driver_status::IoError;
     written = static_cast<std::uint32_t>(n);
     return static_cast<std::size_t>(n) == data.size() ? driver_status::Ok : driver_status::IoError;

@@ -27,6 +27,7 @@ public:
 private:
     std::filesystem::path capture_;
     int fd_ = -1;
+    int writeTimeoutMs_ = 500;  // as the interface's own
 };
 
 }  // namespace orv

@@ -76,11 +76,11 @@ FixturePlacementGroup::FixturePlacementGroup(orv::FixtureTable& table, std::func
     grid->addWidget(ScrollBarYdev, 2, 4, 3, 1);
     grid->addWidget(ScrollBarZdev, 2, 5, 3, 1);
     for (std::size_t i = 0; i < 4; ++i) grid->addWidget(typeButtons[i], 2 + static_cast<int>(i) / 2, 1 + static_cast<int>(i) % 2);
-    grid->addWidget(new QLabel(QStringLiteral("Pan"), this), 4, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Поворот"), this), 4, 0);
     grid->addWidget(ScrollBarRotatx, 4, 1, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Tilt"), this), 5, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Наклон"), this), 5, 0);
     grid->addWidget(ScrollBaRotaty, 5, 1, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Width"), this), 6, 0);
+    grid->addWidget(new QLabel(QStringLiteral("Ширина луча"), this), 6, 0);
     grid->addWidget(ScrollBarWide, 6, 1, 1, 3);
     grid->addWidget(SpeedButton3Don, 5, 4, 2, 2);
     grid->addWidget(tc, 7, 0, 1, 6);

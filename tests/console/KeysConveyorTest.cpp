@@ -127,6 +127,18 @@ private slots:
         QCOMPARE(f.image().currentScene(), 0);
     }
 
+    // An entry the operator loads by hand whose file is gone: the loader's
+    // message box, as for any show the operator opens. A running conveyor
+    // that meets it stays quiet (the status line), never holding the show.
+    void aHandLoadOfAMissingFileIsToldARunningConveyorStaysQuiet() {
+        TBaseForm& f = startWithEntries({{3, fx_.inShowDir(QStringLiteral("Gone.orv"))}});
+        entry(f, 3)->click();
+        QCOMPARE(fx_.dialogs.errors, QStringList{QStringLiteral("Файл не существует !")});
+        fx_.dialogs.errors.clear();
+        f.findChild<QToolButton*>(QStringLiteral("SpeedButtonKonvSpis"))->click();
+        QVERIFY(fx_.dialogs.errors.isEmpty());
+    }
+
     void composeModeOnlyFlipsAndItsKeysDoNothing() {
         TBaseForm& f = startWithEntries({{1, writeShow(QStringLiteral("One.orv"), 10, 3)}});
         f.findChild<QToolButton*>(QStringLiteral("SpeedButtonKonvOff"))->click();

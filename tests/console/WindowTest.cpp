@@ -547,7 +547,13 @@ private slots:
         QCOMPARE(dialogs_.saveAsked.size(), 1);
         QCOMPARE(f.image().lastScene(), 1);
         QVERIFY(!f.fileNameKnown());
-        QCOMPARE(f.windowTitle(), f.captionPrefix() + QStringLiteral("Unit_001"));  // the refresh puts the name back
+        // The new show has no file: a refresh must not bring back the old name.
+        QCOMPARE(f.windowTitle(), f.captionPrefix() + QStringLiteral(" Нет имени файла "));
+        f.ReturnPageControlAll();
+        QCOMPARE(f.windowTitle(), f.captionPrefix() + QStringLiteral(" Нет имени файла "));
+        dialogs_.saveAnswers = {inShowDir(QStringLiteral("Fresh.orv"))};
+        f.SaveItemClick();
+        QCOMPARE(f.windowTitle(), f.captionPrefix() + inShowDir(QStringLiteral("Fresh.orv")));
     }
 
     void closingWithoutAFileOffersSaveOnceAndRemembersUnit001() {

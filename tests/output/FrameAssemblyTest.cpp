@@ -173,6 +173,23 @@ TEST_F(Assembly, BlackoutDarkensEveryChannelToTheLast) {
     for (int c = 1; c <= 512; ++c) ASSERT_EQ(slot(c), 0) << "channel " << c;
 }
 
+// The hand scan's Y of a selected last channel lands in slot 256 only while
+// its priority lasts; afterwards the slot holds what the frame holds without it.
+TEST_F(Assembly, SlotAfterTheLastChannelEmptiesWhenHandScanPriorityEnds) {
+    image.set(selectByte(255), 1);
+    controls.handScanX.store(10);
+    controls.handScanY.store(222);
+    controls.handScanPriority.store(true);
+    tick();
+    EXPECT_EQ(slot(255), 10);
+    EXPECT_EQ(slot(256), 222);
+    controls.handScanPriority.store(false);
+    for (int t = 0; t < 3; ++t) {
+        tick();
+        EXPECT_EQ(slot(256), 0) << "tick " << t;
+    }
+}
+
 TEST_F(Assembly, ManualFadersFollowThePageOffset) {
     controls.manualMode.store(true);
     controls.pageOffset.store(228);

@@ -201,3 +201,60 @@ TEST_F(Link, DeviceStringIsCutAt49Characters) {
 
 }  // namespace
 }  // namespace orv
+
+// The virtual interface on a pipe: it never holds the tick. No reader: it
+// does not open. A reader that stops reading: each packet it does not take
+// within the write time-out is dropped and the write fails, as a USB one.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <future>
+
+#include "output/VirtualDriver.h"
+
+namespace orv {
+namespace {
+
+TEST(VirtualInterface, APipeWithoutAReaderIsNotOpenedAndNothingWaits) {
+    const auto pipe = std::filesystem::temp_directory_path() / ("orv-pipe-" + std::to_string(::getpid()) + "-a");
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    auto opened = std::async(std::launch::async, [&pipe] {
+        VirtualDriver driver(pipe);
+        return driver.open(0);
+    });
+    ASSERT_EQ(opened.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "open waited for a reader";
+    EXPECT_EQ(opened.get(), driver_status::DeviceNotOpened);
+    std::filesystem::remove(pipe);
+}
+
+TEST(VirtualInterface, AStalledReaderCostsAPacketNotTheTick) {
+    const auto pipe = std::filesystem::temp_directory_path() / ("orv-pipe-" + std::to_string(::getpid()) + "-b");
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);  // there, but never reads
+    ASSERT_GE(reader, 0);
+    auto wrote = std::async(std::launch::async, [&pipe] {
+        VirtualDriver driver(pipe);
+        if (driver.open(0) != driver_status::Ok) return -1;
+        driver.setTimeouts(0, 20);
+        std::array<std::uint8_t, 600> packet{};
+        int failed = 0;
+        for (int i = 0; i < 150; ++i) {  // more than the pipe holds
+            std::uint32_t written = 0;
+            if (driver.write(packet, written) != driver_status::Ok) ++failed;
+        }
+        return failed;
+    });
+    ASSERT_EQ(wrote.wait_for(std::chrono::seconds(30)), std::future_status::ready) << "a write waited for the reader";
+    EXPECT_GT(wrote.get(), 0) << "packets the reader did not take were reported";
+    ::close(reader);
+    std::filesystem::remove(pipe);
+}
+
+}  // namespace
+}  // namespace orv
