@@ -12,7 +12,17 @@ export ORVANTIS_HOME="$(mktemp -d)"
 trap 'rm -rf "$ORVANTIS_HOME"' EXIT
 
 echo "== tests =="
-ctest --test-dir "$root/build" --output-on-failure -j "$(nproc)"
+# Tests leave nothing behind: they run with a temporary folder of their own,
+# which must be empty afterwards (but for the runtime folder Qt makes).
+scratch="$(mktemp -d)"
+TMPDIR="$scratch" ctest --test-dir "$root/build" --output-on-failure -j "$(nproc)"
+left="$(find "$scratch" -mindepth 1 -maxdepth 1 ! -name 'runtime-*')"
+if [ -n "$left" ]; then
+  echo "the tests left these behind:"
+  printf '%s\n' "$left"
+  exit 1
+fi
+rm -rf "$scratch"
 
 echo "== core tests under ThreadSanitizer =="
 cmake -S "$root" -B "$root/build-tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \

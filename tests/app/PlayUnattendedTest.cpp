@@ -1,5 +1,7 @@
 // Orvantis5_3 --play: a show played with no window and no display.
 #include <gtest/gtest.h>
+
+#include "tests/TestFolder.h"
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -29,8 +31,7 @@ std::vector<std::uint8_t> readAll(const fs::path& p) {
 class Play : public ::testing::Test {
 protected:
     void SetUp() override {
-        home = fs::temp_directory_path() / ("orv-play-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        home = test::testFolder("orv-play");
         fs::remove_all(home);
         fs::create_directories(home / "SHOW");
         capture = home / "capture.dmx";

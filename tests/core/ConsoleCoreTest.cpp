@@ -1,5 +1,7 @@
 // The console's state and its working-folder files, without a window.
 #include <gtest/gtest.h>
+
+#include "tests/TestFolder.h"
 #include <unistd.h>
 
 #include <cstdlib>
@@ -17,8 +19,7 @@ namespace fs = std::filesystem;
 class Core : public ::testing::Test {
 protected:
     void SetUp() override {
-        home = fs::temp_directory_path() / ("orv-core-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        home = test::testFolder("orv-core");
         fs::remove_all(home);
         fs::create_directories(home / "SHOW");
         setenv("ORVANTIS_HOME", home.c_str(), 1);

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,6 +17,11 @@ inline std::filesystem::path inputFile(const char* name, const std::uint8_t* dat
         auto p = std::filesystem::temp_directory_path() / ("orv-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(p / "SHOW");
         ::setenv("ORVANTIS_HOME", p.c_str(), 1);
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(
+                std::filesystem::temp_directory_path(ec) / ("orv-fuzz-" + std::to_string(::getpid())), ec);
+        });
         return p;
     }();
     const auto path = folder / "SHOW" / name;

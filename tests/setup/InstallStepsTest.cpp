@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "tests/TestFolder.h"
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -46,8 +48,7 @@ std::pair<int, std::string> run(std::vector<std::string> args) {
 class Install : public ::testing::Test {
 protected:
     void SetUp() override {
-        base = fs::temp_directory_path() /
-               ("orv-setup-" + std::to_string(getpid()) + "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        base = orv::test::testFolder("orv-setup");
         fs::remove_all(base);
         // An installation folder as "cmake --install" lays it out.
         media = base / "media";

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include "tests/TestFolder.h"
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,8 +27,7 @@ namespace fs = std::filesystem;
 class Files : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("orv-files-" + std::to_string(::getpid()) + "-" +
-                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir = test::testFolder("orv-files");
         fs::remove_all(dir);
         fs::create_directories(dir);
     }
