@@ -301,9 +301,21 @@ Installer::StepResult Installer::TimerTimer() {
             }
             break;
         }
-        case 2:
+        case 2: {
+            // A folder without the program is no installation folder (the
+            // installer started from somewhere else): nothing is copied.
+            std::error_code ec;
+            if (!fs::is_regular_file(paths_.source / ProgramFolderName / ProgramFile, ec)) {
+                text_ = "Установка не выполнена";
+                r.stopped = true;
+                r.error = "В папке " + folderText(paths_.source) + " нет программы " + ProgramFolderName + "/" +
+                          ProgramFile + ": запустите установку из папки установки";
+                r.progress = step_ * 20 - 20;
+                return r;
+            }
             CopyWithDir(paths_.source, paths_.root);
             break;
+        }
         case 3: {
             text_ = "Создание дерева меню...";
             const std::string icon = (paths_.programFolder() / IconFile).string();
@@ -324,16 +336,20 @@ Installer::StepResult Installer::TimerTimer() {
             const std::string error = RegisterFileType(paths_, FileExtension, entryId());
             if (!error.empty()) {
                 r.stopped = true;
-                r.error = error;
+                r.error = "Регистрация расширений не выполнена: " + error;
                 r.progress = step_ * 20 - 20;
                 return r;
             }
             break;
         }
-        case 5:
+        case 5: {
+            // Success only with the program where the menu entry points.
+            std::error_code ec;
+            if (errors_ == 0 && !fs::is_regular_file(paths_.programPath(), ec)) ++errors_;
             text_ = errors_ == 0 ? "Установка прошла успешно" : "Установка не выполнена. Ошибок: " + std::to_string(errors_);
             r.finished = true;
             break;
+        }
         default:
             r.finished = true;
             return r;

@@ -122,8 +122,8 @@ void TFormSetup::TimerTimer() {
     Timer->stop();
     const setup::Installer::StepResult r = installer_.TimerTimer();
     LabelCopingFile->setText(fromUtf8(installer_.text()));
-    if (r.stopped) {  // the desktop refused the registration: stop here
-        reportError(QStringLiteral("Регистрация расширений не выполнена: ") + fromUtf8(r.error));
+    if (r.stopped) {  // no program to install, or the desktop refused the registration: stop here
+        reportError(fromUtf8(r.error));
         return;
     }
     Timer->setInterval(r.intervalMs);

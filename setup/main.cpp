@@ -33,7 +33,7 @@ int unattended(const setup::Paths& paths) {
             std::fflush(stdout);
         }
         if (r.stopped) {
-            std::fprintf(stderr, "Регистрация расширений не выполнена: %s\n", r.error.c_str());
+            std::fprintf(stderr, "%s\n", r.error.c_str());
             return 1;
         }
     }

@@ -95,6 +95,20 @@ TEST_F(Install, CleanRunShowsTheSixTextsAndInstalls) {
     EXPECT_TRUE(fs::exists(paths.applications() / "orvantis-orva-v5-3.desktop"));
 }
 
+// Started from a folder that does not hold the program (from inside
+// Orvantis/, say): nothing is copied, no menu entry points at a missing
+// program, and no success is reported.
+TEST_F(Install, AFolderWithoutTheProgramIsRefusedBeforeAnyCopy) {
+    paths.source = media / "Orvantis";
+    Installer installer(paths);
+    const auto texts = runAll(installer);
+    EXPECT_EQ(texts.back(), "Установка не выполнена");
+    EXPECT_FALSE(installer.succeeded());
+    EXPECT_FALSE(fs::exists(paths.root / "Orvantis5_3"));
+    EXPECT_FALSE(fs::exists(paths.applications() / "orvantis-orva-v5-3.desktop"));
+    for (const std::string& t : texts) EXPECT_EQ(t.find("успешно"), std::string::npos);
+}
+
 TEST_F(Install, RootThatCannotBeCreatedCountsOneErrorAndGoesOn) {
     std::ofstream(base / "file") << "x";
     paths.root = base / "file" / "Kelmar";  // a folder under a plain file
