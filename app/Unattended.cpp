@@ -97,9 +97,8 @@ int playUnattended(int argc, char** argv) {
     usb.InitUsbDevise();
     const QByteArray realtimeMode = qgetenv("ORVANTIS_REALTIME");
     engine.startTick(realtimeMode != "broker" && realtimeMode != "none");
-    TickPriority priority = engine.realtime() ? TickPriority::Realtime : TickPriority::Normal;
+    TickPriority priority = engine.tickRunsRealtime() ? TickPriority::Realtime : TickPriority::Normal;
     if (priority == TickPriority::Normal && realtimeMode != "none") {
-        for (int i = 0; i < 200 && engine.tickThreadId() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         if (askRealtimeKit(engine.tickThreadId(), orv::TickRealtimePriority) && engine.tickRunsRealtime())
             priority = TickPriority::RealtimeKit;
     }

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QSpinBox>
-#include <QThread>
 #include <QTimer>
 #include <filesystem>
 
@@ -111,9 +110,9 @@ void InterfaceWatch::showDiskSpace() {
 void InterfaceWatch::startTick() {
     const QByteArray mode = qgetenv("ORVANTIS_REALTIME");
     engine_.startTick(mode != "broker" && mode != "none");
-    tickPriority_ = engine_.realtime() ? TickPriority::Realtime : TickPriority::Normal;
+    // What the thread got, read from the thread itself.
+    tickPriority_ = engine_.tickRunsRealtime() ? TickPriority::Realtime : TickPriority::Normal;
     if (tickPriority_ == TickPriority::Normal && mode != "none") {
-        for (int i = 0; i < 200 && engine_.tickThreadId() == 0; ++i) QThread::msleep(1);
         QString why;
         if (askRealtimeKit(engine_.tickThreadId(), orv::TickRealtimePriority, &why) && engine_.tickRunsRealtime())
             tickPriority_ = TickPriority::RealtimeKit;

@@ -38,6 +38,10 @@ void PeriodicTicker::start(std::chrono::milliseconds period, Tick tick, bool wan
     tick_ = std::move(tick);
     stopRequested_.store(false, std::memory_order_relaxed);
     thread_ = std::thread([this, period, wantRealtime] { run(period, wantRealtime); });
+    // The thread has asked for its priority once it gives its id: wait for
+    // that (briefly), so that what is reported is what the thread got.
+    for (int i = 0; i < 1000 && tid_.load(std::memory_order_acquire) == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void PeriodicTicker::stop() {
@@ -48,16 +52,22 @@ void PeriodicTicker::stop() {
 }
 
 bool PeriodicTicker::runsRealtime() const {
-    if (threadId() == 0) return false;
-    int policy = 0;
-    sched_param sp{};
-    return pthread_getschedparam(handle_, &policy, &sp) == 0 && (policy & ~SCHED_RESET_ON_FORK) == SCHED_FIFO;
+    const int tid = threadId();
+    if (tid == 0) return false;
+    // Asked of the kernel by thread id: the C library keeps its own note of
+    // a thread's policy once read, which a broker raising the thread from
+    // outside never updates.
+    const int policy = ::sched_getscheduler(tid);
+    if (policy < 0) return false;
+    // Either real-time policy: the kernel's FIFO, or the round robin a
+    // desktop broker such as RealtimeKit grants.
+    const int plain = policy & ~SCHED_RESET_ON_FORK;
+    return plain == SCHED_FIFO || plain == SCHED_RR;
 }
 
 void PeriodicTicker::run(std::chrono::milliseconds period, bool wantRealtime) {
     pthread_setname_np(pthread_self(), "orv-output-tick");
     realtime_.store(wantRealtime && askForRealtime(), std::memory_order_relaxed);
-    handle_ = pthread_self();
     tid_.store(static_cast<int>(gettid()), std::memory_order_release);
 
     Clock::time_point deadline = Clock::now() + period;

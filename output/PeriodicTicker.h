@@ -27,7 +27,8 @@ public:
     PeriodicTicker(const PeriodicTicker&) = delete;
     PeriodicTicker& operator=(const PeriodicTicker&) = delete;
 
-    // Asks for real-time scheduling and goes on without it where refused.
+    // Asks for real-time scheduling and goes on without it where refused;
+    // returns once the thread has asked.
     void start(std::chrono::milliseconds period, Tick tick, bool wantRealtime = true);
     // Returns once the running tick (if any) has finished; no tick follows.
     void stop();
@@ -37,7 +38,8 @@ public:
     // The tick thread's kernel thread id once it runs (0 before), for a
     // real-time broker that raises the thread from outside.
     int threadId() const { return tid_.load(std::memory_order_acquire); }
-    // Whether the tick thread runs under SCHED_FIFO now (however it got it).
+    // Whether the tick thread runs under a real-time policy now, FIFO or
+    // round robin (however it got it).
     bool runsRealtime() const;
 
 private:
@@ -48,7 +50,6 @@ private:
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> realtime_{false};
     std::atomic<int> tid_{0};
-    pthread_t handle_{};
 };
 
 }  // namespace orv

@@ -1,7 +1,7 @@
 // A stand-in for the desktop's RealtimeKit on a test's private bus:
 // fake_realtimekit <bus address> grant|refuse. It answers the broker's
 // properties and MakeThreadRealtime, prints each request as a line, and when
-// granting does what the broker does: makes the thread SCHED_FIFO (the test
+// granting does what the broker does: makes the thread SCHED_RR (the test
 // runs as root).
 #include <sched.h>
 
@@ -35,7 +35,7 @@ public slots:
         }
         sched_param sp{};
         sp.sched_priority = static_cast<int>(priority);
-        if (sched_setscheduler(static_cast<pid_t>(thread), SCHED_FIFO | SCHED_RESET_ON_FORK, &sp) != 0)
+        if (sched_setscheduler(static_cast<pid_t>(thread), SCHED_RR | SCHED_RESET_ON_FORK, &sp) != 0)
             sendErrorReply(QStringLiteral("org.freedesktop.DBus.Error.Failed"), QStringLiteral("sched_setscheduler"));
     }
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <chrono>
 #include <thread>
 #include <vector>
 
 #include "output/OutputEngine.h"
+#include "output/PeriodicTicker.h"
 #include "tests/output/FakeDriver.h"
 
 namespace orv {
@@ -200,6 +202,36 @@ TEST_F(Engine, StoppedOrGatedBeatsAreHandedOverWithoutMovingTheShow) {
     slot1Over(engine, t0 + std::chrono::milliseconds(300), 2);
     EXPECT_EQ(image.currentScene(), 1);
     EXPECT_FALSE(engine.controls().audioTrigger.load());
+}
+
+}  // namespace
+}  // namespace orv
+
+namespace orv {
+namespace {
+
+// What the start reports is what the tick thread got, at once: the thread
+// has asked for its priority (and given its id) before start returns.
+TEST(TickPriority, TheReportedPriorityIsTheThreadsOwnAsSoonAsItStarts) {
+    for (int run = 0; run < 20; ++run) {
+        PeriodicTicker ticker;
+        ticker.start(std::chrono::milliseconds(50), [](PeriodicTicker::Clock::time_point) {}, true);
+        ASSERT_NE(ticker.threadId(), 0) << "run " << run;
+        EXPECT_EQ(ticker.realtime(), ticker.runsRealtime()) << "run " << run;
+        ticker.stop();
+    }
+}
+
+// A thread raised from outside to round robin (as RealtimeKit does) runs
+// real time as much as one that got FIFO itself.
+TEST(TickPriority, RoundRobinCountsAsRealTime) {
+    PeriodicTicker ticker;
+    ticker.start(std::chrono::milliseconds(50), [](PeriodicTicker::Clock::time_point) {}, false);
+    EXPECT_FALSE(ticker.runsRealtime());
+    sched_param sp{};
+    sp.sched_priority = 5;
+    if (::sched_setscheduler(ticker.threadId(), SCHED_RR, &sp) != 0) GTEST_SKIP() << "not allowed to raise a thread here";
+    EXPECT_TRUE(ticker.runsRealtime());
 }
 
 }  // namespace
