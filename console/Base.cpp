@@ -123,8 +123,9 @@ void TBaseForm::buildLayout() {
 
     statusBar()->setObjectName(QStringLiteral("StatusBar"));
     auto* statusPanel0 = named(new QLabel(QStringLiteral("empty"), this), "StatusPanel0");
-    statusPanel0->setFixedWidth(200);
-    statusBar()->addWidget(statusPanel0);
+    // At least its 200 pixels, and the whole bar when a status needs it.
+    statusPanel0->setMinimumWidth(200);
+    statusBar()->addWidget(statusPanel0, 1);
     watch_ = new InterfaceWatch(usb(), ola(), engine(), *options_, statusPanel0, this);
 
     ShowFiles::Hooks fileHooks;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTimer>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -19,6 +20,7 @@
 #include "console/LevelColumn.h"
 #include "console/LevelDisplay.h"
 #include "console/NumberLabel.h"
+#include "controls/FittingText.h"
 #include "controls/QtText.h"
 #include "console/SceneCommands.h"
 #include "core/ConsoleCore.h"
@@ -76,6 +78,7 @@ void FaderPage::buildStrips() {
                                  this),
                       QStringLiteral("LabelOpis"));
     LabelOpis->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    LabelOpis->installEventFilter(this);
     // One small container per strip keeps each repaint's sibling walk short.
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
@@ -239,7 +242,15 @@ void FaderPage::buildButtons() {
                                  QStringLiteral("Выключает все каналы DMX  Горячая кнопка = O = "));
     SpeedButtonMacrosOut = button(this, "SpeedButtonMacrosOut", QStringLiteral("M"),
                                   QStringLiteral("Выключает все каналы  и включает  каналы статической каркинки =M= "));
+    // The header's room goes to the column titles: this page's undo pair
+    // shows as icons, its captions in the hints.
     const auto undoPair = scenes_.addUndoPair(this, 1);
+    undoPair.memorise->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    undoPair.undo->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    for (QToolButton* b : {undoPair.memorise, undoPair.undo}) {
+        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        b->setToolTip(b->text() + QStringLiteral(": ") + b->toolTip());
+    }
     header_->addWidget(undoPair.memorise);
     header_->addWidget(undoPair.undo);
     auto* modes = new QButtonGroup(this);
@@ -445,6 +456,9 @@ void FaderPage::TimerDataDmxToDspTimer() {
 }
 
 bool FaderPage::eventFilter(QObject* watched, QEvent* event) {
+    // The column header shows whole at whatever width the page gives it.
+    if (watched == LabelOpis && event->type() == QEvent::Resize)
+        LabelOpis->setFont(fittingFont(font(), LabelOpis->text(), LabelOpis->contentsRect().width()));
     for (int k = 0; k < Strips; ++k) {
         if (watched != nameBoxes[static_cast<std::size_t>(k)]) continue;
         if (event->type() == QEvent::FocusOut) SaveEditAll();  // Edit2Exit: all 27 names are stored

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "controls/FittingText.h"
 #include "effects/ConveyorLabels.h"
 
 namespace {
@@ -94,16 +95,32 @@ void ConveyorPanel::showEntry(int n, const std::string& path, bool cleared) {
     const orv::ConveyorCaption caption = orv::conveyorCaption(n, path, cleared);
     QToolButton* b = entryButtons[static_cast<std::size_t>(n - 1)];
     b->setText(QString::fromStdString(caption.text));
-    QFont font = b->font();
-    font.setBold(caption.filled);
-    b->setFont(font);
+    b->setProperty("caption", b->text());  // whole, before any fitting
+    b->setProperty("bold", caption.filled);
+    fitCaption(b);
     QPalette pal = b->palette();
     pal.setColor(QPalette::ButtonText, caption.filled ? QColor(0, 0, 128) : QColor(255, 0, 0));
     b->setPalette(pal);
 }
 
+// A caption shows whole on its button, its key letter first: the font
+// steps down to fit, and a name too wide even so loses its end, never its letter.
+void ConveyorPanel::fitCaption(QToolButton* b) {
+    const QString caption = b->property("caption").toString();
+    if (caption.isEmpty()) return;
+    QFont font = this->font();
+    font.setBold(b->property("bold").toBool());
+    const int room = b->width() - 6;
+    font = fittingFont(font, caption, room);
+    b->setFont(font);
+    const QString shown = QFontMetrics(font).elidedText(caption, Qt::ElideRight, room);
+    if (b->text() != shown) b->setText(shown);
+}
+
 // A right press assigns a file; only the left button clicks.
 bool ConveyorPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize)
+        if (auto* b = qobject_cast<QToolButton*>(watched)) fitCaption(b);
     if (event->type() != QEvent::MouseButtonPress || static_cast<QMouseEvent*>(event)->button() != Qt::RightButton)
         return QGroupBox::eventFilter(watched, event);
     for (std::size_t k = 0; k < entryButtons.size(); ++k)

@@ -29,6 +29,9 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+private:
+    void fitCaption(QToolButton* button);
+
 public:
 
     std::array<QToolButton*, orv::ConveyorEntries> entryButtons{};  // SpeedButton1..SpeedButton20

@@ -1,0 +1,19 @@
+// Texts that must show whole in a room of fixed width (a column header, a
+// caption on a button of the conveyor's grid): the font steps down, not
+// below a readable size, until the text fits.
+#pragma once
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QString>
+
+// The font, at most `font`'s own size and at least minimumPoints, that fits
+// text into room pixels (the smallest one when none does).
+inline QFont fittingFont(QFont font, const QString& text, int room, qreal minimumPoints = 7.0) {
+    for (qreal size = font.pointSizeF(); size >= minimumPoints; size -= 0.5) {
+        font.setPointSizeF(size);
+        if (QFontMetrics(font).horizontalAdvance(text) <= room) return font;
+    }
+    font.setPointSizeF(minimumPoints);
+    return font;
+}
