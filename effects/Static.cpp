@@ -1,5 +1,7 @@
 #include "effects/Static.h"
 
+#include <QScreen>
+
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QGridLayout>
@@ -139,8 +141,25 @@ void TStaticForm::ChaserItemClick() {
     host_.setPlayButtonVisible(false);
     host_.refreshPages();
     host_.setCrossfadeOff();
+    placeBesideTheFaders();
     show();
     raise();
+}
+
+// The editor works through the main window's faders and selection boxes:
+// it opens beside the main window where the screen has room, else over the
+// main window's right-hand column, never over the faders it edits.
+void TStaticForm::placeBesideTheFaders() {
+    QWidget* main = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!main) return;
+    adjustSize();
+    const QRect window = main->frameGeometry();
+    const QRect screen = main->screen() ? main->screen()->availableGeometry() : QRect();
+    const QSize own = frameGeometry().size().expandedTo(size());
+    QPoint at(window.right() + 1, window.top());
+    if (!screen.isEmpty() && at.x() + own.width() > screen.right() + 1)
+        at = QPoint(window.right() + 1 - own.width(), window.bottom() + 1 - own.height());
+    move(at);
 }
 
 void TStaticForm::releaseKeys() { SpeedButton27->setChecked(true); }

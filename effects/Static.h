@@ -47,6 +47,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void placeBesideTheFaders();
     void releaseKeys();
     void erase(const char* question, void (*clear)(orv::ShowImage&));
 

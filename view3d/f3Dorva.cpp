@@ -62,7 +62,9 @@ Tform3Dorva::Tform3Dorva(const orv::FixtureTable& table, orv::StageFeed& feed, Q
     pal.setColor(QPalette::WindowText, Qt::white);
     setPalette(pal);
     setAutoFillBackground(true);
-    resize(325, 306);
+    // Square from the start, as the resize rule below keeps it: a first
+    // showing at 325 × 306 left the view short of the window.
+    resize(325, 325);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

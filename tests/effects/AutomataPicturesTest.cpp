@@ -324,6 +324,27 @@ private slots:
         QCOMPARE(int(closed[orv::sceneByte(0, 1)]), 77);
         QCOMPARE(int(image.DataRead(0, 1)), 77);
     }
+
+    // The picture editor opens where it covers none of the faders, levels or
+    // selection boxes it edits through.
+    void thePictureEditorCoversNothingItEdits() {
+        TBaseForm& f = fx_.start();
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.staticForm().ChaserItemClick();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.staticForm()));
+        const QRect editor = f.staticForm().frameGeometry();
+        FaderPage& page = f.faderPage();
+        for (int k = 0; k < 27; ++k) {
+            const auto i = static_cast<std::size_t>(k);
+            for (QWidget* w : {static_cast<QWidget*>(page.faders[i]), static_cast<QWidget*>(page.checkBoxes[i]),
+                               static_cast<QWidget*>(page.outputLabels[i])}) {
+                const QRect at(w->mapToGlobal(QPoint(0, 0)), w->size());
+                QVERIFY2(!editor.intersects(at), qPrintable(w->objectName()));
+            }
+        }
+        f.staticForm().close();
+    }
 };
 
 QTEST_MAIN(AutomataPicturesTest)

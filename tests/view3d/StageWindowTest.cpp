@@ -107,6 +107,11 @@ private slots:
         if (window.noOpenGL()) QVERIFY(window.noOpenGL()->text().contains(QStringLiteral("OpenGL")));
         QCOMPARE(window.palette().color(QPalette::Window), QColor(Qt::black));
         window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // From its first showing the view fills the square window: no strip below it.
+        QWidget* view = window.view() ? static_cast<QWidget*>(window.view()) : window.noOpenGL();
+        QCOMPARE(window.size(), QSize(325, 325));
+        QTRY_COMPARE(view->geometry(), window.rect());
         window.resize(400, 300);
         QTRY_COMPARE(window.height(), window.width());
         QCOMPARE(window.width(), 400);
