@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <string_view>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -64,7 +65,13 @@ int playUnattended(int argc, char** argv) {
         usage();
         return 2;
     }
-    const std::string file = args.at(at + 1).toStdString();
+    // The show's name byte for byte, as given (it need not be UTF-8).
+    std::string file = args.at(at + 1).toStdString();
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string_view(argv[i]) == "--play") {
+            file = argv[i + 1];
+            break;
+        }
 
     auto image = std::make_unique<orv::ShowImage>();
     {

@@ -2,6 +2,7 @@
 #include <QFileInfo>
 #include <QTimer>
 #include <cstdlib>
+#include <filesystem>
 #include <string_view>
 #include <memory>
 
@@ -10,6 +11,7 @@
 #include "console/Base.h"
 #include "console/ConsoleParts.h"
 #include "controls/Dialogs.h"
+#include "controls/PathText.h"
 #include "console/DisplayChoices.h"
 #include "output/DmxDriver.h"
 #include "view3d/f3Dorva.h"
@@ -73,9 +75,13 @@ int main(int argc, char* argv[]) {
     // A show file given on the command line (opening a .orv file on the
     // desktop) opens once the window stands, so a failure shows over it.
     window->show();
-    const QStringList args = QApplication::arguments();
-    if (args.size() > 1)
-        QTimer::singleShot(0, window, [window, path = QFileInfo(args.at(1)).absoluteFilePath()] { window->openShow(path); });
+    // The name as the file manager gave it, byte for byte (it need not be UTF-8).
+    if (argc > 1) {
+        std::error_code ec;
+        const std::filesystem::path given = std::filesystem::absolute(argv[1], ec);
+        const QString path = pathToQString(ec ? std::string(argv[1]) : given.lexically_normal().string());
+        QTimer::singleShot(0, window, [window, path] { window->openShow(path); });
+    }
     const int rc = QApplication::exec();
     window = nullptr;
     lastWindow = nullptr;

@@ -37,6 +37,7 @@
 #include "console/UtilityPages.h"
 #include "controls/Dialogs.h"
 #include "controls/Focus.h"
+#include "controls/PathText.h"
 #include "controls/QtText.h"
 #include "editors/BeamEditorPage.h"
 #include "editors/GraphPage.h"
@@ -302,7 +303,7 @@ void TBaseForm::FormCreate() {
     options_->CheckBoxOla->setChecked(settings.olaEnabled);
     showOlaStatus();
     conveyor_->showEntries(settings.conveyor);
-    QString last = toQString(settings.lastFile);
+    QString last = pathToQString(settings.lastFile);
     // The untitled default of a show never saved is no show to reopen.
     if (last == QStringLiteral("Unit_001") && !std::filesystem::exists(orv::workingFolder() / "Unit_001")) last.clear();
     files_->setOpenFileName(last);
@@ -405,7 +406,7 @@ void TBaseForm::writeSettingsOnClose() {
     settings.conveyor = core_.conveyor().paths();
     settings.olaEnabled = options_->CheckBoxOla->isChecked();
     settings.olaUniverse = options_->SpinEditOlaUniverse->value();
-    settings.lastFile = files_->saveFileName().toStdString();
+    settings.lastFile = qStringToPath(files_->saveFileName());
     if (settingsUnreadable_) return;  // never over a file that could not be read
     const std::string error = orv::ConsoleCore::writeSettings(settings);
     // Without a working folder nothing is stored, quietly.

@@ -8,6 +8,7 @@
 #include "controls/ControlRegistry.h"
 #include "controls/ControlState.h"
 #include "controls/Dialogs.h"
+#include "controls/PathText.h"
 #include "controls/RegistryBinding.h"
 #include "effects/Conveyor.h"
 #include "effects/ConveyorLabels.h"
@@ -72,11 +73,11 @@ void ConveyorCommands::chooseMode(int mode) {
 
 void ConveyorCommands::KonveyrJob() {
     const orv::Conveyor::Job job = model_.next();
-    if (job.load != 0) files_.loadConveyorShow(QString::fromStdString(model_.entry(job.load).path), true);
+    if (job.load != 0) files_.loadConveyorShow(pathToQString(model_.entry(job.load).path), true);
     image_.set(orv::param::CurrentScene, 0);
     if (job.labelled != 0)
         panel_.LabelKonveyr->setText(QString::number(job.labelled) + QStringLiteral(" ") +
-                                     QString::fromStdString(orv::showShortName(files_.openFileName().toStdString())));
+                                     pathToQString(orv::showShortName(qStringToPath(files_.openFileName()))));
     hooks_.refresh();
 }
 
@@ -96,21 +97,21 @@ void ConveyorCommands::conveyorEntryJob(int n) {
     model_.selectOnly(n);
     showActive();
     if (!model_.entry(n).filled()) return;
-    files_.setOpenFileName(QString::fromStdString(model_.entry(n).path));
+    files_.setOpenFileName(pathToQString(model_.entry(n).path));
     ManualLoad();
 }
 
 void ConveyorCommands::ManualLoad() {
     files_.loadConveyorShow(files_.openFileName(), false);  // the operator's own choice: a failure gets its box
     image_.set(orv::param::CurrentScene, 0);
-    panel_.LabelKonveyr->setText(QString::fromStdString(orv::showShortName(files_.openFileName().toStdString())));
+    panel_.LabelKonveyr->setText(pathToQString(orv::showShortName(qStringToPath(files_.openFileName()))));
     hooks_.refresh();
 }
 
 void ConveyorCommands::assignConveyorEntry(int n) {
     const QString chosen = files_.chooseShow();
     if (chosen.isEmpty()) return;
-    model_.entry(n).path = chosen.toStdString();
+    model_.entry(n).path = qStringToPath(chosen);
     panel_.showEntry(n, model_.entry(n).path);
 }
 

@@ -4,6 +4,7 @@
 
 #include "console/SceneCommands.h"
 #include "controls/Dialogs.h"
+#include "controls/PathText.h"
 #include "controls/QtText.h"
 #include "core/ConsoleCore.h"
 #include "show/WorkingFolder.h"
@@ -13,10 +14,10 @@ namespace {
 const QString ShowFilter = QStringLiteral("Файлы DMX Orvantis  (*.orv)|*.orv");
 const QString ShowSuffix = QStringLiteral("orv");
 
-std::filesystem::path showPath(const QString& name) { return orv::ConsoleCore::showPath(name.toStdString()); }
+std::filesystem::path showPath(const QString& name) { return orv::ConsoleCore::showPath(qStringToPath(name)); }
 
 FileDialogSpec showDialog(const QString& name) {
-    return {ShowFilter, ShowSuffix, QString::fromStdString(orv::workingFolder().string()), name};
+    return {ShowFilter, ShowSuffix, pathToQString(orv::workingFolder().string()), name};
 }
 
 }  // namespace
@@ -32,7 +33,7 @@ bool ShowFiles::BlocOpenFile(bool quiet) {
         if (quiet) hooks_.status(text + QStringLiteral(": ") + QFileInfo(openFileName_).fileName());
         else hooks_.report(text);
     };
-    const orv::FileResult r = core_.readShow(openFileName_.toStdString());
+    const orv::FileResult r = core_.readShow(qStringToPath(openFileName_));
     switch (r.status) {
         case orv::FileStatus::Ok:
             untitled_ = false;

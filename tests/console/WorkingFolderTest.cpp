@@ -4,8 +4,10 @@
 #include <QtTest>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <filesystem>
 
+#include "controls/PathText.h"
 #include "show/SettingsFile.h"
 #include "tests/console/ConsoleFixture.h"
 
@@ -73,6 +75,28 @@ private slots:
         QTRY_VERIFY(told(fx_.dialogs.errors, QStringLiteral("Orvy.ini")));
         fx_.closeWindow();
         QVERIFY(fs::is_directory(show("Orvy.ini")));
+    }
+
+    // A show whose name is not UTF-8 (unpacked from a Windows archive) opens,
+    // and the settings keep its name byte for byte.
+    void aShowNamedInAnotherEncodingOpensAndIsRemembered() {
+        QFile(fx_.inShowDir(QStringLiteral("orvaEdit.col"))).open(QIODevice::WriteOnly);
+        const std::string name = (show("") / "caf\xe9.orv").string();
+        {
+            std::string image(81920, '\0');
+            image[132] = 6;  // last scene
+            std::FILE* f = std::fopen(name.c_str(), "wb");
+            QVERIFY(f);
+            std::fwrite(image.data(), 1, image.size(), f);
+            std::fclose(f);
+        }
+        TBaseForm& f = fx_.start();
+        f.openShow(pathToQString(name));
+        QVERIFY(fx_.dialogs.errors.isEmpty());
+        QVERIFY(f.fileNameKnown());
+        QCOMPARE(f.image().lastScene(), 6);
+        fx_.closeWindow();
+        QCOMPARE(orv::ReadIniFile(show("Orvy.ini")).lastFile, name);
     }
 
     // The settings file a link to a pipe: told with the file's name, and
