@@ -250,10 +250,7 @@ void TBaseForm::connectCommands() {
 
     clearing_ = new ChannelClearing(image(), colorEdit(), *options_->colour, *dialogs_, this,
                                     [this] { faderPage_->ReturnName(); }, [this] { ReturnPageControlAll(); });
-    connect(menu_.ClearNameChannelItem, &QAction::triggered, clearing_, &ChannelClearing::ClearNameChannelItemClick);
-    connect(menu_.itemColor, &QAction::triggered, clearing_, &ChannelClearing::itemColorClick);
-    connect(menu_.itemGrafHint, &QAction::triggered, clearing_, &ChannelClearing::itemGrafHintClick);
-    connect(menu_.itemColSplit, &QAction::triggered, clearing_, &ChannelClearing::itemColSplitClick);
+    clearing_->connectMenu(menu_);
     blackoutButton_ = faderPage_->SpeedButtonBlackOut;
     connect(PageControlInput, &QTabWidget::currentChanged, this, [this] { ReturnPageControlAll(); });
 }
@@ -362,11 +359,6 @@ void TBaseForm::FormClose() {
     else closeInOrder(*this, view3d_);
 }
 
-void makeHelperWindows(TBaseForm& window, ConsoleParts& parts) {
-    window.attachPictureEditor(new TStaticForm(parts.core.image(), parts.core.pictureSession(), window.pictureEditorHost(), &window));
-    window.attachHandScan(new THandScanForm(parts.core.image(), parts.engine.controls(), window.handScanHooks(), &window));
-}
-
 void TBaseForm::attachPictureEditor(TStaticForm* editor) {
     staticForm_ = editor;
     connect(menu_.ChaserItem, &QAction::triggered, editor, &TStaticForm::ChaserItemClick);
@@ -381,14 +373,6 @@ void TBaseForm::attachHandScan(THandScanForm* window) {
 
 THandScanForm::Hooks TBaseForm::handScanHooks() {
     return {[this] { faderPage_->CheckBoxFromMemory(); }, [this] { ReturnPageControlAll(); }};
-}
-
-void closeInOrder(TBaseForm& window, QWidget* view3d) {
-    window.saveColourEdit();
-    if (view3d) view3d->close();
-    window.releaseOutput();
-    window.offerSaveOnClose();
-    window.writeSettingsOnClose();
 }
 
 void TBaseForm::saveColourEdit() {
@@ -451,18 +435,8 @@ void TBaseForm::ReturnPageControlAll() {
     ReturnDataSystem();
     if (inputPage() == GraphPageIndex) graph_->refresh();
     if (inputPage() == BeamPageIndex) beam_->refresh();
-    if (inputPage() == AutomataPageIndex) {
-        automata_->ReturnAvtomat();
-        automata_->DisplayAvtomat(0);
-        automata_->DisplayAvtomat(1);
-    }
-    if (inputPage() == FaderPageIndex) {
-        faderPage_->ReturnScrollBars();
-        faderPage_->ReturnRate();
-        faderPage_->ReturnName();
-        faderPage_->CheckBoxFromMemory();
-        faderPage_->UpdateColorEditAll();
-    }
+    if (inputPage() == AutomataPageIndex) automata_->refreshAll();
+    if (inputPage() == FaderPageIndex) faderPage_->refreshAll();
 }
 
 int TBaseForm::inputPage() const { return PageControlInput->currentIndex(); }
@@ -494,10 +468,7 @@ void TBaseForm::showInterfaceStatus() {
 
 void TBaseForm::displayTick(std::int64_t tickNs) {
     faderPage_->displayTick();
-    if (tickNs - strobeToggledNs_ >= std::chrono::nanoseconds(std::chrono::milliseconds(Timerstrob->interval())).count()) {
-        strobeToggledNs_ = tickNs;
-        stageFeed().toggleStrobe();
-    }
+    stageFeed().strobeOnDisplayClock(tickNs, std::chrono::nanoseconds(std::chrono::milliseconds(Timerstrob->interval())).count());
 }
 
 void TBaseForm::applyBlackoutBlink() {

@@ -201,7 +201,6 @@ private:
     std::unique_ptr<Dialogs> ownDialogs_;
     Dialogs* dialogs_ = nullptr;
     orv::GraphZoom graphZoom_{};
-    std::int64_t strobeToggledNs_ = 0;  // display-clock time of the strobe's last change
 
     MainMenu menu_;
     MainToolBar tools_;

@@ -1,8 +1,10 @@
 #include "console/ChannelClearing.h"
 
+#include <QAction>
 #include <QScrollBar>
 
 #include "console/ColorGroup.h"
+#include "console/MainMenu.h"
 #include "controls/Dialogs.h"
 #include "show/ChannelNames.h"
 #include "show/ColorEdit.h"
@@ -22,6 +24,13 @@ ChannelClearing::ChannelClearing(orv::ShowImage& image, orv::ColorEditData& colo
       dialogParent_(dialogParent),
       showNames_(std::move(showNames)),
       refresh_(std::move(refresh)) {}
+
+void ChannelClearing::connectMenu(const MainMenu& menu) {
+    connect(menu.ClearNameChannelItem, &QAction::triggered, this, &ChannelClearing::ClearNameChannelItemClick);
+    connect(menu.itemColor, &QAction::triggered, this, &ChannelClearing::itemColorClick);
+    connect(menu.itemGrafHint, &QAction::triggered, this, &ChannelClearing::itemGrafHintClick);
+    connect(menu.itemColSplit, &QAction::triggered, this, &ChannelClearing::itemColSplitClick);
+}
 
 void ChannelClearing::ClearNameChannelItemClick() {
     if (dialogs_.confirm(dialogParent_, QStringLiteral("Очистить имена каналов?"))) orv::clearNames(image_);

@@ -6,6 +6,7 @@
 #include <functional>
 
 class ColorGroup;
+struct MainMenu;
 class Dialogs;
 class QWidget;
 namespace orv {
@@ -18,6 +19,9 @@ class ChannelClearing : public QObject {
 public:
     ChannelClearing(orv::ShowImage& image, orv::ColorEditData& colours, const ColorGroup& separatorColour, Dialogs& dialogs,
                     QWidget* dialogParent, std::function<void()> showNames, std::function<void()> refresh);
+
+    // Its four items of the main menu run these.
+    void connectMenu(const MainMenu& menu);
 
     void ClearNameChannelItemClick();
     void itemColorClick();

@@ -455,6 +455,14 @@ void FaderPage::TimerDataDmxToDspTimer() {
     }
 }
 
+void FaderPage::refreshAll() {
+    ReturnScrollBars();
+    ReturnRate();
+    ReturnName();
+    CheckBoxFromMemory();
+    UpdateColorEditAll();
+}
+
 bool FaderPage::eventFilter(QObject* watched, QEvent* event) {
     // The column header shows whole at whatever width the page gives it.
     if (watched == LabelOpis && event->type() == QEvent::Resize)

@@ -77,6 +77,8 @@ public:
     int pageOffset() const { return offset_; }
 
     void ReturnScrollBars();
+    // The whole page follows the show image (the full refresh's part).
+    void refreshAll();
     void NamberDmx();
     void ReturnName();
     void ReturnRate();

@@ -48,6 +48,12 @@ public:
 
     // Sets every control from the show image (writing clamped values back).
     void ReturnAvtomat();
+    // The whole page follows the show image (the full refresh's part).
+    void refreshAll() {
+        ReturnAvtomat();
+        DisplayAvtomat(0);
+        DisplayAvtomat(1);
+    }
     void TempAvtomatStatus(int n);
     void DisplayAvtomat(int n);
     // One beat of automaton n, as its timer runs it.

@@ -4,7 +4,7 @@
 # Argument: the project folder.
 set -uo pipefail
 root="$1"
-allowed=" app/main.cpp console/Base.cpp "
+allowed=" app/main.cpp console/Base.cpp console/HelperWindows.cpp "
 failed=0
 cd "$root" || exit 1
 for f in $(grep -rlE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"console/Base\.h"' app console core effects editors view3d show output setup); do

@@ -20,6 +20,13 @@ public:
 
     // The window's 300 ms strobe toggles this between 0 and 255.
     void toggleStrobe() { strobe_.store(strobe_.load(std::memory_order_relaxed) ? 0 : 255, std::memory_order_relaxed); }
+    // On the window's display clock (steady-clock ns): toggles the strobe once
+    // intervalNs have passed since its last change. Window thread only.
+    void strobeOnDisplayClock(std::int64_t tickNs, std::int64_t intervalNs) {
+        if (tickNs - strobeToggledNs_ < intervalNs) return;
+        strobeToggledNs_ = tickNs;
+        toggleStrobe();
+    }
     std::uint8_t strobe() const { return strobe_.load(std::memory_order_relaxed); }
     // The view takes the news: true once after each fed frame.
     bool takeRefresh() { return refresh_.exchange(false, std::memory_order_acquire); }
@@ -29,6 +36,7 @@ private:
 
     FixtureTable& table_;
     std::atomic<std::uint8_t> strobe_{0};
+    std::int64_t strobeToggledNs_ = 0;  // the window thread's own
     std::atomic<bool> refresh_{false};
     std::uint32_t random_ = 0x9E3779B9u;  // tick thread only
 };
