@@ -23,12 +23,31 @@ for p in "${packages[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
-fi
-
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  # No service a package brings is started while it installs (OLA's olad
+  # would otherwise come up at once).
+  policy=/usr/sbin/policy-rc.d
+  own_policy=""
+  if [ ! -e "$policy" ]; then
+    printf '#!/bin/sh\nexit 101\n' | $SUDO tee "$policy" >/dev/null
+    $SUDO chmod 755 "$policy"
+    own_policy=1
+  fi
+  trap '[ -n "$own_policy" ] && $SUDO rm -f "$policy"' EXIT
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# OLA's package enables its daemon at boot: a web interface on every network
+# interface and a USB plugin that may claim an FTDI interface. The console
+# needs only OLA's client library, and the tests start an olad of their own:
+# the system's olad stays disabled and stopped.
+if [ -e /etc/init.d/olad ]; then
+  $SUDO update-rc.d olad disable >/dev/null 2>&1 || true
+  if [ -d /run/systemd/system ]; then $SUDO systemctl disable --now olad >/dev/null 2>&1 || true; fi
+  if pgrep -u olad -x olad >/dev/null 2>&1; then $SUDO /etc/init.d/olad stop >/dev/null 2>&1 || true; fi
+fi
