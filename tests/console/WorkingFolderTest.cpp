@@ -97,6 +97,7 @@ private slots:
         QCOMPARE(f.image().lastScene(), 6);
         fx_.closeWindow();
         QCOMPARE(orv::ReadIniFile(show("Orvy.ini")).lastFile, name);
+        fs::remove(name);  // Qt's own clean-up cannot name it
     }
 
     // The settings file a link to a pipe: told with the file's name, and
