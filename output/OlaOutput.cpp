@@ -1,8 +1,15 @@
 #include "output/OlaOutput.h"
 
+#include <ola/Callback.h>
+#include <ola/Clock.h>
 #include <ola/DmxBuffer.h>
 #include <ola/Logging.h>
-#include <ola/client/StreamingClient.h>
+#include <ola/client/ClientArgs.h>
+#include <ola/client/OlaClient.h>
+#include <ola/client/Result.h>
+#include <ola/io/SelectServer.h>
+#include <ola/network/SocketAddress.h>
+#include <ola/network/TCPSocket.h>
 
 #include <chrono>
 #include <csignal>
@@ -16,6 +23,9 @@ namespace {
 
 constexpr auto RetryEvery = std::chrono::seconds(3);
 constexpr auto LookEvery = std::chrono::milliseconds(5);
+// olad answers every frame. Half a second of frames it has not taken
+// means it takes none: they are dropped, and the state says so.
+constexpr int MaxUnacknowledged = 10;
 // Switched off, the sender only watches for the switch.
 constexpr auto LookWhileOff = std::chrono::milliseconds(100);
 
@@ -26,6 +36,67 @@ void quietLibrary() {
         std::signal(SIGPIPE, SIG_IGN);  // a vanished olad must not end the console
     });
 }
+
+// One connection to olad, owned by the sender thread: its socket and client
+// turned by the thread's own loop, and what olad has acknowledged.
+class OladConnection {
+public:
+    // framesTaken counts every frame olad acknowledges, over every connection.
+    OladConnection(std::uint16_t port, std::atomic<std::uint64_t>& framesTaken) : framesTaken_(framesTaken) {
+        socket_.reset(ola::network::TCPSocket::Connect(
+            ola::network::IPV4SocketAddress(ola::network::IPV4Address::Loopback(), port)));
+        if (!socket_) return;
+        socket_->SetNoDelay();
+        client_ = std::make_unique<ola::client::OlaClient>(socket_.get());
+        if (!client_->Setup()) {
+            client_.reset();
+            return;
+        }
+        client_->SetCloseHandler(ola::NewSingleCallback(this, &OladConnection::closed));
+        server_.AddReadDescriptor(socket_.get());
+        open_ = true;
+    }
+    ~OladConnection() {
+        if (socket_ && open_) server_.RemoveReadDescriptor(socket_.get());
+        if (client_) client_->Stop();
+        client_.reset();
+    }
+    bool open() const { return open_; }
+    // olad has not taken what was sent: the next frames would only queue.
+    bool stalled() const { return unacknowledged_ >= MaxUnacknowledged; }
+    bool delivering() const { return open_ && !stalled() && acknowledged_ > 0; }
+
+    void send(unsigned universe, const ola::DmxBuffer& buffer) {
+        ++unacknowledged_;
+        client_->SendDMX(universe, buffer,
+                         ola::client::SendDMXArgs(ola::NewSingleCallback(this, &OladConnection::acknowledge)));
+    }
+    // Reads what olad sent back (acknowledgements, a close) for up to `wait`.
+    void turn(std::chrono::milliseconds wait) {
+        server_.RunOnce(ola::TimeInterval(0, static_cast<int32_t>(std::chrono::microseconds(wait).count())));
+    }
+
+private:
+    // Any answer means olad read the frame (a universe that no port or
+    // client uses answers with an error, as it always did: olad's affair).
+    void acknowledge(const ola::client::Result&) {
+        if (unacknowledged_ > 0) --unacknowledged_;
+        ++acknowledged_;
+        framesTaken_.fetch_add(1, std::memory_order_relaxed);
+    }
+    void closed() {
+        if (open_ && socket_) server_.RemoveReadDescriptor(socket_.get());
+        open_ = false;
+    }
+
+    std::atomic<std::uint64_t>& framesTaken_;
+    ola::io::SelectServer server_;
+    std::unique_ptr<ola::network::TCPSocket> socket_;
+    std::unique_ptr<ola::client::OlaClient> client_;
+    bool open_ = false;
+    int unacknowledged_ = 0;
+    std::uint64_t acknowledged_ = 0;
+};
 
 }  // namespace
 
@@ -53,42 +124,45 @@ void OlaOutput::frameReady(const Frame& frame) {
 }
 
 void OlaOutput::run() {
-    std::unique_ptr<ola::client::StreamingClient> client;
+    std::unique_ptr<OladConnection> olad;
     auto lastTry = std::chrono::steady_clock::now() - RetryEvery;
     ola::DmxBuffer buffer;
     while (!stop_.load(std::memory_order_relaxed)) {
+        const bool on = enabled_.load(std::memory_order_relaxed);
         // The sender looks for a new frame every few milliseconds, so the
-        // tick never makes a system call for it.
-        std::this_thread::sleep_for(enabled_.load(std::memory_order_relaxed) ? LookEvery : LookWhileOff);
+        // tick never makes a system call for it; meanwhile it reads olad's
+        // acknowledgements.
+        if (olad && on) olad->turn(LookEvery);
+        else std::this_thread::sleep_for(on ? LookEvery : LookWhileOff);
         if (stop_.load(std::memory_order_relaxed)) break;
         if (!enabled_.load(std::memory_order_relaxed)) {
-            client.reset();
+            olad.reset();
             state_.store(OlaState::Off, std::memory_order_relaxed);
             continue;
         }
-        if (!client) {
+        if (olad && !olad->open()) olad.reset();
+        if (!olad) {
             state_.store(OlaState::NoConnection, std::memory_order_relaxed);
             if (std::chrono::steady_clock::now() - lastTry < RetryEvery) continue;
             lastTry = std::chrono::steady_clock::now();
-            ola::client::StreamingClient::Options options;
-            options.auto_start = false;  // the operator's olad, never one of our own
-            options.server_port = port_;
-            auto fresh = std::make_unique<ola::client::StreamingClient>(options);
-            if (!fresh->Setup()) continue;
-            client = std::move(fresh);
+            auto fresh = std::make_unique<OladConnection>(port_, sent_);
+            if (!fresh->open()) continue;
+            olad = std::move(fresh);
             latest_.take();
         } else if (!latest_.take()) {
+            // "передача" only while olad takes the frames it is given.
+            state_.store(olad->delivering() ? OlaState::Sending : OlaState::NoConnection, std::memory_order_relaxed);
+            continue;
+        }
+        // A stalled olad (connected, reading nothing) gets no more frames.
+        if (olad->stalled()) {
+            state_.store(OlaState::NoConnection, std::memory_order_relaxed);
             continue;
         }
         const Frame& frame = latest_.read();
         buffer.Set(frame.data() + 1, 512);  // slots 1..512; slot 0 is the start code
-        if (client->SendDmx(static_cast<unsigned int>(universe_.load(std::memory_order_relaxed)), buffer)) {
-            sent_.fetch_add(1, std::memory_order_relaxed);
-            state_.store(OlaState::Sending, std::memory_order_relaxed);
-        } else {
-            client.reset();
-            state_.store(OlaState::NoConnection, std::memory_order_relaxed);
-        }
+        olad->send(static_cast<unsigned int>(universe_.load(std::memory_order_relaxed)), buffer);
+        state_.store(olad->delivering() ? OlaState::Sending : OlaState::NoConnection, std::memory_order_relaxed);
     }
 }
 

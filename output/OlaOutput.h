@@ -31,6 +31,7 @@ public:
     bool enabled() const { return enabled_.load(std::memory_order_relaxed); }
     int universe() const { return universe_.load(std::memory_order_relaxed); }
     OlaState state() const { return state_.load(std::memory_order_relaxed); }
+    // Frames olad has acknowledged.
     std::uint64_t framesSent() const { return sent_.load(std::memory_order_relaxed); }
 
     // Tick thread: hands the frame over and returns.
@@ -44,7 +45,7 @@ private:
     std::atomic<bool> enabled_{false};
     std::atomic<int> universe_{1};
     std::atomic<OlaState> state_{OlaState::Off};
-    std::atomic<std::uint64_t> sent_{0};
+    std::atomic<std::uint64_t> sent_{0};  // frames olad acknowledged
     std::atomic<bool> stop_{false};
     std::thread sender_;
 };

@@ -2,6 +2,9 @@
 // port and config folder of the test's own, to a client registered on the
 // universe; olad killed and started again mid-show.
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -36,13 +39,13 @@ constexpr unsigned Universe = 7;
 // olad refuses root: as root the test starts it as "nobody".
 class Olad {
 public:
-    explicit Olad(const fs::path& dir) : dir_(dir) {}
+    explicit Olad(const fs::path& dir, std::uint16_t port = Port) : dir_(dir), port_(port) {}
     ~Olad() { stop(); }
     bool start() {
         fs::create_directories(dir_ / "config");
         fs::permissions(dir_, fs::perms::all);
         fs::permissions(dir_ / "config", fs::perms::all);
-        const std::string port = std::to_string(Port), config = (dir_ / "config").string(), log = (dir_ / "olad.log").string();
+        const std::string port = std::to_string(port_), config = (dir_ / "config").string(), log = (dir_ / "olad.log").string();
         const std::string command = (getuid() == 0 ? "exec runuser -u nobody -- " : "exec ") +
                                     std::string("olad --rpc-port ") + port + " --config-dir " + config +
                                     " --no-http --no-register-with-dns-sd -l 1 >" + log + " 2>&1";
@@ -51,7 +54,7 @@ public:
         if (posix_spawn(&pid_, "/bin/sh", nullptr, nullptr, argv, environ) != 0) return false;
         for (int i = 0; i < 200; ++i) {  // until it takes connections
             auto* probe = ola::network::TCPSocket::Connect(
-                ola::network::IPV4SocketAddress(ola::network::IPV4Address::Loopback(), Port));
+                ola::network::IPV4SocketAddress(ola::network::IPV4Address::Loopback(), port_));
             if (probe) {
                 delete probe;
                 return true;
@@ -68,8 +71,16 @@ public:
         pid_ = -1;
     }
 
+    // Stops or continues the daemon itself (not the shell or runuser above it).
+    void signalDaemon(int sig) const {
+        // "[o]lad": the pattern must not match the shell that runs pkill.
+        const std::string command = "pkill -" + std::to_string(sig) + " -f '[o]lad --rpc-port " + std::to_string(port_) + " '";
+        [[maybe_unused]] const int rc = std::system(command.c_str());
+    }
+
 private:
     fs::path dir_;
+    std::uint16_t port_;
     pid_t pid_ = -1;
 };
 
@@ -187,6 +198,42 @@ TEST_F(OlaRoundTrip, FramesArriveUnchangedAndSendingResumesAfterOladRestarts) {
         resumed = again.receivedWithin(50ms, frame[1]);
     }
     EXPECT_TRUE(resumed) << "no frame within 5 s of olad's restart";
+}
+
+// An olad that stops reading (stopped, hung) while connected: the output
+// says "нет связи" within a second or two and keeps saying it, however long
+// the stall; once olad reads again, it says "передача" again.
+TEST_F(OlaRoundTrip, AStalledOladIsNoDelivery) {
+    constexpr std::uint16_t StallPort = Port + 2;
+    Olad olad(dir, StallPort);
+    ASSERT_TRUE(olad.start()) << "olad did not start";
+    OlaOutput out(StallPort);
+    out.setUniverse(Universe);
+    out.setEnabled(true);
+    const Frame frame = numbered(3);
+    const auto feed = [&out, &frame](std::chrono::milliseconds time, auto&& each) {
+        const auto until = std::chrono::steady_clock::now() + time;
+        while (std::chrono::steady_clock::now() < until) {
+            out.frameReady(frame);
+            std::this_thread::sleep_for(50ms);
+            each();
+        }
+    };
+    bool sending = false;
+    feed(5s, [&] { sending = sending || out.state() == OlaState::Sending; });
+    ASSERT_TRUE(sending) << "olad never took a frame";
+
+    olad.signalDaemon(SIGSTOP);
+    feed(2s, [] {});
+    EXPECT_EQ(out.state(), OlaState::NoConnection) << "a stalled olad still counts as delivery";
+    int claimed = 0;
+    feed(8s, [&] { claimed += out.state() == OlaState::Sending; });
+    EXPECT_EQ(claimed, 0) << "\"передача\" shown while olad took nothing";
+
+    olad.signalDaemon(SIGCONT);
+    bool resumed = false;
+    feed(6s, [&] { resumed = resumed || out.state() == OlaState::Sending; });
+    EXPECT_TRUE(resumed) << "olad reads again, but the output does not say so";
 }
 
 TEST_F(OlaRoundTrip, WithoutOladTheOutputWaitsAndCostsTheTickNothing) {
