@@ -1,11 +1,14 @@
 #include "editors/GraphPage.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,12 +31,16 @@ GraphChart::GraphChart(const orv::ShowImage& image, QWidget* parent) : QWidget(p
 // One column a scene: background above the level, the bar below it; the
 // first scene past the show's end marked blue, the current scene a lime
 // line, the selected scene a red square on its level.
-void GraphChart::paintEvent(QPaintEvent*) {
+void GraphChart::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     const int a = view_.zoom.factor;
     const int current = image_.currentScene();
     const int end = image_.lastScene() + 1;
-    for (int s = view_.firstScene(); s <= view_.lastScene(); ++s) {
+    // Only the columns the repaint asks for (a drag repaints a few).
+    const QRect asked = event->rect();
+    const int first = std::max(view_.firstScene(), view_.firstScene() + (asked.left() - 3) / (2 * a));
+    const int last = std::min(view_.lastScene(), view_.firstScene() + (asked.right() + 3) / (2 * a));
+    for (int s = first; s <= last; ++s) {
         const int x0 = (s - view_.firstScene()) * 2 * a;
         const int top = 255 - orv::channelLevel(image_, channel_, s);
         p.fillRect(x0, 0, 2 * a, top, Background);
@@ -106,6 +113,14 @@ GraphPage::GraphPage(orv::ShowImage& image, orv::GraphZoom& zoom, std::function<
     viewRow->addWidget(LabelScenaGrafikFrom);
     viewRow->addWidget(ScrollBarGrafikArea, 1);
     viewRow->addWidget(LabelScenaGrafikLast);
+    // The three readings change on every move of a drag: each keeps the
+    // width of its longest text, so a new text never lays the page out again.
+    const auto keepWidth = [](QLabel* label, const QString& longest) {
+        label->setFixedWidth(label->fontMetrics().horizontalAdvance(longest) + 2 * label->margin() + 4);
+    };
+    keepWidth(LabelScenaGrafik, QStringLiteral(" Сцена = 256"));
+    keepWidth(LabelLevelNewGrafik, QStringLiteral(" Новый уровень канала = 255     100%"));
+    keepWidth(LabelLevelDmxGrafik, QStringLiteral(" Уровень канала сцены 256 = 255     100%"));
     auto* grid = new QGridLayout;
     grid->addWidget(LabelScenaGrafik, 0, 0);
     grid->addWidget(LabelLevelNewGrafik, 0, 1);
@@ -211,7 +226,16 @@ void GraphPage::PaintBoxGrafikMouseDown(QPoint at, Qt::MouseButton button) {
 
 void GraphPage::PaintBoxGrafikMouseMove(QPoint at) {
     GrafikLabel(at);
-    if (held_) RepaintGrafik();
+    if (!held_) return;
+    // A pen stroke changes its scene and every one after it; a single point
+    // only its own column. Only those columns are drawn again.
+    const orv::GraphView v = view();
+    const int s = orv::graphScene(v, at.x());
+    const int a = v.zoom.factor;
+    const int x0 = std::max(0, (s - v.firstScene()) * 2 * a - 2);
+    const int width = SpeedButtonGrafPen->isChecked() ? PaintBoxGrafik->width() - x0 : 2 * a + 4;
+    PaintBoxGrafik->setView(v, channel(), selected_);
+    PaintBoxGrafik->update(x0, 0, width, PaintBoxGrafik->height());
 }
 
 void GraphPage::PaintBoxGrafikMouseUp() { held_ = false; }

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -41,6 +42,37 @@ private:
     }
 
 private slots:
+    // A drag repaints only the columns it changes: what the window shows
+    // afterwards is what a whole fresh drawing of the graph shows.
+    void aDragShowsWhatAFreshDrawingShows() {
+        orv::ShowImage image;
+        image.set(orv::param::LastScene, 40);
+        image.set(orv::param::CurrentScene, 7);
+        orv::GraphZoom zoom = orv::graphZoomAt(3);
+        for (const int z : {0, 3}) {
+            GraphPage page(image, zoom, [] {});
+            page.ScrollBarGrafikZoom->setValue(z);
+            page.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&page));
+            for (QToolButton* tool : {page.SpeedButtonGrafPen, page.SpeedButtonGrafArrow}) {
+                tool->click();
+                page.PaintBoxGrafikMouseDown({40, 100}, Qt::LeftButton);
+                for (int m = 0; m < 60; ++m) {
+                    page.PaintBoxGrafikMouseMove({(m * 37) % 512, 10 + (m * 53) % 240});
+                    QCoreApplication::processEvents();
+                }
+                page.PaintBoxGrafikMouseUp();
+                QCoreApplication::processEvents();
+                QWidget* chart = page.PaintBoxGrafik;
+                const QRect at(chart->mapTo(&page, QPoint(0, 0)), chart->size());
+                const QImage shown =
+                    page.screen()->grabWindow(page.winId(), at.x(), at.y(), at.width(), at.height()).toImage().convertToFormat(QImage::Format_RGB32);
+                const QImage fresh = chart->grab().toImage().convertToFormat(QImage::Format_RGB32);
+                QVERIFY2(shown == fresh, qPrintable(QStringLiteral("zoom %1, %2").arg(z).arg(tool->objectName())));
+            }
+        }
+    }
+
     void init() { fx_.setUpHome(); }
     void cleanup() { fx_.closeWindow(); }
 
