@@ -98,6 +98,17 @@ private slots:
         QCOMPARE(int(table().get(20, orv::Dev::X)), 44);
     }
 
+    // The placement group speaks Russian, as the whole console does.
+    void thePlacementGroupHasNoEnglishLabels() {
+        for (const QLabel* label : fx_.form->findChildren<QLabel*>())
+            for (const char* english : {"Pan", "Tilt", "Width"})
+                QVERIFY2(label->text() != QLatin1String(english), english);
+        QStringList texts;
+        for (const QLabel* label : fx_.form->options().placement->findChildren<QLabel*>()) texts << label->text();
+        for (const QString& russian : {QStringLiteral("Поворот"), QStringLiteral("Наклон"), QStringLiteral("Ширина луча")})
+            QVERIFY2(texts.contains(russian), qPrintable(russian));
+    }
+
     // Without OpenGL the window says so; either way it is square and black.
     void theWindowStandsWithOrWithoutOpenGL() {
         Tform3Dorva window(table(), fx_.form->stageFeed());
