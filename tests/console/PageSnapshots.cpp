@@ -18,6 +18,7 @@
 #include "effects/Static.h"
 #include <QToolButton>
 #include "output/VirtualDriver.h"
+#include "show/SettingsFile.h"
 #include "tests/console/ScriptedDialogs.h"
 
 namespace {
@@ -34,6 +35,14 @@ int main(int argc, char** argv) {
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QTemporaryDir home;
     qputenv("ORVANTIS_HOME", home.path().toUtf8());
+    // Conveyor entries with names of every width, the widest of seven letters.
+    {
+        QDir().mkpath(home.filePath(QStringLiteral("SHOW")));
+        orv::Settings settings;
+        const char* names[] = {"Шоу с с", "Витрина", "ЖШЩЖШЩМ", "Two", "Finale"};
+        for (std::size_t k = 0; k < 5; ++k) settings.conveyor[k] = std::string("/shows/") + names[k] + ".orv";
+        orv::WriteIniFile(home.filePath(QStringLiteral("SHOW/Orvy.ini")).toStdString(), settings);
+    }
     ScriptedDialogs dialogs;
     TBaseForm form(std::make_unique<orv::VirtualDriver>((home.path() + "/c.dmx").toStdString()), &dialogs);
     form.startOutput();
