@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -56,6 +57,15 @@ int main(int argc, char** argv) {
                     pages->widget(i)->sizeHint().height());
         form.grab().save(QDir(out).filePath(QStringLiteral("page%1.png").arg(i)));
     }
+    // After clicks on buttons and boxes no focus frame stays on them; a
+    // number box clicked into shows its own.
+    pages->setCurrentIndex(3);
+    settle();
+    for (const char* name : {"SpeedButtonPlay", "CheckBoxRepeat", "SpeedButtonNEW"})
+        if (auto* w = form.findChild<QWidget*>(QString::fromLatin1(name))) QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(3, 3));
+    if (auto* box = form.findChild<QWidget*>(QStringLiteral("SpinEditChBeg"))) QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
+    settle();
+    form.grab().save(QDir(out).filePath(QStringLiteral("focus.png")));
     // The settings pages and the channel-colour page, over the fader page.
     pages->setCurrentIndex(0);
     auto* settings = form.findChild<QTabWidget*>(QStringLiteral("PageControlUst"));
