@@ -69,6 +69,23 @@ protected:
     fs::path home, capture;
 };
 
+// Runs of equal channel-1 levels in the frames, past the first run.
+std::vector<int> runsOfChannel1(const std::vector<Frame>& frames) {
+    std::vector<int> runs;
+    int length = 0, level = -1;
+    for (const Frame& f : frames) {
+        if (f[1] == level) {
+            ++length;
+            continue;
+        }
+        if (level >= 0) runs.push_back(length);
+        level = f[1];
+        length = 1;
+    }
+    if (!runs.empty()) runs.erase(runs.begin());
+    return runs;
+}
+
 // Two scenes (channel 1 at 100 and 200), tempo 10: a scene every 100 ms,
 // two ticks each; channel 2 fades at its stored rate.
 TEST_F(Play, ATwoSceneShowAlternatesAtItsTempoAndStopsCleanlyOnSigterm) {
@@ -99,40 +116,14 @@ TEST_F(Play, ATwoSceneShowAlternatesAtItsTempoAndStopsCleanlyOnSigterm) {
     const auto& frames = parsed.frames;
     ASSERT_GT(frames.size(), 30u);
     // Runs of channel 1, past the first: 2 ticks each (100 ms at 50 ms a tick).
-    std::vector<int> runs;
-    int length = 0, level = -1;
-    for (const Frame& f : frames) {
-        if (f[1] == level) {
-            ++length;
-            continue;
-        }
-        if (level >= 0) runs.push_back(length);
-        level = f[1];
-        length = 1;
-    }
-    ASSERT_GT(runs.size(), 20u);
-    for (std::size_t i = 1; i < runs.size(); ++i) EXPECT_EQ(runs[i], 2) << "run " << i;
+    const std::vector<int> runs = runsOfChannel1(frames);
+    ASSERT_GT(runs.size(), 19u);
+    for (std::size_t i = 0; i < runs.size(); ++i) EXPECT_EQ(runs[i], 2) << "run " << i + 1;
     for (const Frame& f : frames) EXPECT_TRUE(f[1] == 100 || f[1] == 200 || f[1] == 0);
     // Channel 2 glides by its stored rate, never jumps.
     for (std::size_t i = 1; i < frames.size(); ++i) EXPECT_LE(std::abs(int(frames[i][2]) - int(frames[i - 1][2])), 10);
 }
 
-// Runs of equal channel-1 levels in the frames, past the first run.
-std::vector<int> runsOfChannel1(const std::vector<Frame>& frames) {
-    std::vector<int> runs;
-    int length = 0, level = -1;
-    for (const Frame& f : frames) {
-        if (f[1] == level) {
-            ++length;
-            continue;
-        }
-        if (level >= 0) runs.push_back(length);
-        level = f[1];
-        length = 1;
-    }
-    if (!runs.empty()) runs.erase(runs.begin());
-    return runs;
-}
 
 // Four scenes, channel 1 at 10, 20, 30, 40, reaching each at once.
 std::string fourSceneShow(int currentScene, int tempo) {
@@ -145,13 +136,13 @@ std::string fourSceneShow(int currentScene, int tempo) {
     return show;
 }
 
-std::vector<Frame> playFor(Play& test, pid_t pid, std::chrono::milliseconds time, const fs::path& capture) {
+// The frames a --play run sends in `time`, ended by SIGTERM with status 0.
+std::vector<Frame> playFor(pid_t pid, std::chrono::milliseconds time, const fs::path& capture) {
     std::this_thread::sleep_for(time);
     kill(pid, SIGTERM);
     int status = 0;
     waitpid(pid, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    (void)test;
     return test::parseCapture(readAll(capture)).frames;
 }
 
@@ -187,7 +178,7 @@ TEST_F(Play, ATerminationSignalAtAnyMomentEndsWithStatusZero) {
 // A show saved at scene 2 plays from scene 0 all the same.
 TEST_F(Play, AShowSavedAtAnotherSceneStartsFromSceneZero) {
     std::ofstream(home / "four.orv", std::ios::binary) << fourSceneShow(2, 10);
-    const auto frames = playFor(*this, spawn((home / "four.orv").string()), 600ms, capture);
+    const auto frames = playFor(spawn((home / "four.orv").string()), 600ms, capture);
     ASSERT_GT(frames.size(), 4u);
     // The first frames may precede the first assembly; the first level sent is scene 0's.
     std::size_t first = 0;
@@ -203,7 +194,7 @@ TEST_F(Play, ATempoBelowTheRangePlaysAtTheSlowestEnd) {
     for (const int tempo : {0, 5}) {
         std::ofstream(home / "slow.orv", std::ios::binary | std::ios::trunc) << fourSceneShow(0, tempo);
         fs::remove(capture);
-        const auto runs = runsOfChannel1(playFor(*this, spawn((home / "slow.orv").string()), 1500ms, capture));
+        const auto runs = runsOfChannel1(playFor(spawn((home / "slow.orv").string()), 1500ms, capture));
         ASSERT_GT(runs.size(), 8u) << "tempo " << tempo;
         for (std::size_t i = 0; i + 1 < runs.size(); ++i) EXPECT_EQ(runs[i], 2) << "tempo " << tempo << ", run " << i;
     }
@@ -213,7 +204,7 @@ TEST_F(Play, ATempoBelowTheRangePlaysAtTheSlowestEnd) {
 // seconds the show stays on its first scene.
 TEST_F(Play, ATempoAboveTheRangeNeverRaces) {
     std::ofstream(home / "fast.orv", std::ios::binary) << fourSceneShow(0, 250);
-    const auto frames = playFor(*this, spawn((home / "fast.orv").string()), 2000ms, capture);
+    const auto frames = playFor(spawn((home / "fast.orv").string()), 2000ms, capture);
     ASSERT_GT(frames.size(), 20u);
     for (const Frame& f : frames) EXPECT_TRUE(f[1] == 0 || f[1] == 10) << int(f[1]);
 }
