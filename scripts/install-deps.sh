@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core dbus-daemon
-  xdotool openbox
+  xdotool openbox procps
   desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin
 )
 
