@@ -6,7 +6,13 @@ set -euo pipefail
 program="$1"
 work="$(mktemp -d)"
 xpid="" wmpid="" cpid=""
-trap 'kill "$cpid" "$wmpid" "$xpid" 2>/dev/null || true; rm -rf "$work"' EXIT
+# The console writes its files as it ends: it is waited for before its folder goes.
+finish() {
+  if [ -n "$cpid" ]; then kill "$cpid" 2>/dev/null || true; wait "$cpid" 2>/dev/null || true; fi
+  kill "$wmpid" "$xpid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap finish EXIT
 
 . "$(dirname "$0")/../start_xvfb.sh" 141 190 1280x800x24
 export DISPLAY="$display"
