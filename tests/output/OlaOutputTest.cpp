@@ -65,17 +65,22 @@ public:
     }
     void stop() {
         if (pid_ <= 0) return;
+        kill(pid_, SIGCONT);  // runuser stops itself while its olad is stopped
         kill(pid_, SIGTERM);
         int status = 0;
         waitpid(pid_, &status, 0);
         pid_ = -1;
     }
 
-    // Stops or continues the daemon itself (not the shell or runuser above it).
+    // Stops or continues the daemon itself: the process named olad serving
+    // this port, not the shell or runuser above it, nor another test's olad.
     void signalDaemon(int sig) const {
-        // "[o]lad": the pattern must not match the shell that runs pkill.
-        const std::string command = "pkill -" + std::to_string(sig) + " -f '[o]lad --rpc-port " + std::to_string(port_) + " '";
+        const std::string command = "for p in $(pgrep -x olad); do tr '\\0' ' ' </proc/$p/cmdline | "
+                                    "grep -q -- '--rpc-port " + std::to_string(port_) + " ' && kill -" + std::to_string(sig) +
+                                    " $p; done";
         [[maybe_unused]] const int rc = std::system(command.c_str());
+        // runuser stops itself while its olad is stopped: continue it too.
+        if (sig == SIGCONT && pid_ > 0) kill(pid_, SIGCONT);
     }
 
 private:
@@ -173,6 +178,11 @@ TEST_F(OlaRoundTrip, FramesArriveUnchangedAndSendingResumesAfterOladRestarts) {
         arrived = receiver.receivedWithin(50ms, frame[1]);
     }
     ASSERT_TRUE(arrived);
+    // "передача" follows olad's answer, which comes just after the frame.
+    for (int i = 0; i < 20 && out.state() != OlaState::Sending; ++i) {
+        out.frameReady(frame);
+        std::this_thread::sleep_for(50ms);
+    }
     EXPECT_EQ(out.state(), OlaState::Sending);
     const ola::DmxBuffer got = receiver.last();
     ASSERT_EQ(got.Size(), 512u);
