@@ -31,11 +31,7 @@ void registerConsoleControls(orv::ControlRegistry& registry, ControlStates& stat
     for (QScrollBar* fader : faders.faders) registerSlider(registry, fader);
     registerSlider(registry, faders.ScrolbarVertPos);
     registerSlider(registry, play.ScrollBarTemp);
-    // The scene control's range follows the show's last scene; the registry
-    // gives the widest, and the control brings a value into its own.
-    registry.addValue(scene->objectName().toStdString(), 0, 255, [scene] { return scene->value(); },
-                      [scene](int position) { scene->setValue(position); });
-    QObject::connect(scene, &QScrollBar::valueChanged, scene, [&registry](int position) { registry.changed("ScrollBarStep", position); });
+    registerSlider(registry, scene, 0, 255);  // its maximum follows the show's last scene
 }
 
 void turnWheel(orv::ControlRegistry& registry, const QString& pageOffset, QScrollBar* stepped, int delta) {

@@ -39,8 +39,12 @@ void registerChoiceItem(orv::ControlRegistry& registry, const QString& name, Cho
 }
 
 void registerSlider(orv::ControlRegistry& registry, QAbstractSlider* slider) {
+    registerSlider(registry, slider, slider->minimum(), slider->maximum());
+}
+
+void registerSlider(orv::ControlRegistry& registry, QAbstractSlider* slider, int minimum, int maximum) {
     const std::string key = slider->objectName().toStdString();
-    registry.addValue(key, slider->minimum(), slider->maximum(), [slider] { return slider->value(); },
+    registry.addValue(key, minimum, maximum, [slider] { return slider->value(); },
                       [slider](int position) { slider->setValue(position); });
     QObject::connect(slider, &QAbstractSlider::valueChanged, slider,
                      [&registry, key](int position) { registry.changed(key, position); });
