@@ -102,13 +102,7 @@ int playUnattended(int argc, char** argv) {
     engine.controls().playing.store(true);
     orv::computeSteps(*image, engine.steps(), orv::beatInterval(temp));
     usb.InitUsbDevise();
-    const QByteArray realtimeMode = qgetenv("ORVANTIS_REALTIME");
-    engine.startTick(realtimeMode != "broker" && realtimeMode != "none");
-    TickPriority priority = engine.tickRunsRealtime() ? TickPriority::Realtime : TickPriority::Normal;
-    if (priority == TickPriority::Normal && realtimeMode != "none") {
-        if (askRealtimeKit(engine.tickThreadId(), orv::TickRealtimePriority) && engine.tickRunsRealtime())
-            priority = TickPriority::RealtimeKit;
-    }
+    const TickPriority priority = startTickWithPriority(engine);
     engine.beatClock().restart(orv::beatInterval(temp), std::chrono::steady_clock::now());
 
     QTimer poll;

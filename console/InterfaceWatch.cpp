@@ -108,14 +108,6 @@ void InterfaceWatch::showDiskSpace() {
 }
 
 void InterfaceWatch::startTick() {
-    const QByteArray mode = qgetenv("ORVANTIS_REALTIME");
-    engine_.startTick(mode != "broker" && mode != "none");
-    // What the thread got, read from the thread itself.
-    tickPriority_ = engine_.tickRunsRealtime() ? TickPriority::Realtime : TickPriority::Normal;
-    if (tickPriority_ == TickPriority::Normal && mode != "none") {
-        QString why;
-        if (askRealtimeKit(engine_.tickThreadId(), orv::TickRealtimePriority, &why) && engine_.tickRunsRealtime())
-            tickPriority_ = TickPriority::RealtimeKit;
-    }
+    tickPriority_ = startTickWithPriority(engine_);
     options_.LabelTickPriority->setText(QStringLiteral("Вывод DMX: ") + tickPriorityText(tickPriority_));
 }

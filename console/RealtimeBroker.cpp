@@ -1,5 +1,7 @@
 #include "console/RealtimeBroker.h"
 
+#include "output/OutputEngine.h"
+
 #include <sys/resource.h>
 
 #include <QDBusConnection>
@@ -57,4 +59,13 @@ bool askRealtimeKit(int tid, int wanted, QString* why) {
     const QDBusMessage reply = kit.call(QStringLiteral("MakeThreadRealtime"), static_cast<quint64>(tid), priority);
     if (reply.type() == QDBusMessage::ErrorMessage) return fail(reply.errorMessage());
     return true;
+}
+
+TickPriority startTickWithPriority(orv::OutputEngine& engine) {
+    const QByteArray mode = qgetenv("ORVANTIS_REALTIME");
+    engine.startTick(mode != "broker" && mode != "none");
+    if (engine.tickRunsRealtime()) return TickPriority::Realtime;
+    if (mode != "none" && askRealtimeKit(engine.tickThreadId(), orv::TickRealtimePriority) && engine.tickRunsRealtime())
+        return TickPriority::RealtimeKit;
+    return TickPriority::Normal;
 }

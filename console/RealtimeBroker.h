@@ -16,3 +16,11 @@ QString tickPriorityText(TickPriority priority);
 // broker's limit first, as it requires. False, with the reason, when there is
 // no broker or it refuses.
 bool askRealtimeKit(int tid, int wanted, QString* why = nullptr);
+
+namespace orv {
+class OutputEngine;
+}
+// Starts the output tick and reports the priority it runs at, read from the
+// thread after it asked: the kernel's real time first, then the broker's
+// (ORVANTIS_REALTIME=broker skips the first, =none both).
+TickPriority startTickWithPriority(orv::OutputEngine& engine);
