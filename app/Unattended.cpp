@@ -121,7 +121,8 @@ int playUnattended(int argc, char** argv) {
         const bool flowing = usb.deviceOpened() && ticks != lastTicks;
         lastTicks = ticks;
         const std::string line = "Orvantis --play " + file + ": интерфейс: " +
-                                 (usb.deviceOpened() ? usb.descriptionText() + " " + usb.serialText() : "не найден") +
+                                 (usb.deviceOpened() ? usb.descriptionText() + " " + usb.serialText()
+                                                      : std::string(orv::interfaceAccessText(usb.access()))) +
                                  (flowing ? ", кадры идут" : "") + "; OLA: " + olaText(ola.state()) +
                                  (ola.enabled() ? " (вселенная " + std::to_string(ola.universe()) + ")" : "") +
                                  "; вывод DMX: " + tickPriorityText(priority).toStdString();

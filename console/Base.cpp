@@ -238,7 +238,10 @@ void TBaseForm::connectCommands() {
         TAboutForm box(this);
         dialogs_->runModal(box);
     };
-    const auto help = [this] { dialogs_->openHelp(QCoreApplication::applicationDirPath() + QStringLiteral("/Helporva.html")); };
+    const auto help = [this] {
+        const auto page = orv::programDataFile(qStringToPath(QCoreApplication::applicationDirPath()), "Helporva.html");
+        dialogs_->openHelp(pathToQString(page.string()));
+    };
     connect(menu_.AboutItem, &QAction::triggered, this, about);
     connect(menu_.HelpItem, &QAction::triggered, this, help);
     connect(tools_.SpeedButtonABOUT, &QToolButton::clicked, this, about);
@@ -307,7 +310,7 @@ void TBaseForm::FormCreate() {
     if (!last.isEmpty()) files_->BlocOpenFile();
 
     ReturnPageControlAll();
-    OutStatus(toQString(usb().unit().interfaceStatusText()));
+    watch_->showInterfaceState();
     const orv::FileResult loaded = core_.loadColorEdit();
     if (loaded.status == orv::FileStatus::Missing && firstStart) core_.firstStart();
     // A used folder that lost its colour file keeps the defaults, and is told so.

@@ -81,10 +81,22 @@ void InterfaceWatch::showOlaStatus() {
 void InterfaceWatch::showInterfaceStatus() {
     showOlaStatus();
     const bool demo = options_.usb->CheckBoxNoUSBconnect->isChecked();
-    const orv::InterfaceStatus status = usb_.statusDisplay(demo);
-    captionPrefix_ = toQString(status.captionPrefix);
+    captionPrefix_ = toQString(usb_.statusDisplay(demo).captionPrefix);
+    showInterfaceState();
+}
+
+// The driver's own texts are longer than the panel: it gets a few words, the
+// whole story goes in its tooltip and on "Опции".
+void InterfaceWatch::showInterfaceState() {
+    const bool demo = options_.usb->CheckBoxNoUSBconnect->isChecked();
+    const QString report = toQString(usb_.accessReport());
+    setTextIfChanged(options_.usb->LabelInterfaceState, report);
+    if (statusPanel_->toolTip() != report) statusPanel_->setToolTip(report);
     // A message of OutStatus stands its two seconds before the interface status returns.
-    if (!TimerStatus->isActive()) setTextIfChanged(statusPanel_, toQString(status.statusBarText));
+    if (TimerStatus->isActive()) return;
+    const QString shown = demo ? toQString(usb_.statusDisplay(true).statusBarText)
+                               : toQString(orv::interfaceAccessShortText(usb_.access()));
+    setTextIfChanged(statusPanel_, shown);
 }
 
 void InterfaceWatch::TimerPollingTimer() {

@@ -34,6 +34,9 @@ public:
     // Every second: the interface's state in the status line (once a
     // message has stood its time) and in the caption prefix.
     void showInterfaceStatus();
+    // The interface's state alone: a few words in the status panel, the
+    // whole text in its tooltip and on "Опции".
+    void showInterfaceState();
     void TimerPollingTimer();
     void showDiskSpace();
     // Starts the output tick and asks for real-time priority: the kernel

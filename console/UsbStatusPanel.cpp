@@ -17,6 +17,8 @@ UsbStatusPanel::UsbStatusPanel(QWidget* parent) : QGroupBox(QStringLiteral("Со
     LabelKolvoUSB = makeLabel(this, "LabelKolvoUSB");
     LabelTipFtdi = makeLabel(this, "LabelTipFtdi");
     LabelUSBnomber = makeLabel(this, "LabelUSBnomber");
+    LabelInterfaceState = makeLabel(this, "LabelInterfaceState");
+    LabelInterfaceState->setWordWrap(true);
     LabelDiskFree = makeLabel(this, "LabelDiskFree");
     LabelDiskSize = makeLabel(this, "LabelDiskSize");
     CheckBoxNoUSBconnect = new QCheckBox(QStringLiteral("Работа в DEMO режиме"), this);
@@ -26,6 +28,7 @@ UsbStatusPanel::UsbStatusPanel(QWidget* parent) : QGroupBox(QStringLiteral("Со
     layout->addWidget(LabelKolvoUSB);
     layout->addWidget(LabelTipFtdi);
     layout->addWidget(LabelUSBnomber);
+    layout->addWidget(LabelInterfaceState);
     layout->addWidget(LabelDiskFree);
     layout->addWidget(LabelDiskSize);
     layout->addWidget(CheckBoxNoUSBconnect);

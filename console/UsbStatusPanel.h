@@ -15,6 +15,8 @@ public:
     QLabel* LabelKolvoUSB = nullptr;
     QLabel* LabelTipFtdi = nullptr;
     QLabel* LabelUSBnomber = nullptr;
+    // The interface's state in full: found or not, opened or refused, and why.
+    QLabel* LabelInterfaceState = nullptr;
     QLabel* LabelDiskFree = nullptr;
     QLabel* LabelDiskSize = nullptr;
     QCheckBox* CheckBoxNoUSBconnect = nullptr;

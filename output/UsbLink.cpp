@@ -30,8 +30,11 @@ void UsbLink::GetListAllDevise() {
 void UsbLink::listDevices() {
     unit_.GetFTDeviceCount();
     const int count = unit_.deviceCount();
+    if (count < 1) lastOpenStatus_.store(-1, relaxed);
     for (int i = 0; i < count; ++i) {
-        unit_.GetFTDeviceSerialNo(i);
+        // A device whose strings cannot be read cannot be opened either.
+        if (unit_.GetFTDeviceSerialNo(i) == driver_status::DeviceNotOpened && i == unit_.deviceIndex())
+            lastOpenStatus_.store(driver_status::DeviceNotOpened, relaxed);
         serialText_ = "серийный номер = " + unit_.deviceString();
         unit_.GetFTDeviceDescription(i);
         descriptionText_ = unit_.deviceString();
@@ -52,7 +55,9 @@ void UsbLink::TimerPollingTimer() {
     unit_.reportingArmed.store(false, relaxed);
     if (rescanRequest_.load(relaxed)) listDevices();
     if (!deviceOpened_.load(relaxed)) {
-        if (unit_.DeviceOpen() != 0) return;
+        const int opened = unit_.DeviceOpen();
+        lastOpenStatus_.store(opened, relaxed);
+        if (opened != 0) return;
         deviceOpened_.store(true, relaxed);
         unit_.deviceReady.store(true, relaxed);
         unit_.DeviceReset();
@@ -106,6 +111,46 @@ InterfaceStatus UsbLink::statusDisplay(bool demoMode) const {
     if (demoMode) return {"DEMO mode: ", "    DEMO MODE "};
     if (deviceOpened()) return {"Orvantis v3.4 ", {}};
     return {" DEMO MODE: ", unit_.interfaceStatusText()};
+}
+
+InterfaceAccess UsbLink::access() const {
+    if (deviceOpened()) return InterfaceAccess::Opened;
+    const int lastOpen = lastOpenStatus_.load(relaxed);
+    if (lastOpen == driver_status::DeviceNotOpened) return InterfaceAccess::NoAccess;
+    if (lastOpen == driver_status::DeviceNotFound) return InterfaceAccess::NotFound;
+    return unit_.deviceCount() > 0 && !rescanRequested() ? InterfaceAccess::Found : InterfaceAccess::NotFound;
+}
+
+std::string_view interfaceAccessText(InterfaceAccess access) {
+    switch (access) {
+        case InterfaceAccess::NotFound: return "не найден: подключите интерфейс USB–DMX512 к компьютеру";
+        case InterfaceAccess::Found: return "найден, открывается";
+        case InterfaceAccess::NoAccess:
+            return "найден, но не открывается: нет прав доступа к устройству USB, или его заняла другая "
+                   "программа (см. README: правило udev, группа plugdev)";
+        case InterfaceAccess::Opened: return "открыт";
+    }
+    return {};
+}
+
+std::string_view interfaceAccessShortText(InterfaceAccess access) {
+    switch (access) {
+        case InterfaceAccess::NotFound: return "Интерфейс не найден";
+        case InterfaceAccess::Found: return "Интерфейс найден";
+        case InterfaceAccess::NoAccess: return "Интерфейс: нет доступа";
+        case InterfaceAccess::Opened: return {};
+    }
+    return {};
+}
+
+std::string UsbLink::accessReport() const {
+    const InterfaceAccess state = access();
+    std::string text = "Интерфейс: " + std::string(interfaceAccessText(state));
+    if (state == InterfaceAccess::Opened || state == InterfaceAccess::Found)
+        text += " — " + descriptionText_ + ", " + serialText_;
+    const std::string failure = unit_.interfaceStatusText();
+    if (!failure.empty() && state != InterfaceAccess::Opened) text += ". Драйвер: " + failure;
+    return text;
 }
 
 }  // namespace orv

@@ -28,6 +28,20 @@ struct InterfaceStatus {
     std::string statusBarText;
 };
 
+// What the operator can act on: plug the interface in, or give the user
+// access to it (the udev rule), or nothing.
+enum class InterfaceAccess : std::uint8_t {
+    NotFound,  // nothing on the bus
+    Found,     // listed, not opened yet
+    NoAccess,  // listed, but the open is refused: rights, or another program holds it
+    Opened,
+};
+
+// "не найден", "найден, но не открывается: …" and so on, to follow "Интерфейс: ".
+std::string_view interfaceAccessText(InterfaceAccess access);
+// A few words that fit the status bar's first panel.
+std::string_view interfaceAccessShortText(InterfaceAccess access);
+
 class UsbLink {
 public:
     using Clock = std::chrono::steady_clock;
@@ -50,6 +64,11 @@ public:
     // Caption prefix and status-bar text, run once a second by the show clock.
     InterfaceStatus statusDisplay(bool demoMode) const;
 
+    InterfaceAccess access() const;
+    // The whole story for a tooltip, "Опции" and --play: the state, what
+    // was opened, and the driver's last failure when there is one.
+    std::string accessReport() const;
+
     const std::string& countText() const { return countText_; }
     const std::string& serialText() const { return serialText_; }
     const std::string& descriptionText() const { return descriptionText_; }
@@ -67,6 +86,9 @@ private:
     std::mutex deviceMutex_;
     std::atomic<bool> deviceOpened_{false};
     std::atomic<bool> rescanRequest_{false};
+    // The last open's status, -1 before the first: tells a refused device
+    // from one that has vanished since it was listed.
+    std::atomic<int> lastOpenStatus_{-1};
     std::atomic<int> packetLength_{0};
     std::atomic<std::int64_t> lastWriteNs_{0};
     std::string countText_;

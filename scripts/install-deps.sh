@@ -14,6 +14,10 @@ packages=(
   xvfb xauth fonts-dejavu-core dbus-daemon
   xdotool openbox procps
   desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin
+  qt6-httpserver-dev qt6-websockets-dev libqrencode-dev
+  liblo-dev librtmidi-dev libjack-jackd2-dev jackd2
+  chromium chromium-driver python3-selenium
+  dpkg-dev lintian file
 )
 
 missing=()

@@ -11,6 +11,16 @@ bash "$root/scripts/build.sh"
 export ORVANTIS_HOME="$(mktemp -d)"
 trap 'rm -rf "$ORVANTIS_HOME"' EXIT
 
+echo "== the Debian package =="
+# Built as an operator gets it, checked by lintian, and its dependencies
+# resolved by apt as "apt install ./orvantis_….deb" would.
+rm -f "$root"/build/orvantis_*.deb
+(cd "$root/build" && cpack -G DEB >/dev/null)
+deb="$(ls "$root"/build/orvantis_*.deb)"
+echo "$deb"
+lintian --fail-on error "$deb"
+apt-get install --simulate -qq "$deb" >/dev/null
+
 echo "== tests =="
 # Tests leave nothing behind: they run with a temporary folder of their own,
 # which must be empty afterwards (but for the runtime folder Qt makes).

@@ -19,4 +19,12 @@ bool ensureWorkingFolder() {
     return !ec && std::filesystem::is_directory(workingFolder(), ec);
 }
 
+std::filesystem::path programDataFile(const std::filesystem::path& programFolder, const char* name) {
+    const auto beside = programFolder / name;
+    const auto shared = programFolder.parent_path() / "share" / "orvantis" / name;
+    std::error_code ec;
+    if (!std::filesystem::exists(beside, ec) && std::filesystem::exists(shared, ec)) return shared;
+    return beside;
+}
+
 }  // namespace orv

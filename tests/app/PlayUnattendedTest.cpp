@@ -4,6 +4,7 @@
 #include "tests/TestFolder.h"
 #include <signal.h>
 #include <spawn.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -221,6 +222,46 @@ TEST_F(Play, ABadShowIsRefusedWithStatusOne) {
         EXPECT_EQ(WEXITSTATUS(status), 1) << bad;
     }
     EXPECT_FALSE(fs::exists(capture));
+}
+
+// What --play prints of the interface: an operator must tell "plug it in"
+// from "give me access to it".
+TEST_F(Play, TheStatusLineTellsAMissingInterfaceFromOneThatCannotBeOpened) {
+    std::ofstream(home / "four.orv", std::ios::binary) << fourSceneShow(0, 10);
+    struct Case {
+        const char* what;
+        std::string capture;  // empty: the real USB driver, with no interface on this machine
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"opened", capture.string(), "интерфейс: Virtual DMX512 серийный номер = VIRT0001, кадры идут"},
+        {"found without access", (home / "no-such-folder" / "capture.dmx").string(),
+         "интерфейс: найден, но не открывается: нет прав доступа к устройству USB"},
+        {"not found", "", "интерфейс: не найден: подключите интерфейс USB–DMX512 к компьютеру"},
+    };
+    for (const Case& c : cases) {
+        if (c.capture.empty()) unsetenv("ORVANTIS_DMX_CAPTURE");
+        else setenv("ORVANTIS_DMX_CAPTURE", c.capture.c_str(), 1);
+        const fs::path out = home / "out.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        std::string program = ORVANTIS_PROGRAM, flag = "--play", file = (home / "four.orv").string();
+        char* argv[] = {program.data(), flag.data(), file.data(), nullptr};
+        ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        std::string printed;
+        for (int i = 0; i < 100 && printed.find(c.expected) == std::string::npos; ++i) {
+            std::this_thread::sleep_for(50ms);
+            const auto bytes = readAll(out);
+            printed.assign(bytes.begin(), bytes.end());
+        }
+        kill(pid, SIGTERM);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_NE(printed.find(c.expected), std::string::npos) << c.what << ":\n" << printed;
+    }
 }
 
 }  // namespace

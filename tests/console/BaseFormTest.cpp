@@ -78,6 +78,38 @@ private slots:
         QCOMPARE(driver.packetCount(), sent);  // DEMO: nothing goes out
     }
 
+    // An interface the user may not open: a few words that fit the panel,
+    // the whole reason in its tooltip and on "Опции".
+    void aRefusedInterfaceIsToldApartFromAMissingOne() {
+        auto owned = std::make_unique<FakeDriver>();
+        FakeDriver& driver = *owned;
+        driver.openStatus = orv::driver_status::DeviceNotOpened;
+        ScriptedDialogs dialogs;
+        TBaseForm form(std::move(owned), &dialogs);
+        form.resize(1024, 740);
+        form.show();
+        form.startOutput();
+        auto* status = form.findChild<QLabel*>(QStringLiteral("StatusPanel0"));
+        auto* state = form.findChild<QLabel*>(QStringLiteral("LabelInterfaceState"));
+        QVERIFY(status && state);
+        QTRY_VERIFY_WITH_TIMEOUT(driver.calls.open > 0, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!form.findChild<QTimer*>(QStringLiteral("TimerStatus"))->isActive(), 3000);
+        form.scenePlay().TimerShouClockTimer();
+        QCOMPARE(status->text(), QStringLiteral("Интерфейс: нет доступа"));
+        QVERIFY(status->fontMetrics().horizontalAdvance(status->text()) <= status->width());
+        QVERIFY2(status->toolTip().contains(QStringLiteral("нет прав доступа к устройству USB")), qPrintable(status->toolTip()));
+        QCOMPARE(state->text(), status->toolTip());
+
+        driver.openStatus = 0;
+        driver.devices.clear();
+        driver.gone = true;
+        form.TimerPollingTimer();
+        form.TimerPollingTimer();
+        form.scenePlay().TimerShouClockTimer();
+        QCOMPARE(status->text(), QStringLiteral("Интерфейс не найден"));
+        QVERIFY(state->text().contains(QStringLiteral("подключите")));
+    }
+
     void closeStopsTheTickBeforeTheDeviceCloses() {
         auto owned = std::make_unique<FakeDriver>();
         FakeDriver& driver = *owned;

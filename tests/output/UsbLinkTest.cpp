@@ -174,6 +174,47 @@ TEST_F(Link, FailedOpenIsRetriedEverySecondQuietly) {
     EXPECT_EQ(link.unit().interfaceStatusText(), "");  // the poll runs with reporting disarmed
 }
 
+// Not found, found without access, opened: each tells the operator what to do.
+TEST_F(Link, AccessStatesTellAMissingInterfaceFromARefusedOne) {
+    struct Case {
+        const char* what;
+        bool present;
+        int openStatus;
+        InterfaceAccess expected;
+        const char* reportHas;
+    };
+    const Case cases[] = {
+        {"nothing plugged in", false, 0, InterfaceAccess::NotFound, "не найден: подключите"},
+        {"no rights", true, driver_status::DeviceNotOpened, InterfaceAccess::NoAccess, "нет прав доступа"},
+        {"opened", true, 0, InterfaceAccess::Opened, "открыт — USB-DMX512 A, серийный номер = FT000001"},
+    };
+    for (const Case& c : cases) {
+        FakeDriver d;
+        if (!c.present) d.devices.clear();
+        d.openStatus = c.openStatus;
+        UsbLink l{d};
+        l.InitUsbDevise();
+        EXPECT_EQ(l.access(), c.present ? InterfaceAccess::Found : InterfaceAccess::NotFound) << c.what;
+        l.TimerPollingTimer();
+        EXPECT_EQ(l.access(), c.expected) << c.what;
+        EXPECT_NE(l.accessReport().find(c.reportHas), std::string::npos) << c.what << ": " << l.accessReport();
+    }
+}
+
+TEST_F(Link, AccessFollowsTheInterfaceAsRightsAreGivenAndItIsUnplugged) {
+    driver.openStatus = driver_status::DeviceNotOpened;
+    start();
+    link.TimerPollingTimer();
+    EXPECT_EQ(link.access(), InterfaceAccess::NoAccess);
+    driver.openStatus = 0;  // the udev rule gave access: the next poll opens it
+    link.TimerPollingTimer();
+    EXPECT_EQ(link.access(), InterfaceAccess::Opened);
+    driver.gone = true;
+    link.TimerPollingTimer();  // gone: listed again at the next poll
+    link.TimerPollingTimer();
+    EXPECT_EQ(link.access(), InterfaceAccess::NotFound);
+}
+
 TEST_F(Link, AWriteRestartsThePollInterval) {
     start();
     link.TimerPollingTimer();

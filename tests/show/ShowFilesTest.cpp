@@ -16,6 +16,7 @@
 #include "show/Cp1251.h"
 #include "show/SettingsFile.h"
 #include "show/ShowFile.h"
+#include "show/WorkingFolder.h"
 #include "output/PatchFile.h"
 #include "output/PatchTable.h"
 
@@ -434,6 +435,19 @@ TEST_F(Files, AnUnreadableSettingsFileIsToldAndNeverOverwritten) {
 TEST_F(Files, AMissingSettingsFileIsNoUnreadableOne) {
     EXPECT_FALSE(ReadIniFile(dir / "none.ini").unreadable);
     EXPECT_EQ(WriteIniFile(dir / "none.ini", Settings()), "");
+}
+
+// The help page lies beside the program in the installer's folder, and in
+// <prefix>/share/orvantis/ beside <prefix>/bin/orvantis of the package.
+TEST_F(Files, TheProgramsOwnFilesAreFoundInEitherLayout) {
+    fs::create_directories(dir / "folder");
+    writeText(dir / "folder" / "Helporva.html", "x");
+    fs::create_directories(dir / "usr" / "bin");
+    fs::create_directories(dir / "usr" / "share" / "orvantis");
+    writeText(dir / "usr" / "share" / "orvantis" / "Helporva.html", "x");
+    EXPECT_EQ(programDataFile(dir / "folder", "Helporva.html"), dir / "folder" / "Helporva.html");
+    EXPECT_EQ(programDataFile(dir / "usr" / "bin", "Helporva.html"), dir / "usr" / "share" / "orvantis" / "Helporva.html");
+    EXPECT_EQ(programDataFile(dir / "usr" / "bin", "missing.html"), dir / "usr" / "bin" / "missing.html");
 }
 
 }  // namespace
