@@ -13,7 +13,11 @@
 #include "controls/Dialogs.h"
 #include "controls/PathText.h"
 #include "console/DisplayChoices.h"
+#include "console/OptionsPage.h"
 #include "output/DmxDriver.h"
+#include "show/WorkingFolder.h"
+#include "surfaces/RemoteOptions.h"
+#include "surfaces/RemoteService.h"
 #include "view3d/f3Dorva.h"
 
 namespace {
@@ -72,6 +76,10 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     window->startOutput();
+    // The browser remote drives the same controls as the desk, by name.
+    RemoteService remote(window->controls(), [&parts] { return orv::remoteStatus(parts.core); },
+                         orv::workingFolder() / "Orvy.ini");
+    window->options().addSurfaceGroup(new RemoteOptions(remote));
     // A show file given on the command line (opening a .orv file on the
     // desktop) opens once the window stands, so a failure shows over it.
     window->show();

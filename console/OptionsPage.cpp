@@ -37,7 +37,9 @@ OptionsPage::OptionsPage(orv::ShowImage& image, orv::FixtureTable& fixtures, Hoo
 
     auto* layout = new QGridLayout(this);
     layout->addLayout(left, 0, 0);
-    layout->addWidget(colour, 0, 1);
+    right_ = new QVBoxLayout;
+    right_->addWidget(colour);
+    layout->addLayout(right_, 0, 1);
     LabelKeySp = new QLabel(QStringLiteral("Клавиатура ?"), this);
     LabelKeySp->setObjectName(QStringLiteral("LabelKeySp"));
     layout->addWidget(LabelKeySp, 1, 0);
@@ -50,4 +52,9 @@ OptionsPage::OptionsPage(orv::ShowImage& image, orv::FixtureTable& fixtures, Hoo
     layout->setRowStretch(3, 1);
     layout->setColumnStretch(0, 3);
     layout->setColumnStretch(1, 2);
+}
+
+void OptionsPage::addSurfaceGroup(QWidget* group) {
+    group->setParent(this);
+    right_->addWidget(group);
 }

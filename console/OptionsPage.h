@@ -33,4 +33,10 @@ public:
     QCheckBox* CheckBoxOla = nullptr;
     QSpinBox* SpinEditOlaUniverse = nullptr;
     QLabel* LabelOlaStatus = nullptr;
+
+    // An outside surface's settings (the browser remote) join the page here.
+    void addSurfaceGroup(QWidget* group);
+
+private:
+    class QVBoxLayout* right_ = nullptr;
 };

@@ -23,7 +23,7 @@ std::filesystem::path finalTarget(std::filesystem::path path) {
     return path;
 }
 
-std::string writeFileAtomically(const std::filesystem::path& link, std::span<const std::uint8_t> bytes) {
+std::string writeFileAtomically(const std::filesystem::path& link, std::span<const std::uint8_t> bytes, bool ownerOnly) {
     const std::filesystem::path target = finalTarget(link);
     // Only a regular file is replaced: a device, a pipe, a socket or a
     // folder that a name (or a link) leads to is left as it is.
@@ -50,7 +50,7 @@ std::string writeFileAtomically(const std::filesystem::path& link, std::span<con
     // The new file gets ordinary permissions (mkostemp makes it 0600).
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
+    ::fchmod(fd, ownerOnly ? 0600 : 0666 & ~mask);
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
         const std::string err = systemError(target.string());
         ::unlink(temp.c_str());

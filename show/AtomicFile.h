@@ -14,7 +14,10 @@ namespace orv {
 // symbolic link is written through: its target gets the new content and the
 // link stays. Only a regular file, or a missing one, is ever replaced: a
 // device, pipe, socket or folder at the name or the link's end is refused.
-std::string writeFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes);
+// ownerOnly gives the file mode 0600 (a file that holds a secret); otherwise
+// it gets ordinary permissions after the umask.
+std::string writeFileAtomically(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                                bool ownerOnly = false);
 
 // The file a chain of symbolic links ends in (the path itself if it is none).
 std::filesystem::path finalTarget(std::filesystem::path path);

@@ -18,6 +18,20 @@ namespace {
 constexpr std::string_view ConveyorSection = "Konveir";
 constexpr std::string_view LastFileSection = "LastFile";
 constexpr std::string_view OlaSection = "OLA";
+constexpr std::string_view RemoteSection = "Remote";
+constexpr std::string_view OscSection = "OSC";
+
+int portValue(const IniText& ini, std::string_view section, int fallback) {
+    const int port = std::atoi(ini.value(section, "Port").value_or("").c_str());
+    return port >= 1 && port <= 65535 ? port : fallback;
+}
+
+bool isHexKey(const std::string& key) {
+    if (key.size() != 32) return false;
+    for (const char c : key)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
 // Beside a path that Windows-1251 cannot hold, the same path in UTF-8.
 constexpr std::string_view LosslessSuffix = "_UTF8";
 
@@ -123,7 +137,38 @@ std::string WriteIniFile(const std::filesystem::path& path, const Settings& sett
     ini.set(OlaSection, "Enabled", settings.olaEnabled ? "1" : "0");
     ini.set(OlaSection, "Universe", std::to_string(settings.olaUniverse));
     const std::string text = ini.text();
-    return writeFileAtomically(target, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
+    return writeFileAtomically(target, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, true);
+}
+
+SurfaceSettings ReadSurfaceSettings(const std::filesystem::path& path) {
+    SurfaceSettings settings;
+    bool oversized = false;
+    const auto text = readSettingsText(path, oversized, settings.unreadable);
+    if (!text) return settings;
+    const IniText ini(withoutOverlongLines(*text, oversized));
+    settings.remoteEnabled = ini.value(RemoteSection, "Enabled") == "1";
+    settings.remotePort = portValue(ini, RemoteSection, DefaultRemotePort);
+    const std::string key = ini.value(RemoteSection, "Key").value_or("");
+    if (isHexKey(key)) settings.remoteKey = key;
+    settings.oscEnabled = ini.value(OscSection, "Enabled") == "1";
+    settings.oscPort = portValue(ini, OscSection, DefaultOscPort);
+    return settings;
+}
+
+std::string WriteSurfaceSettings(const std::filesystem::path& path, const SurfaceSettings& settings) {
+    const std::filesystem::path target = finalTarget(path);
+    bool oversized = false, unreadable = false;
+    const auto existing = readSettingsText(target, oversized, unreadable);
+    if (unreadable || (oversized && !existing))
+        return "файл настроек " + path.string() + " не прочитан: он не перезаписан";
+    IniText ini(existing.value_or(""));
+    ini.set(RemoteSection, "Enabled", settings.remoteEnabled ? "1" : "0");
+    ini.set(RemoteSection, "Port", std::to_string(settings.remotePort));
+    ini.set(RemoteSection, "Key", isHexKey(settings.remoteKey) ? settings.remoteKey : std::string());
+    ini.set(OscSection, "Enabled", settings.oscEnabled ? "1" : "0");
+    ini.set(OscSection, "Port", std::to_string(settings.oscPort));
+    const std::string text = ini.text();
+    return writeFileAtomically(target, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, true);
 }
 
 }  // namespace orv

@@ -27,6 +27,23 @@ struct Settings {
     bool unreadable = false;
 };
 
+// The outside surfaces' switches, in sections of their own ("Remote" for the
+// browser remote, "OSC"). The file holds the remote's access key, so it is
+// always written readable by its owner only.
+inline constexpr int DefaultRemotePort = 9811;
+inline constexpr int DefaultOscPort = 9812;
+struct SurfaceSettings {
+    bool remoteEnabled = false;
+    int remotePort = DefaultRemotePort;  // 1..65535
+    std::string remoteKey;               // 32 hex digits, empty when none was made
+    bool oscEnabled = false;
+    int oscPort = DefaultOscPort;
+    bool unreadable = false;
+};
+SurfaceSettings ReadSurfaceSettings(const std::filesystem::path& path);
+// Writes those sections only; the rest of the file stays as it is.
+std::string WriteSurfaceSettings(const std::filesystem::path& path, const SurfaceSettings& settings);
+
 // A missing or unreadable file gives the defaults: empty conveyor, no show.
 Settings ReadIniFile(const std::filesystem::path& path);
 // Empty string on success, else the error. Values are written unquoted; line

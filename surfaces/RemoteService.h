@@ -1,0 +1,56 @@
+// The browser remote as the operator switches it: on or off, its port and
+// its key, kept in the settings file's section of their own and written at
+// once (the file is readable by its owner only).
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "show/SettingsFile.h"
+#include "surfaces/RemoteStatus.h"
+
+namespace orv {
+class ControlRegistry;
+}
+class WebRemote;
+
+class RemoteService : public QObject {
+    Q_OBJECT
+public:
+    RemoteService(orv::ControlRegistry& registry, std::function<orv::RemoteStatus()> status,
+                  std::filesystem::path settingsFile, QObject* parent = nullptr);
+    ~RemoteService() override;
+
+    bool enabled() const { return settings_.remoteEnabled; }
+    int port() const { return settings_.remotePort; }
+    QString key() const { return QString::fromStdString(settings_.remoteKey); }
+    bool listening() const { return server_ != nullptr; }
+    int clients() const;
+    // "http://<address>:<port>/?key=<key>", with this machine's first
+    // network address a phone can reach.
+    QString address() const;
+    // "выключен", "ждёт на порту 9811, пультов: 1", "порт 9811 занят".
+    QString stateText() const;
+
+    void setEnabled(bool on);
+    void setPort(int port);
+    // A new key: every page opened with the old one is shut out.
+    void makeNewKey();
+
+signals:
+    void changed();
+
+private:
+    void restart();
+    void store();
+
+    orv::ControlRegistry& registry_;
+    std::function<orv::RemoteStatus()> status_;
+    std::filesystem::path settingsFile_;
+    orv::SurfaceSettings settings_;
+    std::unique_ptr<WebRemote> server_;
+    bool portBusy_ = false;
+};

@@ -1,0 +1,24 @@
+#include "surfaces/RemoteStatus.h"
+
+#include <algorithm>
+
+#include "core/ConsoleCore.h"
+#include "effects/ConveyorLabels.h"
+#include "output/Sequencer.h"
+
+namespace orv {
+
+RemoteStatus remoteStatus(ConsoleCore& core) {
+    const ShowImage& image = core.image();
+    RemoteStatus status;
+    status.scene = image.currentScene() + 1;
+    status.scenes = image.lastScene() + 1;
+    const int temp = std::clamp<int>(image.get(param::Temp), TempMin, TempMax);
+    status.tempo = tempoLabel(beatInterval(temp));
+    const auto paths = core.conveyor().paths();
+    for (std::size_t k = 0; k < paths.size(); ++k)
+        status.captions[k] = conveyorCaption(static_cast<int>(k) + 1, paths[k]).text;
+    return status;
+}
+
+}  // namespace orv

@@ -1,0 +1,115 @@
+// The browser remote: every element with data-control drives the desk's
+// control of that name, and follows it.
+"use strict";
+(function () {
+  const pictures = [["1", "1"], ["2", "2"], ["3", "3"], ["4", "4"], ["5", "5"], ["6", "6"], ["7", "7"], ["8", "8"],
+                    ["Space", "=="], ["Z", "Z"], ["X", "X"], ["C", "C"], ["V", "V"], ["B", "B"], ["N", "N"], ["M", "M"]];
+  const latchMode = document.getElementById("latchMode");
+  const values = {};
+  let socket = null;
+  let retry = 0;
+
+  const pads = document.getElementById("pads");
+  for (const [suffix, caption] of pictures) {
+    const b = document.createElement("button");
+    b.dataset.control = "CheckBoxChs" + suffix;
+    b.dataset.kind = "pad";
+    b.textContent = caption;
+    pads.appendChild(b);
+  }
+  const entries = document.getElementById("entries");
+  for (let k = 1; k <= 20; ++k) {
+    const b = document.createElement("button");
+    b.dataset.control = "SpeedButton" + k;
+    b.dataset.kind = "command";
+    b.textContent = String(k);
+    entries.appendChild(b);
+  }
+
+  function send(text) {
+    if (socket && socket.readyState === WebSocket.OPEN) socket.send(text);
+  }
+  function show(name, value) {
+    values[name] = value;
+    for (const el of document.querySelectorAll('[data-control="' + name + '"]')) {
+      if (el.dataset.kind === "command") continue;
+      el.classList.toggle("on", value !== 0);
+      if (el.dataset.kind === "pad") el.classList.toggle("latched", value !== 0 && !el.dataset.held);
+    }
+  }
+  function showStatus(s) {
+    document.getElementById("scene").textContent = s.scene;
+    document.getElementById("scenes").textContent = s.scenes;
+    document.getElementById("tempo").textContent = s.tempo;
+    s.captions.forEach((caption, i) => {
+      const b = entries.children[i];
+      b.textContent = caption;
+      b.classList.toggle("empty", /пусто/.test(caption));
+    });
+  }
+
+  // Commands and switches: a tap. Pads: on while a finger holds them (as
+  // many at once as there are fingers); in latch mode a tap keeps one on,
+  // and a tap on a kept one lets it go.
+  for (const el of document.querySelectorAll("[data-control]")) {
+    const name = el.dataset.control;
+    const kind = el.dataset.kind;
+    el.addEventListener("contextmenu", (e) => e.preventDefault());
+    if (kind === "command") {
+      el.addEventListener("click", () => send("set " + name + " 1"));
+    } else if (kind === "mode") {
+      el.addEventListener("click", () => send("set " + name + " 1"));
+    } else if (kind === "switch") {
+      el.addEventListener("click", () => send("set " + name + " " + (values[name] ? 0 : 1)));
+    } else if (kind === "pad") {
+      const up = (e) => {
+        if (!el.dataset.held) return;
+        e.preventDefault();
+        delete el.dataset.held;
+        el.classList.remove("pressed");
+        send("hold " + name + " 0");
+      };
+      el.addEventListener("pointerdown", (e) => {
+        e.preventDefault();
+        el.setPointerCapture(e.pointerId);
+        // A kept pad lets go at a tap; with "фиксация" a tap keeps it.
+        if (values[name] || latchMode.checked) {
+          send("set " + name + " " + (values[name] ? 0 : 1));
+          return;
+        }
+        el.dataset.held = "1";
+        el.classList.add("pressed");
+        send("hold " + name + " 1");
+      });
+      el.addEventListener("pointerup", up);
+      el.addEventListener("pointercancel", up);
+    }
+  }
+
+  function connect() {
+    const link = document.getElementById("link");
+    socket = new WebSocket((location.protocol === "https:" ? "wss://" : "ws://") + location.host + "/socket");
+    socket.onopen = () => { retry = 0; link.textContent = "связь"; link.className = "link on"; };
+    socket.onmessage = (e) => {
+      const m = JSON.parse(e.data);
+      if (m.refused) {
+        const r = document.getElementById("refused");
+        r.textContent = m.refused;
+        r.hidden = false;
+        retry = -1;
+        return;
+      }
+      if (m.controls) for (const name in m.controls) show(name, m.controls[name]);
+      if (m.status) showStatus(m.status);
+      if (m.c !== undefined) show(m.c, m.v);
+    };
+    socket.onclose = () => {
+      link.textContent = "нет связи";
+      link.className = "link off";
+      if (retry < 0) return;
+      retry = Math.min(retry + 1, 5);
+      setTimeout(connect, 300 * retry);
+    };
+  }
+  connect();
+})();

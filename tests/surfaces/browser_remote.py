@@ -1,0 +1,204 @@
+#!/usr/bin/python3
+"""The browser remote in a real headless Chromium, driven through WebDriver,
+against the console playing into the virtual interface: the page opens with
+its key, a held pad flashes its picture in the captured DMX and letting go
+ends it, start plays, a second browser sees the first one's change, a wrong
+key is refused, and a browser that goes away while holding a pad lets it go.
+
+usage: browser_remote.py <console program> [phone screenshot.png]"""
+import os
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+import urllib.error
+import urllib.request
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+
+KEY = "5f0e3c2a9b8d7e6f1a2b3c4d5e6f7a8b"
+PICTURE_CHANNEL, PICTURE_LEVEL = 3, 91
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def write_show(path):
+    show = bytearray(81920)
+    show[132] = 1    # two scenes
+    show[133] = 10   # a scene every 100 ms once playing
+    for c in range(256):
+        show[256 + c] = 255  # every channel reaches its level at once
+    show[16384 + 256 + 1] = 50  # scene 1: channel 1 at 50 (scene 0 leaves it dark)
+    show[4608 + PICTURE_CHANNEL] = 1  # picture "1" lights channel 3
+    show[4608 + 256 + PICTURE_CHANNEL] = PICTURE_LEVEL
+    with open(path, "wb") as f:
+        f.write(show)
+
+
+def last_frame(capture):
+    try:
+        with open(capture, "rb") as f:
+            data = f.read()
+    except FileNotFoundError:
+        return None
+    end = data.rfind(b"\xff\xf1\xff\xff")
+    start = data.rfind(b"\xff\xf0", 0, end)
+    if start < 0:
+        return None
+    return data[start + 2:end].replace(b"\xff\xf7", b"\xff")
+
+
+def wait_for(what, test, seconds=3.0):
+    until = time.monotonic() + seconds
+    while time.monotonic() < until:
+        if test():
+            return
+        time.sleep(0.02)
+    raise AssertionError("timed out: " + what)
+
+
+def channel(capture, n):
+    frame = last_frame(capture)
+    return frame[n] if frame and len(frame) > n else -1
+
+
+def browser(width=390, height=844):
+    options = webdriver.ChromeOptions()
+    for arg in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-dev-shm-usage",
+                "--no-first-run", "--disable-extensions", f"--window-size={width},{height}"):
+        options.add_argument(arg)
+    options.binary_location = "/usr/bin/chromium"
+    driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+    # A phone held upright: its viewport, pixel ratio and touch screen.
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": True})
+    return driver
+
+
+def control(driver, name):
+    element = driver.find_element(By.CSS_SELECTOR, f'[data-control="{name}"]')
+    driver.execute_script("arguments[0].scrollIntoView({block: 'center'})", element)
+    return element
+
+
+def main():
+    program = sys.argv[1]
+    shot = sys.argv[2] if len(sys.argv) > 2 else None
+    work = tempfile.mkdtemp(prefix="orv-remote-")
+    console = None
+    drivers = []
+    try:
+        os.makedirs(f"{work}/SHOW")
+        with open(f"{work}/SHOW/orvaEdit.col", "wb") as f:
+            f.write(bytes(16384))
+        write_show(f"{work}/SHOW/Remote.orv")
+        port = free_port()
+        with open(f"{work}/SHOW/Orvy.ini", "w") as f:
+            f.write(f"[LastFile]\nPath={work}/SHOW/Remote.orv\n[Remote]\nEnabled=1\nPort={port}\nKey={KEY}\n")
+        capture = f"{work}/capture.dmx"
+        env = dict(os.environ, ORVANTIS_HOME=work, ORVANTIS_DMX_CAPTURE=capture, ORVANTIS_REALTIME="none",
+                   QT_QPA_PLATFORM="offscreen", HOME=work, XDG_RUNTIME_DIR=work)
+        console = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        base = f"http://127.0.0.1:{port}"
+
+        def answers():
+            try:
+                urllib.request.urlopen(base + "/", timeout=1)
+            except urllib.error.HTTPError:
+                return True
+            except OSError:
+                return False
+            return True
+        wait_for("the remote's port", answers, 10)
+        wait_for("frames", lambda: channel(capture, 1) == 0, 5)
+
+        # A wrong or missing key: 403, for the page and for the socket.
+        for url in (base + "/", base + "/?key=" + "0" * 32, base + "/remote.js"):
+            try:
+                urllib.request.urlopen(url, timeout=2)
+                raise AssertionError(url + " was served without the key")
+            except urllib.error.HTTPError as e:
+                assert e.code == 403, (url, e.code)
+
+        a = browser()
+        drivers.append(a)
+        a.get(base + "/?key=" + KEY)
+        assert a.current_url == base + "/", "the key stays in the address: " + a.current_url
+        wait_for("page A connected", lambda: "on" in a.find_element(By.ID, "link").get_attribute("class"))
+        wait_for("scene shown", lambda: a.find_element(By.ID, "scenes").text == "2")
+
+        b = browser()
+        drivers.append(b)
+        b.get(base + "/?key=" + "f" * 32)
+        assert "Доступ запрещён" in b.page_source, "a wrong key was let in"
+        # A socket with a wrong key is closed unheard.
+        closed = b.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            const ws = new WebSocket("ws://127.0.0.1:%d/socket?key=%s");
+            let heard = false;
+            ws.onmessage = () => { heard = true; };
+            ws.onclose = (e) => done({code: e.code, heard: heard});
+        """ % (port, "1" * 32))
+        assert not closed["heard"] and closed["code"] != 1000, closed
+        b.get(base + "/?key=" + KEY)
+        wait_for("page B connected", lambda: "on" in b.find_element(By.ID, "link").get_attribute("class"))
+
+        # A pad held flashes its picture; letting go ends it.
+        pad = control(a, "CheckBoxChs1")
+        ActionChains(a).click_and_hold(pad).perform()
+        wait_for("picture 1 lit while held", lambda: channel(capture, PICTURE_CHANNEL) == PICTURE_LEVEL)
+        time.sleep(1.2)  # held well past any long-press time: still lit
+        assert channel(capture, PICTURE_CHANNEL) == PICTURE_LEVEL, "the held pad went out"
+        # The other browser follows.
+        wait_for("page B sees the pad", lambda: "on" in control(b, "CheckBoxChs1").get_attribute("class"))
+        ActionChains(a).release(pad).perform()
+        wait_for("picture 1 dark after release", lambda: channel(capture, PICTURE_CHANNEL) == 0)
+        wait_for("page B sees the release", lambda: "on" not in control(b, "CheckBoxChs1").get_attribute("class"))
+
+        # Blackout from B shows on A within 100 ms of the change.
+        control(b, "CheckBoxBlackOut").click()
+        wait_for("A follows B's blackout", lambda: "on" in control(a, "CheckBoxBlackOut").get_attribute("class"), 1)
+        control(a, "CheckBoxBlackOut").click()
+        wait_for("blackout off on B", lambda: "on" not in control(b, "CheckBoxBlackOut").get_attribute("class"), 1)
+
+        # Start plays: scene 1's level appears and the scene counter moves.
+        control(a, "SpeedButtonPlay").click()
+        wait_for("the show plays", lambda: channel(capture, 1) == 50, 3)
+        control(a, "SpeedButtonStop").click()
+
+        if shot:
+            a.save_screenshot(shot)
+
+        # A browser that goes away while holding a pad lets it go.
+        ActionChains(b).click_and_hold(control(b, "CheckBoxChs1")).perform()
+        wait_for("picture 1 lit by B", lambda: channel(capture, PICTURE_CHANNEL) == PICTURE_LEVEL)
+        b.quit()
+        drivers.remove(b)
+        gone = time.monotonic()
+        wait_for("B's pad released when B went", lambda: channel(capture, PICTURE_CHANNEL) == 0, 1.0)
+        print(f"released {1000 * (time.monotonic() - gone):.0f} ms after the browser went")
+        print("browser remote checked")
+    finally:
+        for d in drivers:
+            d.quit()
+        if console:
+            console.send_signal(signal.SIGTERM)
+            try:
+                console.wait(10)
+            except subprocess.TimeoutExpired:
+                console.kill()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
