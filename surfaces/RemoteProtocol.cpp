@@ -34,7 +34,7 @@ bool isControlName(std::string_view name) {
 }
 
 std::optional<RemoteCommand> parseRemoteCommand(std::string_view message) {
-    if (message.size() > MaxRemoteMessage) return std::nullopt;
+    if (message.size() > MaxRemoteMessage || message.empty() || message.back() == ' ') return std::nullopt;
     std::string_view rest = message;
     const auto verb = nextWord(rest);
     const auto name = nextWord(rest);
