@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "console/Base.h"
+#include "console/OptionsPage.h"
 #include "console/GoboImages.h"
 #include "editors/BeamEditorPage.h"
 #include "editors/HandScan.h"
@@ -20,6 +21,8 @@
 #include <QToolButton>
 #include "output/VirtualDriver.h"
 #include "show/SettingsFile.h"
+#include "surfaces/RemoteOptions.h"
+#include "surfaces/RemoteService.h"
 #include "tests/console/ScriptedDialogs.h"
 
 namespace {
@@ -47,6 +50,12 @@ int main(int argc, char** argv) {
     ScriptedDialogs dialogs;
     TBaseForm form(std::make_unique<orv::VirtualDriver>((home.path() + "/c.dmx").toStdString()), &dialogs);
     form.startOutput();
+    // The browser remote switched on, as the program puts it on the options page.
+    RemoteService remote(form.controls(), [] { return orv::RemoteStatus{}; },
+                         home.filePath(QStringLiteral("SHOW/Orvy.ini")).toStdString());
+    form.options().addSurfaceGroup(new RemoteOptions(remote));
+    remote.setPort(19811);
+    remote.setEnabled(true);
     form.show();
     auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControlInput"));
     for (int i = 0; i < pages->count(); ++i) {
