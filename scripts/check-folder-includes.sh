@@ -19,7 +19,7 @@ check() {
   fi
 }
 check console "a folder below the main window includes console/" \
-  controls show output core effects editors view3d setup
+  controls show output core effects editors view3d setup surfaces
 check "console|effects|editors|view3d|core|setup" "the shared controls include a window folder" controls
 [ "$failed" = 0 ] && echo "no folder below the main window includes console/, and controls/ includes no window folder"
 exit "$failed"

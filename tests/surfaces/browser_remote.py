@@ -98,6 +98,8 @@ def main():
     console = None
     drivers = []
     try:
+        # Chromium's own temporary files go with the test's folder.
+        os.environ["TMPDIR"] = work
         os.makedirs(f"{work}/SHOW")
         with open(f"{work}/SHOW/orvaEdit.col", "wb") as f:
             f.write(bytes(16384))
