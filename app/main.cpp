@@ -16,6 +16,8 @@
 #include "console/OptionsPage.h"
 #include "output/DmxDriver.h"
 #include "show/WorkingFolder.h"
+#include "surfaces/OscOptions.h"
+#include "surfaces/OscService.h"
 #include "surfaces/RemoteOptions.h"
 #include "surfaces/RemoteService.h"
 #include "view3d/f3Dorva.h"
@@ -80,6 +82,9 @@ int main(int argc, char* argv[]) {
     RemoteService remote(window->controls(), [&parts] { return orv::remoteStatus(parts.core); },
                          orv::workingFolder() / "Orvy.ini");
     window->options().addSurfaceGroup(new RemoteOptions(remote));
+    OscService osc(window->controls(), [window](int channel, int level) { window->setChannelLevel(channel, level); },
+                   orv::workingFolder() / "Orvy.ini");
+    window->options().addSurfaceGroup(new OscOptions(osc));
     // A show file given on the command line (opening a .orv file on the
     // desktop) opens once the window stands, so a failure shows over it.
     window->show();

@@ -88,6 +88,8 @@ public:
 
     // Every control an outside surface may drive, by its objectName.
     orv::ControlRegistry& controls() { return controls_; }
+    // A channel's level by number, for surfaces that address channels (OSC).
+    void setChannelLevel(int channel, int level);
     orv::ConsoleCore& core() { return core_; }
     ControlStates& states() { return states_; }
     orv::ShowImage& image() { return core_.image(); }

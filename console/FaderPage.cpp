@@ -1,5 +1,7 @@
 #include "console/FaderPage.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
@@ -319,6 +321,20 @@ void FaderPage::faderChanged(int k, int value) {
     auto& image = core_.image();
     image.RaschetAdr(image.currentScene());
     image.set(static_cast<std::size_t>(image.SceneAdr + offset_ + k + 1), static_cast<std::uint8_t>(value));
+}
+
+void FaderPage::setChannelLevel(int channel, int level) {
+    if (channel < 1 || channel > 255) return;
+    level = std::clamp(level, 0, 255);
+    const int k = channel - 1 - offset_;
+    if (k >= 0 && k < Strips) {
+        faders[static_cast<std::size_t>(k)]->setValue(level);
+        return;
+    }
+    if (states_.playing.value()) return;  // a playing show's scenes are not edited
+    auto& image = core_.image();
+    image.RaschetAdr(image.currentScene());
+    image.set(static_cast<std::size_t>(image.SceneAdr + channel), static_cast<std::uint8_t>(level));
 }
 
 void FaderPage::checkBoxChanged(int k, bool checked) {

@@ -93,6 +93,10 @@ public:
     void displayTick();
     void followDisplayClock(bool on) { followsDisplayClock_ = on; }
     void setLevels(std::uint8_t level);  // SpeedButtonVis0/127/255
+    // A channel's level by its number (1..255), whatever page is shown: a
+    // strip on the page moves (its chain runs); another channel's level in
+    // the current scene is set while the show is stopped.
+    void setChannelLevel(int channel, int level);
     void invertGroup(int first);         // strips first..first+4, 1-based
 
     QColor nameColour(int k) const { return shownNameColour_[static_cast<std::size_t>(k)]; }

@@ -155,18 +155,22 @@ SurfaceSettings ReadSurfaceSettings(const std::filesystem::path& path) {
     return settings;
 }
 
-std::string WriteSurfaceSettings(const std::filesystem::path& path, const SurfaceSettings& settings) {
+std::string WriteSurfaceSettings(const std::filesystem::path& path, const SurfaceSettings& settings,
+                                 SurfaceSection section) {
     const std::filesystem::path target = finalTarget(path);
     bool oversized = false, unreadable = false;
     const auto existing = readSettingsText(target, oversized, unreadable);
     if (unreadable || (oversized && !existing))
         return "файл настроек " + path.string() + " не прочитан: он не перезаписан";
     IniText ini(existing.value_or(""));
-    ini.set(RemoteSection, "Enabled", settings.remoteEnabled ? "1" : "0");
-    ini.set(RemoteSection, "Port", std::to_string(settings.remotePort));
-    ini.set(RemoteSection, "Key", isHexKey(settings.remoteKey) ? settings.remoteKey : std::string());
-    ini.set(OscSection, "Enabled", settings.oscEnabled ? "1" : "0");
-    ini.set(OscSection, "Port", std::to_string(settings.oscPort));
+    if (section == SurfaceSection::Remote) {
+        ini.set(RemoteSection, "Enabled", settings.remoteEnabled ? "1" : "0");
+        ini.set(RemoteSection, "Port", std::to_string(settings.remotePort));
+        ini.set(RemoteSection, "Key", isHexKey(settings.remoteKey) ? settings.remoteKey : std::string());
+    } else {
+        ini.set(OscSection, "Enabled", settings.oscEnabled ? "1" : "0");
+        ini.set(OscSection, "Port", std::to_string(settings.oscPort));
+    }
     const std::string text = ini.text();
     return writeFileAtomically(target, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, true);
 }

@@ -41,8 +41,10 @@ struct SurfaceSettings {
     bool unreadable = false;
 };
 SurfaceSettings ReadSurfaceSettings(const std::filesystem::path& path);
-// Writes those sections only; the rest of the file stays as it is.
-std::string WriteSurfaceSettings(const std::filesystem::path& path, const SurfaceSettings& settings);
+// Writes one of those sections only; the rest of the file stays as it is.
+enum class SurfaceSection { Remote, Osc };
+std::string WriteSurfaceSettings(const std::filesystem::path& path, const SurfaceSettings& settings,
+                                 SurfaceSection section);
 
 // A missing or unreadable file gives the defaults: empty conveyor, no show.
 Settings ReadIniFile(const std::filesystem::path& path);

@@ -80,4 +80,4 @@ void RemoteService::restart() {
     emit changed();
 }
 
-void RemoteService::store() { orv::WriteSurfaceSettings(settingsFile_, settings_); }
+void RemoteService::store() { orv::WriteSurfaceSettings(settingsFile_, settings_, orv::SurfaceSection::Remote); }
