@@ -1,0 +1,57 @@
+// OSC packets as they come off the network: liblo's parser, then the desk's
+// decoder. Any bytes give an action within the control's range, or nothing.
+#include <lo/lo.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "controls/ControlRegistry.h"
+#include "surfaces/OscDecode.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static orv::ControlRegistry* registry = [] {
+        auto* r = new orv::ControlRegistry;
+        r->addSwitch("CheckBoxBlackOut", [] { return 0; }, [](int) {});
+        r->addValue("ScrollBar1", 0, 255, [] { return 0; }, [](int) {});
+        r->addValue("RadioGroupRate", 0, 2, [] { return 0; }, [](int) {});
+        r->addCommand("SpeedButtonPlay", [] {});
+        return r;
+    }();
+    std::vector<char> bytes(data, data + size);  // liblo may write while it parses
+    int result = 0;
+    lo_message message = lo_message_deserialise(bytes.data(), bytes.size(), &result);
+    if (!message) return 0;
+    // The path is the packet's first string: liblo has checked it is terminated.
+    const std::string path(bytes.data());
+    const char* types = lo_message_get_types(message);
+    const int argc = lo_message_get_argc(message);
+    lo_arg** argv = lo_message_get_argv(message);
+    orv::OscValue value;
+    bool usable = argc <= 1;
+    if (argc == 1) {
+        value.type = types[0];
+        switch (types[0]) {
+            case 'i': value.number = argv[0]->i; break;
+            case 'h': value.number = static_cast<double>(argv[0]->h); break;
+            case 'f': value.number = argv[0]->f; break;
+            case 'd': value.number = argv[0]->d; break;
+            case 'T':
+            case 'F': break;
+            default: usable = false;
+        }
+    }
+    if (usable) {
+        if (const auto action = orv::decodeOsc(path, value, *registry)) {
+            if (action->kind == orv::SurfaceAction::Kind::Channel &&
+                (action->channel < 1 || action->channel > 255 || action->value < 0 || action->value > 255))
+                std::abort();
+            if (action->kind == orv::SurfaceAction::Kind::Control) {
+                const orv::ControlInfo* info = registry->find(action->control);
+                if (!info || action->value < info->minimum || action->value > info->maximum) std::abort();
+            }
+        }
+    }
+    lo_message_free(message);
+    return 0;
+}
