@@ -16,6 +16,8 @@
 #include "console/OptionsPage.h"
 #include "output/DmxDriver.h"
 #include "show/WorkingFolder.h"
+#include "surfaces/MidiOptions.h"
+#include "surfaces/MidiService.h"
 #include "surfaces/OscOptions.h"
 #include "surfaces/OscService.h"
 #include "surfaces/RemoteOptions.h"
@@ -85,6 +87,12 @@ int main(int argc, char* argv[]) {
     OscService osc(window->controls(), [window](int channel, int level) { window->setChannelLevel(channel, level); },
                    orv::workingFolder() / "Orvy.ini");
     window->options().addSurfaceGroup(new OscOptions(osc));
+    MidiService midi(window->controls(), orv::workingFolder() / "Orvy-midi.ini");
+    window->options().addSurfaceGroup(new MidiOptions(midi));
+    if (midi.mapUnreadable())
+        QTimer::singleShot(0, window, [window] {
+            window->reportToOperator(QStringLiteral("Файл Orvy-midi.ini не удаётся прочитать: привязки MIDI не загружены"));
+        });
     // A show file given on the command line (opening a .orv file on the
     // desktop) opens once the window stands, so a failure shows over it.
     window->show();

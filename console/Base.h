@@ -88,6 +88,9 @@ public:
 
     // Every control an outside surface may drive, by its objectName.
     orv::ControlRegistry& controls() { return controls_; }
+    // A message box for what the operator must know (quietly logged while
+    // the window closes without questions).
+    void reportToOperator(const QString& text);
     // A channel's level by number, for surfaces that address channels (OSC).
     void setChannelLevel(int channel, int level);
     orv::ConsoleCore& core() { return core_; }
@@ -168,7 +171,6 @@ private:
     void connectKeys();
     void FormCreate();
     void FormClose();
-    void reportToOperator(const QString& text);
     void setCaption(const QString& name) { setWindowTitle(watch_->captionPrefix() + name); }
     void refreshCaption();
     void applyBlackoutBlink();

@@ -83,6 +83,18 @@ std::optional<std::string> IniText::value(std::string_view section, std::string_
     return std::string(trimmed(body.substr(body.find('=') + 1)));
 }
 
+std::vector<std::pair<std::string, std::string>> IniText::entries(std::string_view section) const {
+    std::vector<std::pair<std::string, std::string>> all;
+    const auto range = findSection(section);
+    if (!range) return all;
+    for (std::size_t i = range->first; i < range->last; ++i)
+        if (const auto k = keyOf(lines_[i].body)) {
+            const std::string_view body = lines_[i].body;
+            all.emplace_back(std::string(trimmed(*k)), std::string(trimmed(body.substr(body.find('=') + 1))));
+        }
+    return all;
+}
+
 void IniText::set(std::string_view section, std::string_view key, std::string_view value) {
     std::string line = std::string(key) + "=" + singleLine(value);
     auto range = findSection(section);

@@ -20,6 +20,8 @@ public:
 
     // The trimmed value of the first such key in the first such section.
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
+    // Every key of a section with its trimmed value, in file order.
+    std::vector<std::pair<std::string, std::string>> entries(std::string_view section) const;
     // Changes the first such key, or adds it at the end of the section (the
     // section itself at the end of the file when there is none).
     void set(std::string_view section, std::string_view key, std::string_view value);

@@ -1,0 +1,25 @@
+// The group "MIDI" on the options page: the ports' state, "Обучение MIDI",
+// the map with a button that removes a binding.
+#pragma once
+
+#include <QGroupBox>
+
+class QLabel;
+class QListWidget;
+class QPushButton;
+class MidiService;
+
+class MidiOptions : public QGroupBox {
+    Q_OBJECT
+public:
+    MidiOptions(MidiService& service, QWidget* parent = nullptr);
+
+    QLabel* LabelMidiState = nullptr;
+    QPushButton* ButtonMidiLearn = nullptr;
+    QListWidget* ListMidiMap = nullptr;
+    QPushButton* ButtonMidiRemove = nullptr;
+
+private:
+    void follow();
+    MidiService& service_;
+};

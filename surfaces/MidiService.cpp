@@ -1,0 +1,151 @@
+#include "surfaces/MidiService.h"
+
+#include <rtmidi/RtMidi.h>
+
+#include <QMetaObject>
+#include <QPointer>
+#include <cstdlib>
+
+#include "controls/ControlRegistry.h"
+
+namespace {
+
+void onMessage(double, std::vector<unsigned char>* message, void* self) {
+    if (message) static_cast<MidiService*>(self)->heard(*message);
+}
+
+// RtMidi reports through this rather than by throwing or printing.
+void onError(RtMidiError::Type, const std::string&, void*) {}
+
+}  // namespace
+
+MidiService::MidiService(orv::ControlRegistry& registry, std::filesystem::path mapFile, QObject* parent)
+    : QObject(parent), registry_(registry), mapFile_(std::move(mapFile)) {
+    settings_ = orv::ReadMidiFile(mapFile_);
+    listener_ = registry_.listen([this](const orv::ControlInfo& control, int value) {
+        learn_.controlChanged(control.name);
+        if (control.kind == orv::ControlKind::Switch) feedBack(control.name, value);
+        if (learn_.armed()) emit changed();
+    });
+    const char* chosen = std::getenv("ORVANTIS_MIDI_API");
+    const std::string api = chosen ? chosen : "";
+    bool opened = false;
+    if (api != "alsa") opened = open(RtMidi::UNIX_JACK);
+    if (!opened && api != "jack") opened = open(RtMidi::LINUX_ALSA);
+    if (!opened) state_ = QStringLiteral("MIDI недоступен: нет сервера JACK и секвенсора ALSA");
+}
+
+MidiService::~MidiService() {
+    // RtMidi's threads end before the queue and the registry go.
+    connected_.reset();
+    in_.reset();
+    out_.reset();
+    registry_.forget(listener_);
+}
+
+bool MidiService::open(int api) {
+    try {
+        auto in = std::make_unique<RtMidiIn>(static_cast<RtMidi::Api>(api), MidiPortName, 256);
+        in->setErrorCallback(&onError, nullptr);
+        in->ignoreTypes(true, true, true);
+        in->setCallback(&onMessage, this);
+        in->openVirtualPort(MidiPortName);
+        auto out = std::make_unique<RtMidiOut>(static_cast<RtMidi::Api>(api), MidiPortName);
+        out->setErrorCallback(&onError, nullptr);
+        out->openVirtualPort(MidiPortName);
+        if (!in->isPortOpen() || !out->isPortOpen()) return false;
+        in_ = std::move(in);
+        out_ = std::move(out);
+    } catch (const RtMidiError&) {
+        return false;
+    }
+    const QString system = api == RtMidi::UNIX_JACK ? QStringLiteral("JACK") : QStringLiteral("ALSA");
+    state_ = system + QStringLiteral(": порты «%1»").arg(QString::fromLatin1(MidiPortName));
+    // A controller named in the map's file is connected to at once.
+    if (!settings_.connect.empty()) {
+        try {
+            auto c = std::make_unique<RtMidiIn>(static_cast<RtMidi::Api>(api), std::string(MidiPortName) + " connect", 256);
+            c->setErrorCallback(&onError, nullptr);
+            c->ignoreTypes(true, true, true);
+            for (unsigned i = 0; i < c->getPortCount(); ++i)
+                if (c->getPortName(i).find(settings_.connect) != std::string::npos &&
+                    c->getPortName(i).find(MidiPortName) == std::string::npos) {
+                    c->setCallback(&onMessage, this);
+                    c->openPort(i, MidiPortName);
+                    state_ += QStringLiteral(", подключён к «%1»").arg(QString::fromStdString(c->getPortName(i)));
+                    connected_ = std::move(c);
+                    break;
+                }
+        } catch (const RtMidiError&) {
+        }
+    }
+    return true;
+}
+
+void MidiService::setLearning(bool on) {
+    if (on == learn_.armed()) return;
+    if (on) learn_.arm();
+    else learn_.disarm();
+    emit changed();
+}
+
+void MidiService::remove(const orv::MidiSource& source) {
+    settings_.map.remove(source);
+    store();
+    emit changed();
+}
+
+void MidiService::store() {
+    if (!settings_.unreadable) orv::WriteMidiFile(mapFile_, settings_);  // never over a file that could not be read
+}
+
+// On RtMidi's thread: nothing here waits long or touches the desk.
+void MidiService::heard(const std::vector<unsigned char>& bytes) {
+    const auto event = orv::parseMidi(bytes);
+    if (!event) return;
+    orv::SurfaceMessage m;
+    m.address = orv::sourceKey(orv::sourceOf(*event));
+    m.value = {event->kind == orv::MidiEvent::Kind::NoteOff ? 'F' : event->kind == orv::MidiEvent::Kind::NoteOn ? 'T' : 'i',
+               double(event->value)};
+    m.mergeable = event->kind == orv::MidiEvent::Kind::ControlChange;
+    if (queue_.push(std::move(m))) {
+        QPointer<MidiService> self(this);
+        QMetaObject::invokeMethod(this, [self] { if (self) self->drain(); }, Qt::QueuedConnection);
+    }
+}
+
+void MidiService::drain() {
+    for (const orv::SurfaceMessage& m : queue_.takeAll()) {
+        const auto source = orv::parseSourceKey(m.address);
+        if (!source) continue;
+        orv::MidiEvent e;
+        e.channel = source->channel;
+        e.number = source->number;
+        e.value = static_cast<int>(m.value.number);
+        e.kind = source->controlChange ? orv::MidiEvent::Kind::ControlChange
+                 : m.value.type == 'T' ? orv::MidiEvent::Kind::NoteOn
+                                       : orv::MidiEvent::Kind::NoteOff;
+        if (learn_.armed()) {
+            if (auto made = learn_.heard(e)) {
+                settings_.map.bind(made->first, made->second);
+                store();
+                emit changed();
+            }
+            continue;
+        }
+        if (const auto action = settings_.map.action(e, registry_)) registry_.set(action->control, action->value);
+    }
+}
+
+void MidiService::feedBack(const std::string& control, int value) {
+    if (!out_) return;
+    for (const orv::MidiSource& note : settings_.map.notesOf(control)) {
+        const unsigned char message[3] = {static_cast<unsigned char>(0x90 | note.channel),
+                                          static_cast<unsigned char>(note.number),
+                                          static_cast<unsigned char>(value ? 127 : 0)};
+        try {
+            out_->sendMessage(message, sizeof message);
+        } catch (const RtMidiError&) {
+        }
+    }
+}

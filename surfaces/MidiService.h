@@ -1,0 +1,68 @@
+// MIDI in and out through RtMidi: a port named "Orvantis" each way (JACK
+// where a JACK server runs, else the ALSA sequencer), which any controller
+// can be connected to, and optionally a connection of its own to the input
+// port the map's file names. Messages are queued by RtMidi's thread and run
+// on the window thread through the map and the registry; switches' states
+// go back to the controller's lights. MIDI learn binds the next control the
+// desk changes to the next note or controller heard.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <filesystem>
+#include <memory>
+
+#include "surfaces/MidiMap.h"
+#include "surfaces/SurfaceQueue.h"
+
+namespace orv {
+class ControlRegistry;
+}
+class RtMidiIn;
+class RtMidiOut;
+
+inline constexpr const char* MidiPortName = "Orvantis";
+
+class MidiService : public QObject {
+    Q_OBJECT
+public:
+    // ORVANTIS_MIDI_API=jack or =alsa chooses the system; by default JACK
+    // when its server answers, else ALSA.
+    MidiService(orv::ControlRegistry& registry, std::filesystem::path mapFile, QObject* parent = nullptr);
+    ~MidiService() override;
+
+    bool available() const { return in_ != nullptr; }
+    // "JACK: порты Orvantis", "MIDI недоступен: …".
+    QString stateText() const { return state_; }
+    // Set when the map's file could not be read (the console runs without it).
+    bool mapUnreadable() const { return settings_.unreadable; }
+    const orv::MidiMap& map() const { return settings_.map; }
+    void remove(const orv::MidiSource& source);
+
+    bool learning() const { return learn_.armed(); }
+    void setLearning(bool on);
+
+    // One message as RtMidi hands it over (any thread).
+    void heard(const std::vector<unsigned char>& bytes);
+    // Takes what was queued (on the window thread).
+    void drain();
+
+signals:
+    void changed();
+
+private:
+    bool open(int api);
+    void store();
+    void feedBack(const std::string& control, int value);
+
+    orv::ControlRegistry& registry_;
+    std::filesystem::path mapFile_;
+    orv::MidiSettings settings_;
+    orv::MidiLearn learn_;
+    orv::SurfaceQueue queue_;
+    std::unique_ptr<RtMidiIn> in_;
+    std::unique_ptr<RtMidiIn> connected_;
+    std::unique_ptr<RtMidiOut> out_;
+    QString state_;
+    std::size_t listener_ = 0;
+};
