@@ -2,7 +2,10 @@
 
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <QLabel>
 
@@ -54,7 +57,16 @@ OptionsPage::OptionsPage(orv::ShowImage& image, orv::FixtureTable& fixtures, Hoo
     layout->setColumnStretch(1, 2);
 }
 
-void OptionsPage::addSurfaceGroup(QWidget* group) {
-    group->setParent(this);
-    right_->addWidget(group);
+// The surfaces share one place, a tab each, so the page keeps its height.
+void OptionsPage::addSurfaceGroup(QGroupBox* group) {
+    if (!surfaces_) {
+        surfaces_ = new QTabWidget(this);
+        surfaces_->setObjectName(QStringLiteral("TabSurfaces"));
+        surfaces_->tabBar()->setFocusPolicy(Qt::NoFocus);
+        right_->addWidget(surfaces_);
+    }
+    const QString title = group->title();
+    group->setTitle(QString());
+    group->setFlat(true);
+    surfaces_->addTab(group, title);
 }

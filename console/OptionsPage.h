@@ -11,6 +11,7 @@ class ShowImage;
 class ColorGroup;
 class FixturePlacementGroup;
 class QCheckBox;
+class QGroupBox;
 class QLabel;
 class QSpinBox;
 class UsbStatusPanel;
@@ -34,9 +35,11 @@ public:
     QSpinBox* SpinEditOlaUniverse = nullptr;
     QLabel* LabelOlaStatus = nullptr;
 
-    // An outside surface's settings (the browser remote) join the page here.
-    void addSurfaceGroup(QWidget* group);
+    // An outside surface's settings (the browser remote, OSC, MIDI) join
+    // the page here, each on a tab of its own named by the group's title.
+    void addSurfaceGroup(QGroupBox* group);
 
 private:
     class QVBoxLayout* right_ = nullptr;
+    class QTabWidget* surfaces_ = nullptr;
 };

@@ -14,8 +14,11 @@ void onMessage(double, std::vector<unsigned char>* message, void* self) {
     if (message) static_cast<MidiService*>(self)->heard(*message);
 }
 
-// RtMidi reports through this rather than by throwing or printing.
-void onError(RtMidiError::Type, const std::string&, void*) {}
+// RtMidi reports through this rather than by throwing or printing; an
+// error (not a warning) marks the attempt as failed.
+void onError(RtMidiError::Type type, const std::string&, void* failed) {
+    if (failed && type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING) *static_cast<bool*>(failed) = true;
+}
 
 }  // namespace
 
@@ -45,15 +48,19 @@ MidiService::~MidiService() {
 
 bool MidiService::open(int api) {
     try {
+        bool failed = false;
         auto in = std::make_unique<RtMidiIn>(static_cast<RtMidi::Api>(api), MidiPortName, 256);
-        in->setErrorCallback(&onError, nullptr);
+        in->setErrorCallback(&onError, &failed);
         in->ignoreTypes(true, true, true);
         in->setCallback(&onMessage, this);
         in->openVirtualPort(MidiPortName);
+        if (failed) return false;
         auto out = std::make_unique<RtMidiOut>(static_cast<RtMidi::Api>(api), MidiPortName);
-        out->setErrorCallback(&onError, nullptr);
+        out->setErrorCallback(&onError, &failed);
         out->openVirtualPort(MidiPortName);
-        if (!in->isPortOpen() || !out->isPortOpen()) return false;
+        if (failed) return false;
+        in->setErrorCallback(&onError, nullptr);
+        out->setErrorCallback(&onError, nullptr);
         in_ = std::move(in);
         out_ = std::move(out);
     } catch (const RtMidiError&) {

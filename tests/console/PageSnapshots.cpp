@@ -21,6 +21,10 @@
 #include <QToolButton>
 #include "output/VirtualDriver.h"
 #include "show/SettingsFile.h"
+#include "surfaces/MidiOptions.h"
+#include "surfaces/MidiService.h"
+#include "surfaces/OscOptions.h"
+#include "surfaces/OscService.h"
 #include "surfaces/RemoteOptions.h"
 #include "surfaces/RemoteService.h"
 #include "tests/console/ScriptedDialogs.h"
@@ -56,6 +60,12 @@ int main(int argc, char** argv) {
     form.options().addSurfaceGroup(new RemoteOptions(remote));
     remote.setPort(19811);
     remote.setEnabled(true);
+    OscService osc(form.controls(), {}, home.filePath(QStringLiteral("SHOW/Orvy.ini")).toStdString());
+    form.options().addSurfaceGroup(new OscOptions(osc));
+    osc.setPort(19812);
+    osc.setEnabled(true);
+    MidiService midi(form.controls(), home.filePath(QStringLiteral("SHOW/Orvy-midi.ini")).toStdString());
+    form.options().addSurfaceGroup(new MidiOptions(midi));
     form.show();
     auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControlInput"));
     for (int i = 0; i < pages->count(); ++i) {
