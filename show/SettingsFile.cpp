@@ -1,6 +1,7 @@
 #include "show/SettingsFile.h"
 
 #include <cstdlib>
+#include <functional>
 
 #include <cstdio>
 #include <fstream>
@@ -122,22 +123,33 @@ Settings ReadIniFile(const std::filesystem::path& path) {
     return settings;
 }
 
-std::string WriteIniFile(const std::filesystem::path& path, const Settings& settings) {
+namespace {
+
+// Changes our keys in the file and writes it back, readable by its owner
+// only. What the file holds beyond our own keys stays as it is; a file whose
+// text could not be read is not replaced by ours.
+std::string updateSettingsFile(const std::filesystem::path& path, const std::function<void(IniText&)>& change) {
     const std::filesystem::path target = finalTarget(path);
     bool oversized = false, unreadable = false;
-    // What the file holds beyond our own keys stays as it is; a file whose
-    // text could not be read is not replaced by ours.
     const auto existing = readSettingsText(target, oversized, unreadable);
     if (unreadable || (oversized && !existing))
         return "файл настроек " + path.string() + " не прочитан: он не перезаписан";
     IniText ini(existing.value_or(""));
-    for (std::size_t k = 0; k < ConveyorEntries; ++k)
-        writePath(ini, ConveyorSection, conveyorKey(k), settings.conveyor[k]);
-    writePath(ini, LastFileSection, "Path", settings.lastFile);
-    ini.set(OlaSection, "Enabled", settings.olaEnabled ? "1" : "0");
-    ini.set(OlaSection, "Universe", std::to_string(settings.olaUniverse));
+    change(ini);
     const std::string text = ini.text();
     return writeFileAtomically(target, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, true);
+}
+
+}  // namespace
+
+std::string WriteIniFile(const std::filesystem::path& path, const Settings& settings) {
+    return updateSettingsFile(path, [&](IniText& ini) {
+        for (std::size_t k = 0; k < ConveyorEntries; ++k)
+            writePath(ini, ConveyorSection, conveyorKey(k), settings.conveyor[k]);
+        writePath(ini, LastFileSection, "Path", settings.lastFile);
+        ini.set(OlaSection, "Enabled", settings.olaEnabled ? "1" : "0");
+        ini.set(OlaSection, "Universe", std::to_string(settings.olaUniverse));
+    });
 }
 
 SurfaceSettings ReadSurfaceSettings(const std::filesystem::path& path) {
@@ -157,22 +169,16 @@ SurfaceSettings ReadSurfaceSettings(const std::filesystem::path& path) {
 
 std::string WriteSurfaceSettings(const std::filesystem::path& path, const SurfaceSettings& settings,
                                  SurfaceSection section) {
-    const std::filesystem::path target = finalTarget(path);
-    bool oversized = false, unreadable = false;
-    const auto existing = readSettingsText(target, oversized, unreadable);
-    if (unreadable || (oversized && !existing))
-        return "файл настроек " + path.string() + " не прочитан: он не перезаписан";
-    IniText ini(existing.value_or(""));
-    if (section == SurfaceSection::Remote) {
-        ini.set(RemoteSection, "Enabled", settings.remoteEnabled ? "1" : "0");
-        ini.set(RemoteSection, "Port", std::to_string(settings.remotePort));
-        ini.set(RemoteSection, "Key", isHexKey(settings.remoteKey) ? settings.remoteKey : std::string());
-    } else {
-        ini.set(OscSection, "Enabled", settings.oscEnabled ? "1" : "0");
-        ini.set(OscSection, "Port", std::to_string(settings.oscPort));
-    }
-    const std::string text = ini.text();
-    return writeFileAtomically(target, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()}, true);
+    return updateSettingsFile(path, [&](IniText& ini) {
+        if (section == SurfaceSection::Remote) {
+            ini.set(RemoteSection, "Enabled", settings.remoteEnabled ? "1" : "0");
+            ini.set(RemoteSection, "Port", std::to_string(settings.remotePort));
+            ini.set(RemoteSection, "Key", isHexKey(settings.remoteKey) ? settings.remoteKey : std::string());
+        } else {
+            ini.set(OscSection, "Enabled", settings.oscEnabled ? "1" : "0");
+            ini.set(OscSection, "Port", std::to_string(settings.oscPort));
+        }
+    });
 }
 
 }  // namespace orv

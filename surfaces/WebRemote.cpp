@@ -61,6 +61,11 @@ WebRemote::WebRemote(orv::ControlRegistry& registry, std::function<orv::RemoteSt
     heartbeat_.setInterval(RemotePingMs);
     connect(&heartbeat_, &QTimer::timeout, this, &WebRemote::beat);
     heartbeat_.start();
+    // The scene, tempo and captions are looked at often enough that a page
+    // shows their change within 100 ms.
+    statusTimer_.setInterval(RemoteStatusMs);
+    connect(&statusTimer_, &QTimer::timeout, this, &WebRemote::sendStatusIfChanged);
+    statusTimer_.start();
     lastStatus_ = status_();
 }
 
@@ -200,7 +205,6 @@ void WebRemote::drop(QWebSocket* socket) {
 }
 
 // Pings every page; one that has not answered for RemoteSilenceMs is gone.
-// The scene, tempo and captions go out when they change.
 void WebRemote::beat() {
     std::vector<QWebSocket*> silent;
     for (auto& client : clients_) {
@@ -208,6 +212,9 @@ void WebRemote::beat() {
         else client->socket->ping();
     }
     for (QWebSocket* socket : silent) drop(socket);
+}
+
+void WebRemote::sendStatusIfChanged() {
     if (clients_.empty()) return;
     const orv::RemoteStatus now = status_();
     if (now == lastStatus_) return;

@@ -23,6 +23,7 @@ inline constexpr int MaxRemoteClients = 16;
 // held pads are let go.
 inline constexpr int RemoteSilenceMs = 700;
 inline constexpr int RemotePingMs = 200;
+inline constexpr int RemoteStatusMs = 50;
 
 class WebRemote : public QAbstractHttpServer {
     Q_OBJECT
@@ -49,6 +50,7 @@ private:
     void received(Client& client, const QString& message);
     void drop(QWebSocket* socket);
     void beat();
+    void sendStatusIfChanged();
     void broadcast(const QByteArray& json);
     QByteArray snapshot() const;
     QByteArray statusJson() const;
@@ -60,4 +62,5 @@ private:
     orv::ControlRegistry::ListenerId listener_ = 0;
     orv::RemoteStatus lastStatus_;
     QTimer heartbeat_;
+    QTimer statusTimer_;
 };

@@ -450,5 +450,39 @@ TEST_F(Files, TheProgramsOwnFilesAreFoundInEitherLayout) {
     EXPECT_EQ(programDataFile(dir / "usr" / "bin", "missing.html"), dir / "usr" / "bin" / "missing.html");
 }
 
+// The settings file holds the remote's access key: its owner alone reads it.
+// Each surface writes its own section and leaves the rest as it was.
+TEST_F(Files, TheSettingsFileIsTheOwnersAloneAndEachSurfaceKeepsItsSection) {
+    const auto path = dir / "Orvy.ini";
+    writeText(path, "[Other]\nMine=1\n[Remote]\nKey=NOT-A-KEY\n");
+    EXPECT_EQ(ReadSurfaceSettings(path).remoteKey, "");  // a key of the wrong form is no key
+    SurfaceSettings s;
+    s.remoteEnabled = true;
+    s.remotePort = 9900;
+    s.remoteKey = "00112233445566778899aabbccddeeff";
+    s.oscEnabled = true;  // not written with the remote's section
+    ASSERT_EQ(WriteSurfaceSettings(path, s, SurfaceSection::Remote), "");
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    SurfaceSettings read = ReadSurfaceSettings(path);
+    EXPECT_TRUE(read.remoteEnabled);
+    EXPECT_EQ(read.remotePort, 9900);
+    EXPECT_EQ(read.remoteKey, s.remoteKey);
+    EXPECT_FALSE(read.oscEnabled);
+    s.oscPort = 9913;
+    ASSERT_EQ(WriteSurfaceSettings(path, s, SurfaceSection::Osc), "");
+    read = ReadSurfaceSettings(path);
+    EXPECT_TRUE(read.oscEnabled);
+    EXPECT_EQ(read.oscPort, 9913);
+    EXPECT_EQ(read.remoteKey, s.remoteKey);
+    Settings window;  // the window's own write keeps the surfaces' sections, and the mode
+    ASSERT_EQ(WriteIniFile(path, window), "");
+    EXPECT_EQ(ReadSurfaceSettings(path).remoteKey, s.remoteKey);
+    EXPECT_NE(readText(path).find("Mine=1"), std::string::npos);
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
 }  // namespace
 }  // namespace orv
