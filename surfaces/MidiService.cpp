@@ -33,8 +33,8 @@ MidiService::MidiService(orv::ControlRegistry& registry, std::filesystem::path m
     const char* chosen = std::getenv("ORVANTIS_MIDI_API");
     const std::string api = chosen ? chosen : "";
     bool opened = false;
-    if (api != "alsa") opened = open(RtMidi::UNIX_JACK);
-    if (!opened && api != "jack") opened = open(RtMidi::LINUX_ALSA);
+    if (api != "alsa" && api != "none") opened = open(RtMidi::UNIX_JACK);
+    if (!opened && api != "jack" && api != "none") opened = open(RtMidi::LINUX_ALSA);
     if (!opened) state_ = QStringLiteral("MIDI недоступен: нет сервера JACK и секвенсора ALSA");
 }
 

@@ -26,8 +26,8 @@ inline constexpr const char* MidiPortName = "Orvantis";
 class MidiService : public QObject {
     Q_OBJECT
 public:
-    // ORVANTIS_MIDI_API=jack or =alsa chooses the system; by default JACK
-    // when its server answers, else ALSA.
+    // ORVANTIS_MIDI_API=jack or =alsa chooses the system (=none: no ports);
+    // by default JACK when its server answers, else ALSA.
     MidiService(orv::ControlRegistry& registry, std::filesystem::path mapFile, QObject* parent = nullptr);
     ~MidiService() override;
 
