@@ -27,12 +27,7 @@ int portValue(const IniText& ini, std::string_view section, int fallback) {
     return port >= 1 && port <= 65535 ? port : fallback;
 }
 
-bool isHexKey(const std::string& key) {
-    if (key.size() != 32) return false;
-    for (const char c : key)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    return true;
-}
+
 // Beside a path that Windows-1251 cannot hold, the same path in UTF-8.
 constexpr std::string_view LosslessSuffix = "_UTF8";
 
@@ -152,6 +147,13 @@ std::string WriteIniFile(const std::filesystem::path& path, const Settings& sett
     });
 }
 
+bool isAccessKey(std::string_view key) {
+    if (key.size() != 32) return false;
+    for (const char c : key)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
 SurfaceSettings ReadSurfaceSettings(const std::filesystem::path& path) {
     SurfaceSettings settings;
     bool oversized = false;
@@ -161,7 +163,7 @@ SurfaceSettings ReadSurfaceSettings(const std::filesystem::path& path) {
     settings.remoteEnabled = ini.value(RemoteSection, "Enabled") == "1";
     settings.remotePort = portValue(ini, RemoteSection, DefaultRemotePort);
     const std::string key = ini.value(RemoteSection, "Key").value_or("");
-    if (isHexKey(key)) settings.remoteKey = key;
+    if (isAccessKey(key)) settings.remoteKey = key;
     settings.oscEnabled = ini.value(OscSection, "Enabled") == "1";
     settings.oscPort = portValue(ini, OscSection, DefaultOscPort);
     return settings;
@@ -173,7 +175,7 @@ std::string WriteSurfaceSettings(const std::filesystem::path& path, const Surfac
         if (section == SurfaceSection::Remote) {
             ini.set(RemoteSection, "Enabled", settings.remoteEnabled ? "1" : "0");
             ini.set(RemoteSection, "Port", std::to_string(settings.remotePort));
-            ini.set(RemoteSection, "Key", isHexKey(settings.remoteKey) ? settings.remoteKey : std::string());
+            ini.set(RemoteSection, "Key", isAccessKey(settings.remoteKey) ? settings.remoteKey : std::string());
         } else {
             ini.set(OscSection, "Enabled", settings.oscEnabled ? "1" : "0");
             ini.set(OscSection, "Port", std::to_string(settings.oscPort));

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace orv {
 
@@ -40,6 +41,8 @@ struct SurfaceSettings {
     int oscPort = DefaultOscPort;
     bool unreadable = false;
 };
+// The remote's access key as it is stored: 32 lower-case hex digits.
+bool isAccessKey(std::string_view key);
 SurfaceSettings ReadSurfaceSettings(const std::filesystem::path& path);
 // Writes one of those sections only; the rest of the file stays as it is.
 enum class SurfaceSection { Remote, Osc };

@@ -24,13 +24,6 @@ std::string makeAccessKey() {
     return key;
 }
 
-bool isAccessKey(std::string_view key) {
-    if (key.size() != 32) return false;
-    for (const char c : key)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
-    return true;
-}
-
 bool keysMatch(std::string_view given, std::string_view key) {
     if (!isAccessKey(key) || given.size() != key.size()) return false;
     unsigned char diff = 0;

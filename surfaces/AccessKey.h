@@ -6,13 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "show/SettingsFile.h"  // isAccessKey: the key's form
+
 namespace orv {
 
 inline constexpr std::string_view AccessKeyCookie = "orvantis_key";
 
 // From the kernel's random source; empty if it cannot give one.
 std::string makeAccessKey();
-bool isAccessKey(std::string_view key);
 // Compares in a time that does not depend on where the two differ.
 bool keysMatch(std::string_view given, std::string_view key);
 // The value of our cookie in a Cookie header ("a=1; orvantis_key=…").

@@ -5,23 +5,20 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "controls/QtText.h"
 #include "surfaces/MidiService.h"
 
 MidiOptions::MidiOptions(MidiService& service, QWidget* parent) : QGroupBox(QStringLiteral("MIDI"), parent), service_(service) {
     setObjectName(QStringLiteral("GroupBoxMidi"));
-    LabelMidiState = new QLabel(this);
-    LabelMidiState->setObjectName(QStringLiteral("LabelMidiState"));
+    LabelMidiState = named(new QLabel(this), "LabelMidiState");
     LabelMidiState->setWordWrap(true);
-    ButtonMidiLearn = new QPushButton(QStringLiteral("Обучение MIDI"), this);
-    ButtonMidiLearn->setObjectName(QStringLiteral("ButtonMidiLearn"));
+    ButtonMidiLearn = named(new QPushButton(QStringLiteral("Обучение MIDI"), this), "ButtonMidiLearn");
     ButtonMidiLearn->setCheckable(true);
     ButtonMidiLearn->setFocusPolicy(Qt::TabFocus);
     ButtonMidiLearn->setToolTip(QStringLiteral("Нажмите, затем щёлкните элемент пульта и двиньте регулятор или нажмите кнопку MIDI"));
-    ListMidiMap = new QListWidget(this);
-    ListMidiMap->setObjectName(QStringLiteral("ListMidiMap"));
+    ListMidiMap = named(new QListWidget(this), "ListMidiMap");
     ListMidiMap->setMaximumHeight(80);
-    ButtonMidiRemove = new QPushButton(QStringLiteral("Удалить"), this);
-    ButtonMidiRemove->setObjectName(QStringLiteral("ButtonMidiRemove"));
+    ButtonMidiRemove = named(new QPushButton(QStringLiteral("Удалить"), this), "ButtonMidiRemove");
     ButtonMidiRemove->setFocusPolicy(Qt::TabFocus);
     ButtonMidiRemove->setToolTip(QStringLiteral("Удалить выбранную привязку"));
     auto* grid = new QGridLayout(this);

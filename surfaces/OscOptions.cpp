@@ -5,21 +5,19 @@
 #include <QLabel>
 #include <QSpinBox>
 
+#include "controls/QtText.h"
 #include "surfaces/OscService.h"
 
 OscOptions::OscOptions(OscService& service, QWidget* parent) : QGroupBox(QStringLiteral("OSC"), parent), service_(service) {
     setObjectName(QStringLiteral("GroupBoxOsc"));
-    CheckBoxOsc = new QCheckBox(QStringLiteral("Управление по OSC"), this);
-    CheckBoxOsc->setObjectName(QStringLiteral("CheckBoxOsc"));
+    CheckBoxOsc = named(new QCheckBox(QStringLiteral("Управление по OSC"), this), "CheckBoxOsc");
     CheckBoxOsc->setToolTip(QStringLiteral("Принимать команды OSC (UDP) от планшета или пульта: /orvantis/<имя элемента>"));
     CheckBoxOsc->setFocusPolicy(Qt::TabFocus);
-    SpinEditOscPort = new QSpinBox(this);
-    SpinEditOscPort->setObjectName(QStringLiteral("SpinEditOscPort"));
+    SpinEditOscPort = named(new QSpinBox(this), "SpinEditOscPort");
     SpinEditOscPort->setRange(1024, 65535);
     SpinEditOscPort->setKeyboardTracking(false);
     SpinEditOscPort->setToolTip(QStringLiteral("Порт UDP"));
-    LabelOscState = new QLabel(this);
-    LabelOscState->setObjectName(QStringLiteral("LabelOscState"));
+    LabelOscState = named(new QLabel(this), "LabelOscState");
     auto* grid = new QGridLayout(this);
     grid->addWidget(CheckBoxOsc, 0, 0);
     grid->addWidget(SpinEditOscPort, 0, 1);

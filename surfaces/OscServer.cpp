@@ -16,6 +16,18 @@ struct OscServer::Thread {
     }
 };
 
+std::optional<OscValue> oscValue(char type, const lo_arg* arg) {
+    if (type == 'T' || type == 'F') return OscValue{type, 0};
+    if (!arg) return std::nullopt;
+    switch (type) {
+        case 'i': return OscValue{type, double(arg->i)};
+        case 'h': return OscValue{type, static_cast<double>(arg->h)};
+        case 'f': return OscValue{type, double(arg->f)};
+        case 'd': return OscValue{type, arg->d};
+        default: return std::nullopt;
+    }
+}
+
 OscServer::OscServer(SurfaceQueue& queue, std::unordered_set<std::string> mergeable, std::function<void()> wake)
     : queue_(queue), mergeable_(std::move(mergeable)), wake_(std::move(wake)) {}
 
@@ -62,17 +74,9 @@ int OscServer::received(const char* path, const char* types, void** argv, int ar
     m.address = path ? path : "";
     if (argc > 1) return 0;  // one value at most
     if (argc == 1) {
-        const auto* arg = static_cast<lo_arg*>(argv[0]);
-        m.value.type = types[0];
-        switch (types[0]) {
-            case 'i': m.value.number = arg->i; break;
-            case 'h': m.value.number = static_cast<double>(arg->h); break;
-            case 'f': m.value.number = arg->f; break;
-            case 'd': m.value.number = arg->d; break;
-            case 'T':
-            case 'F': break;
-            default: return 0;  // strings, blobs and the rest mean nothing here
-        }
+        const auto value = oscValue(types[0], static_cast<const lo_arg*>(argv[0]));
+        if (!value) return 0;
+        m.value = *value;
     }
     if (lo_address source = lo_message_get_source(static_cast<lo_message>(message))) {
         const char* host = lo_address_get_hostname(source);

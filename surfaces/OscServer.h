@@ -3,14 +3,22 @@
 // the queue and sends the desk's changes back from the same port.
 #pragma once
 
+#include <lo/lo_osc_types.h>
+
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
 #include "surfaces/SurfaceQueue.h"
 
 namespace orv {
+
+// One liblo argument as the decoder takes it; nothing for a type that means
+// nothing to the desk (strings, blobs and the rest). A 'T' or 'F' carries no
+// data: liblo may give a null argument for it.
+std::optional<OscValue> oscValue(char type, const lo_arg* argument);
 
 class OscServer {
 public:

@@ -7,16 +7,9 @@
 #include <QPushButton>
 #include <QSpinBox>
 
+#include "controls/QtText.h"
 #include "surfaces/QrImage.h"
 #include "surfaces/RemoteService.h"
-
-namespace {
-template <typename W>
-W* named(W* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-}  // namespace
 
 RemoteOptions::RemoteOptions(RemoteService& service, QWidget* parent)
     : QGroupBox(QStringLiteral("Пульт в браузере"), parent), service_(service) {

@@ -81,10 +81,10 @@ WebRemote::~WebRemote() {
 
 bool WebRemote::start(quint16 port) { return listen(QHostAddress::Any, port) == port; }
 
-bool WebRemote::keyAccepted(const QHttpServerRequest& request) const {
-    const QString fromQuery = request.query().queryItemValue(QStringLiteral("key"));
+// The key from the address when it carries one, else from the cookie.
+bool WebRemote::keyAccepted(const QUrlQuery& query, const QByteArray& cookies) const {
+    const QString fromQuery = query.queryItemValue(QStringLiteral("key"));
     if (!fromQuery.isEmpty()) return orv::keysMatch(fromQuery.toStdString(), key_.toStdString());
-    const QByteArray cookies = request.value("Cookie");
     const auto fromCookie = orv::keyFromCookies(std::string_view(cookies.constData(), static_cast<std::size_t>(cookies.size())));
     return fromCookie && orv::keysMatch(*fromCookie, key_.toStdString());
 }
@@ -99,12 +99,12 @@ bool WebRemote::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
     // A socket's upgrade goes to the WebSocket server only when this answers
     // true and writes nothing; without the key it is refused with 403 by
     // missingHandler, and the connection is closed.
-    if (isUpgrade(request)) return keyAccepted(request);
+    if (isUpgrade(request)) return keyAccepted(request.query(), request.value("Cookie"));
     auto reply = [&](QHttpServerResponse response) {
         addSafetyHeaders(response);
         response.write(makeResponder(request, socket));
     };
-    if (!keyAccepted(request)) {
+    if (!keyAccepted(request.query(), request.value("Cookie"))) {
         reply(QHttpServerResponse("text/plain; charset=utf-8", QByteArrayLiteral("Доступ запрещён: нужен ключ пульта\n"),
                                   QHttpServerResponse::StatusCode::Forbidden));
         return true;
@@ -147,12 +147,7 @@ void WebRemote::takeSocket() {
         socket->setMaxAllowedIncomingFrameSize(orv::MaxRemoteMessage);
         // The upgrade carries the key as a page request does: in its cookie
         // (or its address). A socket without it is closed before it is read.
-        const QNetworkRequest handshake = socket->request();
-        const QString fromQuery = QUrlQuery(socket->requestUrl()).queryItemValue(QStringLiteral("key"));
-        const QByteArray cookies = handshake.rawHeader("Cookie");
-        const auto fromCookie = orv::keyFromCookies(std::string_view(cookies.constData(), static_cast<std::size_t>(cookies.size())));
-        const bool keyed = fromQuery.isEmpty() ? fromCookie && orv::keysMatch(*fromCookie, key_.toStdString())
-                                               : orv::keysMatch(fromQuery.toStdString(), key_.toStdString());
+        const bool keyed = keyAccepted(QUrlQuery(socket->requestUrl()), socket->request().rawHeader("Cookie"));
         if (!keyed) {
             socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("403: нужен ключ пульта"));
             socket.release()->deleteLater();

@@ -16,6 +16,7 @@
 #include "surfaces/PadHolds.h"
 #include "surfaces/RemoteStatus.h"
 
+class QUrlQuery;
 class QWebSocket;
 
 inline constexpr int MaxRemoteClients = 16;
@@ -45,7 +46,7 @@ protected:
 
 private:
     struct Client;
-    bool keyAccepted(const QHttpServerRequest& request) const;
+    bool keyAccepted(const QUrlQuery& query, const QByteArray& cookies) const;
     void takeSocket();
     void received(Client& client, const QString& message);
     void drop(QWebSocket* socket);

@@ -44,11 +44,16 @@ protected:
     }
     void TearDown() override { fs::remove_all(home); }
 
-    pid_t spawn(const std::string& show) {
+    // --play of the show; its standard output goes to `out` when one is given.
+    pid_t spawn(const std::string& show, const fs::path& out = {}) {
         pid_t pid = 0;
         std::string program = ORVANTIS_PROGRAM, flag = "--play", file = show;
         char* argv[] = {program.data(), flag.data(), file.data(), nullptr};
-        EXPECT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        if (!out.empty()) posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        EXPECT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
         return pid;
     }
     static int waitFor(pid_t pid, std::chrono::milliseconds limit, bool* inTime) {
@@ -243,14 +248,7 @@ TEST_F(Play, TheStatusLineTellsAMissingInterfaceFromOneThatCannotBeOpened) {
         if (c.capture.empty()) unsetenv("ORVANTIS_DMX_CAPTURE");
         else setenv("ORVANTIS_DMX_CAPTURE", c.capture.c_str(), 1);
         const fs::path out = home / "out.txt";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        std::string program = ORVANTIS_PROGRAM, flag = "--play", file = (home / "four.orv").string();
-        char* argv[] = {program.data(), flag.data(), file.data(), nullptr};
-        ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
+        const pid_t pid = spawn((home / "four.orv").string(), out);
         std::string printed;
         for (int i = 0; i < 100 && printed.find(c.expected) == std::string::npos; ++i) {
             std::this_thread::sleep_for(50ms);

@@ -1,5 +1,5 @@
-// OSC packets as they come off the network: liblo's parser, then the desk's
-// decoder. Any bytes give an action within the control's range, or nothing.
+// OSC packets as they come off the network: liblo's parser, the server's
+// reading of the argument, then the desk's decoder. Any bytes give an action within the control's range, or nothing.
 #include <lo/lo.h>
 
 #include <cstdlib>
@@ -8,6 +8,7 @@
 
 #include "controls/ControlRegistry.h"
 #include "surfaces/OscDecode.h"
+#include "surfaces/OscServer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static orv::ControlRegistry* registry = [] {
@@ -27,22 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char* types = lo_message_get_types(message);
     const int argc = lo_message_get_argc(message);
     lo_arg** argv = lo_message_get_argv(message);
-    orv::OscValue value;
-    bool usable = argc <= 1;
-    if (argc == 1) {
-        value.type = types[0];
-        switch (types[0]) {
-            case 'i': value.number = argv[0]->i; break;
-            case 'h': value.number = static_cast<double>(argv[0]->h); break;
-            case 'f': value.number = argv[0]->f; break;
-            case 'd': value.number = argv[0]->d; break;
-            case 'T':
-            case 'F': break;
-            default: usable = false;
-        }
-    }
+    std::optional<orv::OscValue> value = argc == 0 ? std::optional<orv::OscValue>(orv::OscValue{}) : std::nullopt;
+    if (argc == 1) value = orv::oscValue(types[0], argv[0]);
+    const bool usable = value.has_value();
     if (usable) {
-        if (const auto action = orv::decodeOsc(path, value, *registry)) {
+        if (const auto action = orv::decodeOsc(path, *value, *registry)) {
             if (action->kind == orv::SurfaceAction::Kind::Channel &&
                 (action->channel < 1 || action->channel > 255 || action->value < 0 || action->value > 255))
                 std::abort();
