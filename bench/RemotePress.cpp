@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
     console.start(QString::fromLocal8Bit(argv[1]), {});
     if (!console.waitForStarted()) return 1;
 
-    QWebSocket socket;
+    QWebSocket socket(QStringLiteral("http://127.0.0.1:9871"));
     for (int i = 0; i < 100 && socket.state() != QAbstractSocket::ConnectedState; ++i) {
         if (socket.state() == QAbstractSocket::UnconnectedState)
             socket.open(QUrl(QStringLiteral("ws://127.0.0.1:9871/socket?key=") + QString::fromLatin1(Key)));

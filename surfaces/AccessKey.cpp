@@ -31,16 +31,11 @@ bool keysMatch(std::string_view given, std::string_view key) {
     return diff == 0;
 }
 
-std::optional<std::string_view> keyFromCookies(std::string_view header) {
-    while (!header.empty()) {
-        const std::size_t end = header.find(';');
-        std::string_view pair = header.substr(0, end);
-        header = end == std::string_view::npos ? std::string_view{} : header.substr(end + 1);
-        while (!pair.empty() && pair.front() == ' ') pair.remove_prefix(1);
-        const std::size_t eq = pair.find('=');
-        if (eq != std::string_view::npos && pair.substr(0, eq) == AccessKeyCookie) return pair.substr(eq + 1);
-    }
-    return std::nullopt;
+bool secretsMatch(std::string_view given, std::string_view expected) {
+    unsigned char diff = given.size() == expected.size() ? 0 : 1;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        diff |= static_cast<unsigned char>((i < given.size() ? given[i] : 0) ^ expected[i]);
+    return !expected.empty() && diff == 0;
 }
 
 }  // namespace orv

@@ -1,15 +1,12 @@
 #include "surfaces/WebRemote.h"
 
+#include <QCryptographicHash>
 #include <QFile>
-#include <QHttpServerRequest>
-#include <QHttpServerResponder>
-#include <QHttpServerResponse>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMessageAuthenticationCode>
 #include <QTcpSocket>
-#include <QUrlQuery>
-#include <QWebSocket>
 
 #include "surfaces/AccessKey.h"
 #include "surfaces/RemoteProtocol.h"
@@ -30,31 +27,80 @@ constexpr Page Pages[] = {
     {"/remote.css", ":/remote/remote.css", "text/css; charset=utf-8"},
 };
 
-void addSafetyHeaders(QHttpServerResponse& response) {
-    response.addHeader("Cache-Control", "no-store");
-    response.addHeader("X-Content-Type-Options", "nosniff");
-    response.addHeader("X-Frame-Options", "DENY");
-    response.addHeader("Referrer-Policy", "no-referrer");
-    response.addHeader("Content-Security-Policy",
-                       "default-src 'self'; connect-src 'self'; img-src 'self' data:; frame-ancestors 'none'");
+const char* reason(int status) {
+    switch (status) {
+        case 200: return "OK";
+        case 303: return "See Other";
+        case 400: return "Bad Request";
+        case 403: return "Forbidden";
+        case 404: return "Not Found";
+        case 405: return "Method Not Allowed";
+        case 408: return "Request Timeout";
+        case 413: return "Content Too Large";
+        case 431: return "Request Header Fields Too Large";
+        default: return "Error";
+    }
 }
 
 QByteArray json(const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); }
 
+std::string_view view(const QByteArray& bytes) {
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+// One address however it arrived: an IPv4 caller on the dual-stack socket
+// is the same caller as on an IPv4 one.
+QString sourceOf(const QHostAddress& peer) {
+    bool v4 = false;
+    const quint32 address = peer.toIPv4Address(&v4);
+    return v4 ? QHostAddress(address).toString() : peer.toString();
+}
+
+// The WebSocket handshake's answer to the client's nonce.
+QByteArray acceptFor(const std::string& nonce) {
+    static constexpr char Guid[] = "258EAFA5-E914-47DA-95CA-C5AB0DC85B11";
+    return QCryptographicHash::hash(QByteArray::fromStdString(nonce) + Guid, QCryptographicHash::Sha1).toBase64();
+}
+
+bool isNonce(const std::string& nonce) {
+    const auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(nonce),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    return decoded && decoded.decoded.size() == 16;
+}
+
 }  // namespace
 
-struct WebRemote::Client {
-    Client(std::unique_ptr<QWebSocket> s, orv::ControlRegistry& registry) : socket(std::move(s)), holds(registry) {}
-    std::unique_ptr<QWebSocket> socket;
-    orv::PadHolds holds;
+struct WebRemote::Connection {
+    enum class Phase { Request, Answered, Socket };
+    Id id = 0;
+    QString source;
+    QTcpSocket* socket = nullptr;  // owned; deleted later, as it may be inside its own signal
+    Phase phase = Phase::Request;
+    orv::HttpRequestReader request;
+    orv::WebSocketReader frames{orv::MaxRemoteMessage};
+    std::unique_ptr<orv::PadHolds> holds;  // a counted remote's
     QElapsedTimer heard;
+    QTimer deadline;
+    bool closing = false;
+
+    ~Connection() {
+        if (!socket) return;
+        socket->disconnect();
+        socket->abort();
+        socket->deleteLater();
+    }
 };
 
 WebRemote::WebRemote(orv::ControlRegistry& registry, std::function<orv::RemoteStatus()> status, QString key,
-                     QObject* parent)
-    : QAbstractHttpServer(parent), registry_(registry), status_(std::move(status)), key_(std::move(key)) {
+                     QObject* parent, orv::ConnectionLimits limits)
+    : QObject(parent), registry_(registry), status_(std::move(status)), key_(std::move(key)), budget_(limits) {
     bringInPage();
-    connect(this, &QAbstractHttpServer::newWebSocketConnection, this, &WebRemote::takeSocket);
+    connect(&server_, &QTcpServer::newConnection, this, &WebRemote::accept);
+    // Out of files for a moment: Qt stops accepting; take up again shortly.
+    connect(&server_, &QTcpServer::acceptError, this, [this] {
+        server_.pauseAccepting();
+        QTimer::singleShot(100, this, [this] { server_.resumeAccepting(); });
+    });
     listener_ = registry_.listen([this](const orv::ControlInfo& control, int value) {
         broadcast(json({{QStringLiteral("c"), QString::fromStdString(control.name)}, {QStringLiteral("v"), value}}));
     });
@@ -71,146 +117,252 @@ WebRemote::WebRemote(orv::ControlRegistry& registry, std::function<orv::RemoteSt
 
 WebRemote::~WebRemote() {
     registry_.forget(listener_);
+    server_.close();
     // Every pad a page holds is let go with the server.
-    for (auto& client : clients_) {
-        client->socket->disconnect(this);
-        client->holds.releaseAll();
-        client->socket->abort();
-    }
+    for (auto& [id, c] : connections_)
+        if (c->holds) c->holds->releaseAll();
+    connections_.clear();
 }
 
-bool WebRemote::start(quint16 port) { return listen(QHostAddress::Any, port) == port; }
-
-// The key from the address when it carries one, else from the cookie.
-bool WebRemote::keyAccepted(const QUrlQuery& query, const QByteArray& cookies) const {
-    const QString fromQuery = query.queryItemValue(QStringLiteral("key"));
-    if (!fromQuery.isEmpty()) return orv::keysMatch(fromQuery.toStdString(), key_.toStdString());
-    const auto fromCookie = orv::keyFromCookies(std::string_view(cookies.constData(), static_cast<std::size_t>(cookies.size())));
-    return fromCookie && orv::keysMatch(*fromCookie, key_.toStdString());
-}
-
-namespace {
-bool isUpgrade(const QHttpServerRequest& request) {
-    return request.value("Upgrade").compare("websocket", Qt::CaseInsensitive) == 0;
-}
-}  // namespace
-
-bool WebRemote::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
-    // A socket's upgrade goes to the WebSocket server only when this answers
-    // true and writes nothing; without the key it is refused with 403 by
-    // missingHandler, and the connection is closed.
-    if (isUpgrade(request)) return keyAccepted(request.query(), request.value("Cookie"));
-    auto reply = [&](QHttpServerResponse response) {
-        addSafetyHeaders(response);
-        response.write(makeResponder(request, socket));
-    };
-    if (!keyAccepted(request.query(), request.value("Cookie"))) {
-        reply(QHttpServerResponse("text/plain; charset=utf-8", QByteArrayLiteral("Доступ запрещён: нужен ключ пульта\n"),
-                                  QHttpServerResponse::StatusCode::Forbidden));
-        return true;
-    }
-    if (request.method() != QHttpServerRequest::Method::Get) {
-        reply(QHttpServerResponse(QHttpServerResponse::StatusCode::MethodNotAllowed));
-        return true;
-    }
-    const QString path = request.url().path();
-    // The key given in the address goes into a cookie, and the address loses it.
-    if (request.query().hasQueryItem(QStringLiteral("key"))) {
-        QHttpServerResponse response(QHttpServerResponse::StatusCode::SeeOther);
-        response.addHeader("Location", path.toUtf8());
-        response.addHeader("Set-Cookie", QByteArray(orv::AccessKeyCookie.data(), orv::AccessKeyCookie.size()) + '=' +
-                                             key_.toLatin1() + "; Path=/; HttpOnly; SameSite=Strict");
-        reply(std::move(response));
-        return true;
-    }
-    for (const Page& page : Pages) {
-        if (path != QLatin1String(page.path)) continue;
-        QFile file(QString::fromLatin1(page.resource));
-        if (!file.open(QIODevice::ReadOnly)) break;
-        reply(QHttpServerResponse(page.mime, file.readAll()));
-        return true;
-    }
-    reply(QHttpServerResponse(QHttpServerResponse::StatusCode::NotFound));
+bool WebRemote::start(quint16 port) {
+    if (!server_.listen(QHostAddress::Any, port)) return false;
+    port_ = server_.serverPort();
     return true;
 }
 
-void WebRemote::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
-    makeResponder(request, socket)
-        .write(isUpgrade(request) ? QHttpServerResponder::StatusCode::Forbidden : QHttpServerResponder::StatusCode::NotFound);
+int WebRemote::clientCount() const {
+    int n = 0;
+    for (const auto& [id, c] : connections_) n += c->holds ? 1 : 0;
+    return n;
 }
 
-void WebRemote::takeSocket() {
-    while (hasPendingWebSocketConnections()) {
-        std::unique_ptr<QWebSocket> socket = nextPendingWebSocketConnection();
-        if (!socket) continue;
-        socket->setMaxAllowedIncomingMessageSize(orv::MaxRemoteMessage);
-        socket->setMaxAllowedIncomingFrameSize(orv::MaxRemoteMessage);
-        // The upgrade carries the key as a page request does: in its cookie
-        // (or its address). A socket without it is closed before it is read.
-        const bool keyed = keyAccepted(QUrlQuery(socket->requestUrl()), socket->request().rawHeader("Cookie"));
-        if (!keyed) {
-            socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("403: нужен ключ пульта"));
-            socket.release()->deleteLater();
+QByteArray WebRemote::cookieName() const { return "orvantis_" + QByteArray::number(port_); }
+
+void WebRemote::accept() {
+    while (QTcpSocket* socket = server_.nextPendingConnection()) {
+        socket->setParent(nullptr);
+        const Id id = nextId_++;
+        const QString source = sourceOf(socket->peerAddress());
+        const auto admission = budget_.arrive(id, source.toStdString());
+        for (const Id old : admission.close) drop(old);
+        if (!admission.accepted) {
+            socket->abort();
+            socket->deleteLater();
             continue;
         }
-        if (clients_.size() >= MaxRemoteClients) {
-            socket->sendTextMessage(QString::fromUtf8(
-                json({{QStringLiteral("refused"), QStringLiteral("Пультов уже %1: больше не принимается").arg(MaxRemoteClients)}})));
-            socket->close(QWebSocketProtocol::CloseCodePolicyViolated, QStringLiteral("too many remotes"));
-            socket.release()->deleteLater();
-            continue;
-        }
-        QWebSocket* raw = socket.get();
-        auto client = std::make_unique<Client>(std::move(socket), registry_);
-        client->heard.start();
-        Client& c = *client;
-        clients_.push_back(std::move(client));
-        connect(raw, &QWebSocket::textMessageReceived, this, [this, &c](const QString& m) { received(c, m); });
-        connect(raw, &QWebSocket::binaryMessageReceived, this, [&c](const QByteArray&) { c.heard.restart(); });
-        connect(raw, &QWebSocket::pong, this, [&c](quint64, const QByteArray&) { c.heard.restart(); });
-        // Queued: a socket may go while a change is being sent to all.
-        connect(raw, &QWebSocket::disconnected, this, [this, raw] { drop(raw); }, Qt::QueuedConnection);
-        lastStatus_ = status_();
-        raw->sendTextMessage(QString::fromUtf8(snapshot()));
-        emit clientsChanged(clientCount());
+        auto c = std::make_unique<Connection>();
+        c->id = id;
+        c->source = source;
+        c->socket = socket;
+        // Never more than a request head waits in the socket's buffer; the
+        // kernel holds the rest and the sender waits.
+        socket->setReadBufferSize(orv::MaxRequestHead);
+        connect(socket, &QTcpSocket::readyRead, this, [this, id] {
+            if (const auto it = connections_.find(id); it != connections_.end()) readRequest(*it->second);
+        });
+        connect(socket, &QTcpSocket::disconnected, this, [this, id] { drop(id); }, Qt::QueuedConnection);
+        c->deadline.setSingleShot(true);
+        connect(&c->deadline, &QTimer::timeout, this, [this, id] { drop(id); }, Qt::QueuedConnection);
+        c->deadline.start(RequestHeadMs);
+        Connection& ref = *c;
+        connections_.emplace(id, std::move(c));
+        if (socket->bytesAvailable() > 0) readRequest(ref);
     }
 }
 
-void WebRemote::received(Client& client, const QString& message) {
-    client.heard.restart();
-    const QByteArray bytes = message.toUtf8();
-    const auto command = orv::parseRemoteCommand(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-    const orv::RemoteResult result = command ? client.holds.apply(*command) : orv::RemoteResult::UnknownControl;
-    if (!command || result != orv::RemoteResult::Applied)
-        client.socket->sendTextMessage(QString::fromUtf8(json({{QStringLiteral("error"), QStringLiteral("отклонено")}})));
+void WebRemote::readRequest(Connection& c) {
+    switch (c.phase) {
+        case Connection::Phase::Answered: c.socket->readAll(); return;  // one request a connection
+        case Connection::Phase::Socket: readFrames(c); return;
+        case Connection::Phase::Request: break;
+    }
+    const QByteArray bytes = c.socket->readAll();
+    switch (c.request.feed(view(bytes))) {
+        case orv::HttpRequestReader::State::Reading: return;
+        case orv::HttpRequestReader::State::TooLarge:
+            budget_.promote(c.id);
+            reply(c, 431, "text/plain; charset=utf-8", "request head too large\n");
+            return;
+        case orv::HttpRequestReader::State::Malformed:
+            budget_.promote(c.id);
+            reply(c, 400, "text/plain; charset=utf-8", "bad request\n");
+            return;
+        case orv::HttpRequestReader::State::Complete:
+            c.deadline.stop();
+            budget_.promote(c.id);
+            answer(c, c.request.request());
+            return;
+    }
 }
 
-void WebRemote::drop(QWebSocket* socket) {
-    for (auto it = clients_.begin(); it != clients_.end(); ++it) {
-        if ((*it)->socket.get() != socket) continue;
-        std::unique_ptr<Client> gone = std::move(*it);
-        clients_.erase(it);
-        gone->socket->disconnect(this);
-        gone->holds.releaseAll();
-        gone->socket->abort();
-        gone->socket.release()->deleteLater();  // it may be inside its own signal
-        emit clientsChanged(clientCount());
+std::string WebRemote::sessionToken(const QString& source) const {
+    const QByteArray message = "orvantis-remote-session:" + QByteArray::number(port_) + ':' + source.toUtf8();
+    return QMessageAuthenticationCode::hash(message, key_.toLatin1(), QCryptographicHash::Sha256).toHex().toStdString();
+}
+
+// The key from the address when it carries one, else the session cookie of
+// this port, made for this caller's address.
+bool WebRemote::keyAccepted(const orv::HttpRequest& request, const QString& source) const {
+    if (const auto given = orv::queryValue(request.query, "key")) return orv::keysMatch(*given, key_.toStdString());
+    const QByteArray name = cookieName();
+    const auto cookie = orv::cookieValue(request.cookie, view(name));
+    return cookie && orv::isAccessKey(key_.toStdString()) && orv::secretsMatch(*cookie, sessionToken(source));
+}
+
+void WebRemote::answer(Connection& c, const orv::HttpRequest& request) {
+    if (request.hasBody) return reply(c, 413, "text/plain; charset=utf-8", "no body is taken\n");
+    if (QByteArray::fromStdString(request.upgrade).compare("websocket", Qt::CaseInsensitive) == 0)
+        return upgrade(c, request);
+    if (!keyAccepted(request, c.source))
+        return reply(c, 403, "text/plain; charset=utf-8", QByteArrayLiteral("Доступ запрещён: нужен ключ пульта\n"));
+    if (request.method != "GET") return reply(c, 405, "text/plain; charset=utf-8", "GET only\n");
+    // The key given in the address is traded for a session cookie, and the address loses it.
+    if (orv::queryValue(request.query, "key")) {
+        return reply(c, 303, "text/plain; charset=utf-8", {},
+                     {{"Location", QByteArray::fromStdString(request.path)},
+                      {"Set-Cookie", cookieName() + '=' + QByteArray::fromStdString(sessionToken(c.source)) +
+                                         "; Path=/; HttpOnly; SameSite=Strict"}});
+    }
+    for (const Page& page : Pages) {
+        if (request.path != page.path) continue;
+        QFile file(QString::fromLatin1(page.resource));
+        if (!file.open(QIODevice::ReadOnly)) break;
+        return reply(c, 200, page.mime, file.readAll());
+    }
+    reply(c, 404, "text/plain; charset=utf-8", "not found\n");
+}
+
+void WebRemote::reply(Connection& c, int status, const QByteArray& contentType, const QByteArray& body,
+                      const QList<QPair<QByteArray, QByteArray>>& extra) {
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason(status) + "\r\n";
+    head += "Content-Type: " + contentType + "\r\n";
+    head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+    head += "Connection: close\r\n";
+    head += "Cache-Control: no-store\r\n";
+    head += "X-Content-Type-Options: nosniff\r\n";
+    head += "X-Frame-Options: DENY\r\n";
+    head += "Referrer-Policy: no-referrer\r\n";
+    head += "Content-Security-Policy: default-src 'self'; connect-src 'self'; img-src 'self' data:; "
+            "frame-ancestors 'none'\r\n";
+    for (const auto& [name, value] : extra) head += name + ": " + value + "\r\n";
+    c.socket->write(head + "\r\n" + body);
+    c.phase = Connection::Phase::Answered;
+    c.socket->disconnectFromHost();  // after what was written has gone
+    c.deadline.start(AnsweredLingerMs);
+}
+
+void WebRemote::upgrade(Connection& c, const orv::HttpRequest& request) {
+    if (request.path != "/socket") return reply(c, 404, "text/plain; charset=utf-8", "not found\n");
+    if (request.method != "GET") return reply(c, 405, "text/plain; charset=utf-8", "GET only\n");
+    // A page of another site, or another port of this host, may not use the
+    // operator's cookie to reach the desk.
+    if (!orv::isOwnOrigin(request.origin, request.host, port_))
+        return reply(c, 403, "text/plain; charset=utf-8", "foreign origin\n");
+    if (!keyAccepted(request, c.source))
+        return reply(c, 403, "text/plain; charset=utf-8", QByteArrayLiteral("Доступ запрещён: нужен ключ пульта\n"));
+    if (request.webSocketVersion != "13" || !isNonce(request.webSocketKey))
+        return reply(c, 400, "text/plain; charset=utf-8", "bad upgrade\n");
+    c.socket->write("HTTP/1.1 101 Switching Protocols\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                    "Sec-WebSocket-Accept: " +
+                    acceptFor(request.webSocketKey) + "\r\n\r\n");
+    c.phase = Connection::Phase::Socket;
+    c.socket->setReadBufferSize(4 * (orv::MaxRemoteMessage + 14));
+    if (clientCount() >= MaxRemoteClients) {
+        sendFrame(c, orv::webSocketFrame(orv::WsOpcode::Text,
+                                         view(json({{QStringLiteral("refused"),
+                                                     QStringLiteral("Пультов уже %1: больше не принимается").arg(MaxRemoteClients)}}))));
+        closeSocket(c, orv::WsClose::PolicyViolation, "too many remotes");
         return;
+    }
+    c.holds = std::make_unique<orv::PadHolds>(registry_);
+    c.heard.start();
+    lastStatus_ = status_();
+    sendFrame(c, orv::webSocketFrame(orv::WsOpcode::Text, view(snapshot())));
+    emit clientsChanged(clientCount());
+}
+
+void WebRemote::readFrames(Connection& c) {
+    const QByteArray bytes = c.socket->readAll();
+    if (c.closing || !c.holds) return;  // a refused or closing socket is not listened to
+    std::vector<orv::WsMessage> messages;
+    c.frames.feed(view(bytes), messages);
+    for (orv::WsMessage& m : messages) {
+        c.heard.restart();
+        switch (m.opcode) {
+            case orv::WsOpcode::Text: received(c, m.payload); break;
+            case orv::WsOpcode::Ping: sendFrame(c, orv::webSocketFrame(orv::WsOpcode::Pong, m.payload)); break;
+            case orv::WsOpcode::Close: closeSocket(c, orv::WsClose::Normal, {}); return;
+            default: break;
+        }
+        if (c.closing) return;
+    }
+    if (c.frames.failed()) closeSocket(c, c.frames.failure(), "refused frame");
+}
+
+void WebRemote::received(Connection& c, const std::string& message) {
+    const auto command = orv::parseRemoteCommand(message);
+    const orv::RemoteResult result = command ? c.holds->apply(*command) : orv::RemoteResult::UnknownControl;
+    if (!command || result != orv::RemoteResult::Applied)
+        sendFrame(c, orv::webSocketFrame(orv::WsOpcode::Text,
+                                         view(json({{QStringLiteral("error"), QStringLiteral("отклонено")}}))));
+}
+
+void WebRemote::sendFrame(Connection& c, const std::string& frame) {
+    if (c.closing) return;
+    // A page that stopped reading is not given the console's memory.
+    if (c.socket->bytesToWrite() > MaxUnsentBytes) {
+        c.closing = true;
+        QMetaObject::invokeMethod(this, [this, id = c.id] { drop(id); }, Qt::QueuedConnection);
+        return;
+    }
+    c.socket->write(frame.data(), static_cast<qint64>(frame.size()));
+}
+
+void WebRemote::closeSocket(Connection& c, int code, const QByteArray& why) {
+    sendFrame(c, orv::webSocketClose(code, view(why)));
+    c.closing = true;
+    if (c.holds) {
+        c.holds->releaseAll();
+        c.holds.reset();
+        emit clientsChanged(clientCount());
+    }
+    c.socket->disconnectFromHost();
+    c.deadline.start(AnsweredLingerMs);
+}
+
+void WebRemote::drop(Id id) {
+    const auto it = connections_.find(id);
+    if (it == connections_.end()) return;
+    std::unique_ptr<Connection> gone = std::move(it->second);
+    connections_.erase(it);
+    budget_.leave(id);
+    if (gone->holds) {
+        gone->holds->releaseAll();
+        gone->holds.reset();
+        emit clientsChanged(clientCount());
     }
 }
 
 // Pings every page; one that has not answered for RemoteSilenceMs is gone.
+// What arrived while the console was busy is read first: a phone that kept
+// answering is not dropped for the console's own stall.
 void WebRemote::beat() {
-    std::vector<QWebSocket*> silent;
-    for (auto& client : clients_) {
-        if (client->heard.elapsed() > RemoteSilenceMs) silent.push_back(client->socket.get());
-        else client->socket->ping();
+    std::vector<Id> remotes;
+    for (const auto& [id, c] : connections_)
+        if (c->holds) remotes.push_back(id);
+    for (const Id id : remotes)
+        if (const auto it = connections_.find(id); it != connections_.end()) it->second->socket->waitForReadyRead(0);
+    for (const Id id : remotes) {
+        const auto it = connections_.find(id);
+        if (it == connections_.end() || !it->second->holds) continue;
+        Connection& c = *it->second;
+        if (c.heard.elapsed() > RemoteSilenceMs) drop(id);
+        else sendFrame(c, orv::webSocketFrame(orv::WsOpcode::Ping, {}));
     }
-    for (QWebSocket* socket : silent) drop(socket);
 }
 
 void WebRemote::sendStatusIfChanged() {
-    if (clients_.empty()) return;
+    if (clientCount() == 0) return;
     const orv::RemoteStatus now = status_();
     if (now == lastStatus_) return;
     lastStatus_ = now;
@@ -218,8 +370,9 @@ void WebRemote::sendStatusIfChanged() {
 }
 
 void WebRemote::broadcast(const QByteArray& message) {
-    const QString text = QString::fromUtf8(message);
-    for (auto& client : clients_) client->socket->sendTextMessage(text);
+    const std::string frame = orv::webSocketFrame(orv::WsOpcode::Text, view(message));
+    for (auto& [id, c] : connections_)
+        if (c->holds) sendFrame(*c, frame);
 }
 
 QByteArray WebRemote::statusJson() const {

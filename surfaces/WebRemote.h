@@ -1,23 +1,34 @@
-// The browser remote's server: one page and a WebSocket on one port, every
-// request and socket checked against the access key. It runs on the window
-// thread, off the output tick: it only sets controls through the registry,
-// as a click does, and sends every change back to each open page.
+// The browser remote's server: one page and a WebSocket on one port. It
+// reads every connection itself, so that nothing a stranger sends costs more
+// than a fixed budget before the key is looked at: connections in total and
+// per source (ConnectionBudget), RequestHeadMs to send a request head of at
+// most MaxRequestHead bytes, no request body, one request a connection. The
+// socket is upgraded only on /socket, from the page's own origin, with the
+// key or the session cookie the key was traded for; client frames must be
+// masked and at most MaxRemoteMessage long.
+// Thread: the window thread only (Qt's sockets and timers); it sets controls
+// through the registry, as a click does, and sends every change to each page.
 #pragma once
 
-#include <QAbstractHttpServer>
 #include <QElapsedTimer>
+#include <QHostAddress>
+#include <QObject>
 #include <QString>
+#include <QTcpServer>
 #include <QTimer>
 #include <functional>
+#include <map>
 #include <memory>
-#include <vector>
+#include <string>
 
 #include "controls/ControlRegistry.h"
+#include "surfaces/ConnectionBudget.h"
+#include "surfaces/HttpRequest.h"
 #include "surfaces/PadHolds.h"
 #include "surfaces/RemoteStatus.h"
+#include "surfaces/WebSocketFrames.h"
 
-class QUrlQuery;
-class QWebSocket;
+class QTcpSocket;
 
 inline constexpr int MaxRemoteClients = 16;
 // A page answers the server's pings; one silent this long is gone, and its
@@ -25,41 +36,63 @@ inline constexpr int MaxRemoteClients = 16;
 inline constexpr int RemoteSilenceMs = 700;
 inline constexpr int RemotePingMs = 200;
 inline constexpr int RemoteStatusMs = 50;
+// A connection has this long to send its request head.
+inline constexpr int RequestHeadMs = 3000;
+// An answered connection that does not close is cut after this.
+inline constexpr int AnsweredLingerMs = 2000;
+// A page that stops reading is dropped before its unsent frames pass this.
+inline constexpr qint64 MaxUnsentBytes = 256 * 1024;
 
-class WebRemote : public QAbstractHttpServer {
+class WebRemote : public QObject {
     Q_OBJECT
 public:
     WebRemote(orv::ControlRegistry& registry, std::function<orv::RemoteStatus()> status, QString key,
-              QObject* parent = nullptr);
+              QObject* parent = nullptr, orv::ConnectionLimits limits = {});
     ~WebRemote() override;
 
     // Listens on every interface; false when the port cannot be had.
     bool start(quint16 port);
-    int clientCount() const { return static_cast<int>(clients_.size()); }
+    int clientCount() const;
+    // Connections not yet upgraded, counted against the budget.
+    std::size_t openConnections() const { return budget_.open(); }
+    // The session cookie's name for this port: a page of another port of the
+    // same host never receives a cookie that opens this one.
+    QByteArray cookieName() const;
 
 signals:
     void clientsChanged(int count);
 
-protected:
-    bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
-    void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
-
 private:
-    struct Client;
-    bool keyAccepted(const QUrlQuery& query, const QByteArray& cookies) const;
-    void takeSocket();
-    void received(Client& client, const QString& message);
-    void drop(QWebSocket* socket);
+    struct Connection;
+    using Id = orv::ConnectionBudget::Id;
+
+    void accept();
+    void readRequest(Connection& c);
+    void answer(Connection& c, const orv::HttpRequest& request);
+    void upgrade(Connection& c, const orv::HttpRequest& request);
+    void reply(Connection& c, int status, const QByteArray& contentType, const QByteArray& body,
+               const QList<QPair<QByteArray, QByteArray>>& extra = {});
+    void readFrames(Connection& c);
+    void received(Connection& c, const std::string& message);
+    void sendFrame(Connection& c, const std::string& frame);
+    void closeSocket(Connection& c, int code, const QByteArray& reason);
+    void drop(Id id);
     void beat();
     void sendStatusIfChanged();
     void broadcast(const QByteArray& json);
     QByteArray snapshot() const;
     QByteArray statusJson() const;
+    bool keyAccepted(const orv::HttpRequest& request, const QString& source) const;
+    std::string sessionToken(const QString& source) const;
 
     orv::ControlRegistry& registry_;
     std::function<orv::RemoteStatus()> status_;
     QString key_;
-    std::vector<std::unique_ptr<Client>> clients_;
+    quint16 port_ = 0;
+    QTcpServer server_;
+    orv::ConnectionBudget budget_;
+    std::map<Id, std::unique_ptr<Connection>> connections_;
+    Id nextId_ = 1;
     orv::ControlRegistry::ListenerId listener_ = 0;
     orv::RemoteStatus lastStatus_;
     QTimer heartbeat_;

@@ -69,12 +69,12 @@ TEST(AccessKeys, AreRandom128BitHexAndCompareWhole) {
     EXPECT_FALSE(isAccessKey("0123456789ABCDEF0123456789abcdef"));
 }
 
-TEST(AccessKeys, AreFoundAmongCookies) {
-    EXPECT_EQ(keyFromCookies("orvantis_key=abc"), "abc");
-    EXPECT_EQ(keyFromCookies("a=1; orvantis_key=abc; b=2"), "abc");
-    EXPECT_EQ(keyFromCookies("x_orvantis_key=abc"), std::nullopt);
-    EXPECT_EQ(keyFromCookies("a=1"), std::nullopt);
-    EXPECT_EQ(keyFromCookies(""), std::nullopt);
+TEST(AccessKeys, SecretsOfAnyFormCompareWhole) {
+    EXPECT_TRUE(secretsMatch("abc", "abc"));
+    EXPECT_FALSE(secretsMatch("abd", "abc"));
+    EXPECT_FALSE(secretsMatch("ab", "abc"));
+    EXPECT_FALSE(secretsMatch("abcd", "abc"));
+    EXPECT_FALSE(secretsMatch("", ""));  // nothing expected: nothing matches
 }
 
 // A registry of one pad, one value and one command, recording what was set.

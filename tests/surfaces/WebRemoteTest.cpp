@@ -42,13 +42,16 @@ class WebRemoteTest : public QObject {
     std::unique_ptr<WebRemote> server;
     quint16 port = 0;
 
+    QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(port); }
+
     // A socket that upgrades by hand and then answers nothing, not even pings.
     std::unique_ptr<QTcpSocket> silentSocket() {
         auto socket = std::make_unique<QTcpSocket>();
         socket->connectToHost(QHostAddress::LocalHost, port);
         if (!socket->waitForConnected(2000)) return nullptr;
         socket->write("GET /socket?key=" + Key.toLatin1() +
-                      " HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                      " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) +
+                      "\r\nOrigin: " + origin().toLatin1() + "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
                       "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
         QByteArray answer;
         for (int i = 0; i < 100 && !answer.contains("\r\n\r\n"); ++i) {
@@ -100,7 +103,7 @@ private slots:
     }
 
     void aRemoteThatAnswersKeepsItsPad() {
-        QWebSocket client;
+        QWebSocket client(origin());
         client.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/socket?key=%2").arg(port).arg(Key)));
         QTRY_COMPARE(server->clientCount(), 1);
         client.sendTextMessage(QStringLiteral("hold CheckBoxChs2 1"));
@@ -113,7 +116,7 @@ private slots:
 
     void aSocketWithoutTheKeyIsRefusedAndChangesNothing() {
         for (const QString& query : {QStringLiteral("?key=ffffffffffffffffffffffffffffffff"), QString()}) {
-            QWebSocket client;
+            QWebSocket client(origin());
             QSignalSpy gone(&client, &QWebSocket::disconnected);
             client.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/socket%2").arg(port).arg(query)));
             QTest::qWait(300);
@@ -125,11 +128,11 @@ private slots:
     void theSeventeenthRemoteIsToldNo() {
         std::vector<std::unique_ptr<QWebSocket>> clients;
         for (int i = 0; i < MaxRemoteClients; ++i) {
-            clients.push_back(std::make_unique<QWebSocket>());
+            clients.push_back(std::make_unique<QWebSocket>(origin()));
             clients.back()->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/socket?key=%2").arg(port).arg(Key)));
         }
         QTRY_COMPARE(server->clientCount(), MaxRemoteClients);
-        QWebSocket extra;
+        QWebSocket extra(origin());
         QStringList told;
         connect(&extra, &QWebSocket::textMessageReceived, this, [&](const QString& m) { told << m; });
         extra.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/socket?key=%2").arg(port).arg(Key)));
@@ -157,7 +160,7 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(blackout, 0);
         for (int v : pads) QCOMPARE(v, 0);
-        QWebSocket good;
+        QWebSocket good(origin());
         good.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/socket?key=%2").arg(port).arg(Key)));
         QTRY_VERIFY(good.state() == QAbstractSocket::ConnectedState);
         good.sendTextMessage(QStringLiteral("set CheckBoxBlackOut 1"));
@@ -166,7 +169,7 @@ private slots:
 
     // A change made anywhere reaches every open page.
     void everyPageHearsEveryChange() {
-        QWebSocket a, b;
+        QWebSocket a(origin()), b(origin());
         QStringList heard;
         connect(&b, &QWebSocket::textMessageReceived, this, [&](const QString& m) { heard << m; });
         a.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/socket?key=%2").arg(port).arg(Key)));
