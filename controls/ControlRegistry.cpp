@@ -56,9 +56,16 @@ const ControlInfo* ControlRegistry::find(std::string_view name) const {
     return e ? &e->info : nullptr;
 }
 
-bool ControlRegistry::set(std::string_view name, int value) {
+bool ControlRegistry::set(std::string_view name, int value, ChangeOrigin origin) {
     Entry* e = entry(name);
     if (!e) return false;
+    // Restored on the way out: a set may run inside another's chain.
+    struct Scope {
+        ChangeOrigin& current;
+        ChangeOrigin saved;
+        ~Scope() { current = saved; }
+    } scope{origin_, origin_};
+    origin_ = origin;
     if (e->info.kind == ControlKind::Command) {
         e->write(1);
         changed(e->info.name, 1);

@@ -2,7 +2,8 @@
 // OSC, MIDI), reached by its objectName. The registry holds no state of its
 // own: each entry reads and sets the state its widget shows, so setting a
 // control runs the same chain as a click, and whoever holds a state tells
-// the registry of every change, whatever made it.
+// the registry of every change, whatever made it. Thread: the window
+// thread only; surfaces hand their messages over through a SurfaceQueue.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +21,11 @@ enum class ControlKind {
     Command,  // runs when set; its value reads 0
     Value,    // a whole number in [minimum, maximum]
 };
+
+// Who made a change: the desk (a click, a key, the window's own chains) or
+// an outside surface. A surface uses it to send nobody its own change back;
+// MIDI learn binds only what the operator touched on the desk.
+enum class ChangeOrigin { Desk, Remote, Osc, Midi };
 
 struct ControlInfo {
     std::string name;  // the control's objectName
@@ -48,8 +54,11 @@ public:
     const ControlInfo* find(std::string_view name) const;
 
     // Brings the value into the control's range and sets it; a command runs
-    // whatever the value. False for an unknown name.
-    bool set(std::string_view name, int value);
+    // whatever the value. False for an unknown name. Every change told while
+    // it runs carries origin.
+    bool set(std::string_view name, int value, ChangeOrigin origin = ChangeOrigin::Desk);
+    // The origin of the change being told now (Desk outside any set).
+    ChangeOrigin origin() const { return origin_; }
     std::optional<int> value(std::string_view name) const;
 
     ListenerId listen(Listener listener);
@@ -73,6 +82,7 @@ private:
     std::unordered_map<std::string, std::size_t> index_;
     std::vector<std::pair<ListenerId, Listener>> listeners_;
     ListenerId nextListener_ = 1;
+    ChangeOrigin origin_ = ChangeOrigin::Desk;
 };
 
 }  // namespace orv

@@ -166,6 +166,9 @@ SurfaceSettings ReadSurfaceSettings(const std::filesystem::path& path) {
     if (isAccessKey(key)) settings.remoteKey = key;
     settings.oscEnabled = ini.value(OscSection, "Enabled") == "1";
     settings.oscPort = portValue(ini, OscSection, DefaultOscPort);
+    settings.oscAddress = ini.value(OscSection, "Address").value_or("all");
+    if (settings.oscAddress.empty()) settings.oscAddress = "all";
+    settings.oscAllow = ini.value(OscSection, "Allow").value_or("");
     return settings;
 }
 
@@ -179,6 +182,8 @@ std::string WriteSurfaceSettings(const std::filesystem::path& path, const Surfac
         } else {
             ini.set(OscSection, "Enabled", settings.oscEnabled ? "1" : "0");
             ini.set(OscSection, "Port", std::to_string(settings.oscPort));
+            ini.set(OscSection, "Address", settings.oscAddress);
+            ini.set(OscSection, "Allow", settings.oscAllow);
         }
     });
 }

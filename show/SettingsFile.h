@@ -39,6 +39,8 @@ struct SurfaceSettings {
     std::string remoteKey;               // 32 hex digits, empty when none was made
     bool oscEnabled = false;
     int oscPort = DefaultOscPort;
+    std::string oscAddress = "all";  // "all", "loopback" or one address of this machine
+    std::string oscAllow;            // senders obeyed: addresses and prefixes ("192.168.1.0/24"); empty: all
     bool unreadable = false;
 };
 // The remote's access key as it is stored: 32 lower-case hex digits.

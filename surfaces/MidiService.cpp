@@ -26,7 +26,8 @@ MidiService::MidiService(orv::ControlRegistry& registry, std::filesystem::path m
     : QObject(parent), registry_(registry), mapFile_(std::move(mapFile)) {
     settings_ = orv::ReadMidiFile(mapFile_);
     listener_ = registry_.listen([this](const orv::ControlInfo& control, int value) {
-        learn_.controlChanged(control.name);
+        // Only what the operator touches on the desk is offered to learn.
+        if (registry_.origin() == orv::ChangeOrigin::Desk) learn_.controlChanged(control.name);
         if (control.kind == orv::ControlKind::Switch) feedBack(control.name, value);
         if (learn_.armed()) emit changed();
     });
@@ -140,7 +141,7 @@ void MidiService::drain() {
             }
             continue;
         }
-        if (const auto action = settings_.map.action(e, registry_)) registry_.set(action->control, action->value);
+        if (const auto action = settings_.map.action(e, registry_)) registry_.set(action->control, action->value, orv::ChangeOrigin::Midi);
     }
 }
 

@@ -1,10 +1,12 @@
-// The group "OSC" on the options page: the switch, the port and the state.
+// The group "OSC" on the options page: the switch, the port, where it
+// listens, which senders it obeys, and the state.
 #pragma once
 
 #include <QGroupBox>
 
 class QCheckBox;
 class QLabel;
+class QLineEdit;
 class QSpinBox;
 class OscService;
 
@@ -15,9 +17,12 @@ public:
 
     QCheckBox* CheckBoxOsc = nullptr;
     QSpinBox* SpinEditOscPort = nullptr;
+    QLineEdit* EditOscAddress = nullptr;
+    QLineEdit* EditOscAllow = nullptr;
     QLabel* LabelOscState = nullptr;
 
 private:
     void follow();
+    void refuse(QLineEdit* field, const QString& why);
     OscService& service_;
 };

@@ -1,20 +1,19 @@
 #include "surfaces/OscServer.h"
 
+#include <arpa/inet.h>
 #include <lo/lo.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
-#include <cmath>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 namespace orv {
-
-struct OscServer::Thread {
-    lo_server_thread handle = nullptr;
-    ~Thread() {
-        if (!handle) return;
-        lo_server_thread_stop(handle);
-        lo_server_thread_free(handle);
-    }
-};
 
 std::optional<OscValue> oscValue(char type, const lo_arg* arg) {
     if (type == 'T' || type == 'F') return OscValue{type, 0};
@@ -34,70 +33,212 @@ OscServer::OscServer(SurfaceQueue& queue, std::unordered_set<std::string> mergea
 OscServer::~OscServer() { stop(); }
 
 namespace {
-thread_local std::string lastError;
-void onError(int number, const char* message, const char* where) {
-    lastError = std::to_string(number) + " " + (message ? message : "") + (where ? std::string(" ") + where : "");
+
+struct SocketAddress {
+    sockaddr_storage storage{};
+    socklen_t length = 0;
+};
+
+SocketAddress socketAddress(const NetAddress& address, int port) {
+    SocketAddress out;
+    if (address.v6) {
+        auto* a = reinterpret_cast<sockaddr_in6*>(&out.storage);
+        a->sin6_family = AF_INET6;
+        a->sin6_port = htons(static_cast<std::uint16_t>(port));
+        std::memcpy(&a->sin6_addr, address.bytes.data(), 16);
+        out.length = sizeof(sockaddr_in6);
+    } else {
+        auto* a = reinterpret_cast<sockaddr_in*>(&out.storage);
+        a->sin_family = AF_INET;
+        a->sin_port = htons(static_cast<std::uint16_t>(port));
+        std::memcpy(&a->sin_addr, address.bytes.data(), 4);
+        out.length = sizeof(sockaddr_in);
+    }
+    return out;
 }
+
+// The sender as an address (IPv4 when mapped) and its port.
+std::optional<std::pair<NetAddress, int>> senderOf(const sockaddr_storage& from) {
+    NetAddress a;
+    if (from.ss_family == AF_INET) {
+        const auto* s = reinterpret_cast<const sockaddr_in*>(&from);
+        std::memcpy(a.bytes.data(), &s->sin_addr, 4);
+        return std::pair{a, int(ntohs(s->sin_port))};
+    }
+    if (from.ss_family != AF_INET6) return std::nullopt;
+    const auto* s = reinterpret_cast<const sockaddr_in6*>(&from);
+    char text[INET6_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET6, &s->sin6_addr, text, sizeof text);
+    auto parsed = parseNetAddress(text);  // unmaps an IPv4 caller
+    if (!parsed) return std::nullopt;
+    return std::pair{*parsed, int(ntohs(s->sin6_port))};
+}
+
+std::string peerText(const NetAddress& address, int port) { return toText(address) + ":" + std::to_string(port); }
+
 }  // namespace
 
-bool OscServer::start(int port, std::string& error) {
+bool OscServer::start(const OscListen& where, int port, OscAllowList allow, std::string& error) {
     stop();
-    const std::string service = std::to_string(port);
-    lastError.clear();
-    lo_server_thread handle = lo_server_thread_new_with_proto(service.c_str(), LO_UDP, onError);
-    if (!handle) {
-        error = lastError.empty() ? "порт " + service + " занят" : lastError;
+    allow_ = std::move(allow);
+    NetAddress bindTo;
+    bool dualStack = false;
+    switch (where.kind) {
+        case OscListen::Kind::All:
+            bindTo.v6 = true;  // "::", IPv4 callers too
+            dualStack = true;
+            break;
+        case OscListen::Kind::Loopback: bindTo = *parseNetAddress("127.0.0.1"); break;
+        case OscListen::Kind::Address: bindTo = where.address; break;
+    }
+    int fd = ::socket(bindTo.v6 ? AF_INET6 : AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0 && dualStack) {  // no IPv6 here: every IPv4 interface
+        bindTo = NetAddress{};
+        fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    }
+    if (fd < 0) {
+        error = "OSC не запускается: " + std::string(std::strerror(errno));
         return false;
     }
-    thread_ = std::make_unique<Thread>();
-    thread_->handle = handle;
-    // Every address and type reaches one handler; what it means is decided
-    // on the window thread, against the registry.
-    lo_server_thread_add_method(handle, nullptr, nullptr,
-                                reinterpret_cast<lo_method_handler>(&OscServer::received), this);
-    if (lo_server_thread_start(handle) != 0) {
+    if (bindTo.v6 && dualStack) {
+        const int off = 0;
+        ::setsockopt(fd, IPPROTO_IPV6, IPV6_V6ONLY, &off, sizeof off);
+    }
+    const SocketAddress local = socketAddress(bindTo, port);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&local.storage), local.length) != 0) {
+        const int why = errno;
+        ::close(fd);
+        error = why == EADDRINUSE ? "порт " + std::to_string(port) + " занят"
+                                  : "адрес " + where.text() + " недоступен: " + std::strerror(why);
+        return false;
+    }
+    stopFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (stopFd_ < 0) {
+        ::close(fd);
         error = "OSC не запускается";
-        thread_.reset();
         return false;
     }
+    fd_ = fd;
+    thread_ = std::thread([this] { run(); });
     return true;
 }
 
-void OscServer::stop() { thread_.reset(); }
+void OscServer::stop() {
+    if (thread_.joinable()) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const auto n = ::write(stopFd_, &one, sizeof one);
+        thread_.join();
+    }
+    if (fd_ >= 0) ::close(fd_);
+    if (stopFd_ >= 0) ::close(stopFd_);
+    fd_ = stopFd_ = -1;
+}
 
-bool OscServer::running() const { return thread_ != nullptr; }
+// On the network thread.
+void OscServer::run() {
+    // The largest datagram UDP carries.
+    static thread_local char buffer[65536];
+    pollfd watched[2] = {{fd_, POLLIN, 0}, {stopFd_, POLLIN, 0}};
+    for (;;) {
+        if (::poll(watched, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (watched[1].revents) return;
+        for (;;) {
+            sockaddr_storage from{};
+            socklen_t length = sizeof from;
+            const ssize_t n = ::recvfrom(fd_, buffer, sizeof buffer, 0, reinterpret_cast<sockaddr*>(&from), &length);
+            if (n < 0) break;  // EAGAIN: all read
+            const auto sender = senderOf(from);
+            if (!sender) continue;
+            if (!allow_.allows(sender->first)) {
+                refused_.fetch_add(1, std::memory_order_relaxed);
+                continue;
+            }
+            take(buffer, static_cast<std::size_t>(n), peerText(sender->first, sender->second));
+        }
+    }
+}
 
-// On liblo's thread.
-int OscServer::received(const char* path, const char* types, void** argv, int argc, void* message, void* self) {
-    auto& server = *static_cast<OscServer*>(self);
+void OscServer::take(const char* data, std::size_t size, const std::string& from) {
+    static constexpr std::string_view bundleTag("#bundle\0", 8);
+    if (size >= 16 && std::string_view(data, 8) == bundleTag) takeBundle(data, size, from, 0);
+    else takeMessage(data, size, from);
+}
+
+// "#bundle\0", a time tag, then elements each led by its size; the time tag
+// is not waited for: the desk acts at once.
+void OscServer::takeBundle(const char* data, std::size_t size, const std::string& from, int depth) {
+    if (depth > 4) return;
+    std::size_t at = 16;
+    while (at + 4 <= size) {
+        std::uint32_t length = 0;
+        std::memcpy(&length, data + at, 4);
+        length = ntohl(length);
+        at += 4;
+        if (length > size - at || length % 4 != 0) return;
+        const char* element = data + at;
+        if (length >= 16 && std::string_view(element, 8) == std::string_view("#bundle\0", 8))
+            takeBundle(element, length, from, depth + 1);
+        else
+            takeMessage(element, length, from);
+        at += length;
+    }
+}
+
+void OscServer::takeMessage(const char* data, std::size_t size, const std::string& from) {
+    int result = 0;
+    lo_message message = lo_message_deserialise(const_cast<char*>(data), size, &result);
+    if (!message) return;
+    // A deserialised message's path is its first string: it is there and ended.
+    const std::string path(data, strnlen(data, size));
+    const int argc = lo_message_get_argc(message);
+    const char* types = lo_message_get_types(message);
+    lo_arg** argv = lo_message_get_argv(message);
     SurfaceMessage m;
-    m.address = path ? path : "";
-    if (argc > 1) return 0;  // one value at most
-    if (argc == 1) {
-        const auto value = oscValue(types[0], static_cast<const lo_arg*>(argv[0]));
-        if (!value) return 0;
-        m.value = *value;
+    m.address = path;
+    m.from = from;
+    bool usable = argc <= 1;  // one value at most
+    if (usable && argc == 1) {
+        const auto value = oscValue(types[0], argv ? argv[0] : nullptr);
+        usable = value.has_value();
+        if (value) m.value = *value;
     }
-    if (lo_address source = lo_message_get_source(static_cast<lo_message>(message))) {
-        const char* host = lo_address_get_hostname(source);
-        const char* port = lo_address_get_port(source);
-        if (host && port) m.from = std::string(host) + ":" + port;
-    }
-    m.mergeable = server.mergeable_.count(m.address) > 0 ||
-                  std::string_view(m.address).starts_with("/orvantis/channel/");
-    if (server.queue_.push(std::move(m)) && server.wake_) server.wake_();
-    return 0;
+    lo_message_free(message);
+    if (!usable) return;
+    m.mergeable = mergeable_.count(m.address) > 0 || std::string_view(m.address).starts_with("/orvantis/channel/");
+    if (queue_.push(std::move(m)) && wake_) wake_();
 }
 
 void OscServer::send(const std::string& to, const std::string& address, int value) {
-    if (!thread_) return;
+    if (fd_ < 0) return;
     const std::size_t colon = to.rfind(':');
     if (colon == std::string::npos) return;
-    lo_address target = lo_address_new(to.substr(0, colon).c_str(), to.substr(colon + 1).c_str());
-    if (!target) return;
-    // From the server's own socket, so the reply comes from the port the surface sends to.
-    lo_send_from(target, lo_server_thread_get_server(thread_->handle), LO_TT_IMMEDIATE, address.c_str(), "i", value);
-    lo_address_free(target);
+    const auto host = parseNetAddress(std::string_view(to).substr(0, colon));
+    const int port = std::atoi(to.c_str() + colon + 1);
+    if (!host || port < 1 || port > 65535) return;
+    lo_message message = lo_message_new();
+    lo_message_add_int32(message, value);
+    std::size_t length = 0;
+    void* bytes = lo_message_serialise(message, address.c_str(), nullptr, &length);
+    lo_message_free(message);
+    if (!bytes) return;
+    // An IPv4 peer on the dual-stack socket is reached at its mapped address.
+    NetAddress target = *host;
+    sockaddr_storage local{};
+    socklen_t localLength = sizeof local;
+    if (!target.v6 && ::getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &localLength) == 0 &&
+        local.ss_family == AF_INET6) {
+        NetAddress mapped;
+        mapped.v6 = true;
+        mapped.bytes[10] = mapped.bytes[11] = 0xff;
+        std::memcpy(mapped.bytes.data() + 12, target.bytes.data(), 4);
+        target = mapped;
+    }
+    const SocketAddress remote = socketAddress(target, port);
+    ::sendto(fd_, bytes, length, MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&remote.storage), remote.length);
+    std::free(bytes);
 }
 
 }  // namespace orv

@@ -1,16 +1,23 @@
-// OSC over UDP through liblo: a server thread of liblo's own receives, turns
-// each message into a SurfaceMessage and queues it; the window thread takes
-// the queue and sends the desk's changes back from the same port.
+// OSC over UDP: a socket of our own, bound where the operator chose, read by
+// a network thread that drops datagrams from senders the allow list does not
+// name before anything is parsed, decodes messages (and bundles) with liblo
+// and queues them; the window thread takes the queue and sends the desk's
+// changes back from the same socket.
+// Thread: start, stop and send on the window thread; the network thread
+// touches only the queue (itself thread-safe) and the wake-up.
 #pragma once
 
 #include <lo/lo_osc_types.h>
 
+#include <atomic>
+#include <cstddef>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unordered_set>
 
+#include "surfaces/OscPeers.h"
 #include "surfaces/SurfaceQueue.h"
 
 namespace orv {
@@ -30,21 +37,32 @@ public:
     OscServer(const OscServer&) = delete;
     OscServer& operator=(const OscServer&) = delete;
 
-    // Starts listening on the port; false (with the reason) when it cannot.
-    bool start(int port, std::string& error);
+    // Starts listening; false (with the reason, in Russian) when it cannot.
+    bool start(const OscListen& where, int port, OscAllowList allow, std::string& error);
     void stop();
-    bool running() const;
+    bool running() const { return fd_ >= 0; }
+    // Datagrams from senders the allow list does not name.
+    std::size_t refused() const { return refused_.load(std::memory_order_relaxed); }
 
-    // From the window thread: /orvantis/<control> with one int, to host:port.
+    // /orvantis/<control> with one int, to "host:port".
     void send(const std::string& to, const std::string& address, int value);
 
+    // Takes one datagram as the network thread does (also for the fuzz target).
+    void take(const char* data, std::size_t size, const std::string& from);
+
 private:
-    struct Thread;
-    static int received(const char* path, const char* types, void** argv, int argc, void* message, void* self);
+    void run();
+    void takeMessage(const char* data, std::size_t size, const std::string& from);
+    void takeBundle(const char* data, std::size_t size, const std::string& from, int depth);
+
     SurfaceQueue& queue_;
     std::unordered_set<std::string> mergeable_;
     std::function<void()> wake_;
-    std::unique_ptr<Thread> thread_;
+    OscAllowList allow_;
+    int fd_ = -1;
+    int stopFd_ = -1;
+    std::thread thread_;
+    std::atomic<std::size_t> refused_{0};
 };
 
 }  // namespace orv

@@ -7,15 +7,13 @@
 #include "controls/ControlRegistry.h"
 #include "surfaces/OscDecode.h"
 
-namespace {
-constexpr auto ClientMemory = std::chrono::minutes(1);
-}
-
 OscService::OscService(orv::ControlRegistry& registry, SetChannel setChannel, std::filesystem::path settingsFile,
                        QObject* parent)
     : QObject(parent), registry_(registry), setChannel_(std::move(setChannel)), settingsFile_(std::move(settingsFile)) {
     settings_ = orv::ReadSurfaceSettings(settingsFile_);
     listener_ = registry_.listen([this](const orv::ControlInfo& control, int value) { feedBack(control.name, value); });
+    owedTimer_.setInterval(100);
+    connect(&owedTimer_, &QTimer::timeout, this, &OscService::payDebts);
     restart();
 }
 
@@ -27,28 +25,54 @@ OscService::~OscService() {
 QString OscService::stateText() const {
     if (!settings_.oscEnabled) return QStringLiteral("выключен");
     if (!server_) return error_;
-    return QStringLiteral("слушает порт %1, поверхностей: %2").arg(settings_.oscPort).arg(clients_.size());
+    return QStringLiteral("слушает порт %1, поверхностей: %2").arg(settings_.oscPort).arg(feedback_.peers());
 }
+
+void OscService::store() { orv::WriteSurfaceSettings(settingsFile_, settings_, orv::SurfaceSection::Osc); }
 
 void OscService::setEnabled(bool on) {
     if (settings_.oscEnabled == on) return;
     settings_.oscEnabled = on;
-    orv::WriteSurfaceSettings(settingsFile_, settings_, orv::SurfaceSection::Osc);
+    store();
     restart();
 }
 
 void OscService::setPort(int port) {
     if (port < 1 || port > 65535 || settings_.oscPort == port) return;
     settings_.oscPort = port;
-    orv::WriteSurfaceSettings(settingsFile_, settings_, orv::SurfaceSection::Osc);
+    store();
     restart();
+}
+
+bool OscService::setListenAddress(const QString& address) {
+    const auto parsed = orv::parseOscListen(address.toStdString());
+    if (!parsed) return false;
+    if (parsed->text() == settings_.oscAddress) return true;
+    settings_.oscAddress = parsed->text();
+    store();
+    restart();
+    return true;
+}
+
+bool OscService::setAllowed(const QString& list) {
+    const auto parsed = orv::OscAllowList::parse(list.toStdString());
+    if (!parsed) return false;
+    if (parsed->text() == settings_.oscAllow) return true;
+    settings_.oscAllow = parsed->text();
+    store();
+    restart();
+    return true;
 }
 
 void OscService::restart() {
     server_.reset();
     error_.clear();
-    clients_.clear();
+    feedback_.clear();
+    owed_.clear();
+    owedTimer_.stop();
     if (settings_.oscEnabled) {
+        const auto where = orv::parseOscListen(settings_.oscAddress);
+        const auto allow = orv::OscAllowList::parse(settings_.oscAllow);
         std::unordered_set<std::string> mergeable;
         for (const orv::ControlInfo& c : registry_.controls())
             if (c.kind == orv::ControlKind::Value) mergeable.insert(orv::oscAddress(c.name));
@@ -58,9 +82,13 @@ void OscService::restart() {
             QMetaObject::invokeMethod(self, [self] { if (self) self->drain(); }, Qt::QueuedConnection);
         });
         std::string error;
-        if (!server_->start(settings_.oscPort, error)) {
+        if (!where || !allow) {
+            // A hand-edited file with nonsense: nothing is opened rather than too much.
             server_.reset();
-            error_ = QStringLiteral("порт %1 занят").arg(settings_.oscPort);
+            error_ = QStringLiteral("неверный адрес или список отправителей в [OSC]");
+        } else if (!server_->start(*where, settings_.oscPort, *allow, error)) {
+            server_.reset();
+            error_ = QString::fromStdString(error);
         }
     }
     emit changed();
@@ -68,25 +96,50 @@ void OscService::restart() {
 
 void OscService::drain() {
     const auto now = std::chrono::steady_clock::now();
-    const std::size_t known = clients_.size();
+    const std::size_t known = feedback_.peers();
     for (orv::SurfaceMessage& m : queue_.takeAll()) {
-        if (!m.from.empty()) clients_[m.from] = now;
         const auto action = orv::decodeOsc(m.address, m.value, registry_);
-        if (!action) continue;
+        if (!action) continue;  // a junk address earns no feedback
+        feedback_.heard(m.from, now);
+        applying_ = m.from;
         if (action->kind == orv::SurfaceAction::Kind::Channel) {
             if (setChannel_) setChannel_(action->channel, action->value);
         } else {
-            registry_.set(action->control, action->value);
+            registry_.set(action->control, action->value, orv::ChangeOrigin::Osc);
         }
+        applying_.clear();
     }
-    std::erase_if(clients_, [&](const auto& c) { return now - c.second > ClientMemory; });
-    if (clients_.size() != known) emit changed();
+    if (feedback_.peers() != known) emit changed();
 }
 
 void OscService::feedBack(const std::string& control, int value) {
-    if (!server_ || clients_.empty()) return;
+    if (!server_) return;
     const auto now = std::chrono::steady_clock::now();
+    const std::vector<std::string> targets = feedback_.targets(applying_, now);
+    if (targets.empty()) return;
+    if (!owed_.empty() || !feedback_.spend(targets.size(), now)) {
+        // Over the allowance: the latest value goes when there is room.
+        owed_[control] = applying_;
+        if (!owedTimer_.isActive()) owedTimer_.start();
+        return;
+    }
     const std::string address = orv::oscAddress(control);
-    for (const auto& [client, heard] : clients_)
-        if (now - heard <= ClientMemory) server_->send(client, address, value);
+    for (const std::string& target : targets) server_->send(target, address, value);
+    sent_ += targets.size();
+}
+
+void OscService::payDebts() {
+    const auto now = std::chrono::steady_clock::now();
+    while (!owed_.empty() && server_) {
+        const auto it = owed_.begin();
+        const std::vector<std::string> targets = feedback_.targets(it->second, now);
+        if (!feedback_.spend(targets.size(), now)) return;
+        if (const auto value = registry_.value(it->first)) {
+            const std::string address = orv::oscAddress(it->first);
+            for (const std::string& target : targets) server_->send(target, address, *value);
+            sent_ += targets.size();
+        }
+        owed_.erase(it);
+    }
+    owedTimer_.stop();
 }

@@ -1,18 +1,24 @@
-// OSC as the operator switches it on "Опции": on or off and its port (kept
-// in [OSC] of the settings file). Messages queued by the network thread are
-// taken on the window thread and run through the registry, as a click
-// would; every change goes back to each surface heard within the last minute.
+// OSC as the operator switches it on "Опции": on or off, its port, where it
+// listens and which senders it obeys (kept in [OSC] of the settings file).
+// Messages queued by the network thread are taken on the window thread and
+// run through the registry, as a click would; every change goes back to the
+// peers OscFeedback keeps (those whose messages were obeyed), never to the
+// one who made it, within a fixed number of datagrams a second: what does
+// not fit then goes with its latest value shortly after.
+// Thread: the window thread only.
 #pragma once
 
 #include <QObject>
 #include <QString>
-#include <chrono>
+#include <QTimer>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 #include "show/SettingsFile.h"
+#include "surfaces/OscPeers.h"
 #include "surfaces/OscServer.h"
 #include "surfaces/SurfaceQueue.h"
 
@@ -30,12 +36,19 @@ public:
 
     bool enabled() const { return settings_.oscEnabled; }
     int port() const { return settings_.oscPort; }
+    QString listenAddress() const { return QString::fromStdString(settings_.oscAddress); }
+    QString allowed() const { return QString::fromStdString(settings_.oscAllow); }
     // "выключен", "слушает порт 9812, поверхностей: 1", "порт 9812 занят".
     QString stateText() const;
     std::size_t dropped() const { return queue_.dropped(); }
+    std::size_t feedbackSent() const { return sent_; }
 
     void setEnabled(bool on);
     void setPort(int port);
+    // "all", "loopback" or an address of this machine; false for anything else.
+    bool setListenAddress(const QString& address);
+    // Addresses and prefixes, or empty for every sender; false when a word is neither.
+    bool setAllowed(const QString& list);
     // Takes what the network thread queued (also called by its wake-up).
     void drain();
 
@@ -44,7 +57,9 @@ signals:
 
 private:
     void restart();
+    void store();
     void feedBack(const std::string& control, int value);
+    void payDebts();
 
     orv::ControlRegistry& registry_;
     SetChannel setChannel_;
@@ -54,6 +69,11 @@ private:
     std::unique_ptr<orv::OscServer> server_;
     QString error_;
     std::size_t listener_ = 0;
-    // Who sent, and when: feedback goes to those heard within the last minute.
-    std::map<std::string, std::chrono::steady_clock::time_point> clients_;
+    orv::OscFeedback feedback_;
+    // The sender whose message is being run: its own change is not sent back to it.
+    std::string applying_;
+    // Changes that did not fit the second's allowance, with who made them.
+    std::map<std::string, std::string> owed_;
+    QTimer owedTimer_;
+    std::size_t sent_ = 0;
 };

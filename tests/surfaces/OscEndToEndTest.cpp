@@ -11,6 +11,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <mutex>
+#include <vector>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,11 @@
 #include <string>
 #include <thread>
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+
+#include "surfaces/OscPeers.h"
 #include "tests/TestFolder.h"
 #include "tests/app/PacketParser.h"
 
@@ -40,6 +47,47 @@ int freeUdpPort() {
     return ntohs(a.sin_port);
 }
 
+// A UDP socket bound to a loopback address of its own choosing, as another
+// machine on the network would be.
+struct Sender {
+    int fd = -1;
+    explicit Sender(const char* from) {
+        fd = ::socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        ::inet_pton(AF_INET, from, &a.sin_addr);
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ~Sender() {
+        if (fd >= 0) ::close(fd);
+    }
+    Sender(const Sender&) = delete;
+    Sender& operator=(const Sender&) = delete;
+    void send(const char* to, int port, const char* path, int value) const {
+        lo_message m = lo_message_new();
+        lo_message_add_int32(m, value);
+        std::size_t length = 0;
+        void* bytes = lo_message_serialise(m, path, nullptr, &length);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_port = htons(static_cast<std::uint16_t>(port));
+        ::inet_pton(AF_INET, to, &a.sin_addr);
+        ::sendto(fd, bytes, length, 0, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        std::free(bytes);
+        lo_message_free(m);
+    }
+    // Datagrams waiting for it.
+    int waiting() const {
+        char buffer[512];
+        int n = 0;
+        while (::recv(fd, buffer, sizeof buffer, 0) >= 0) ++n;
+        return n;
+    }
+};
+
 class Osc : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -54,7 +102,7 @@ protected:
         std::ofstream(home / "SHOW" / "orvaEdit.col", std::ios::binary) << std::string(16384, '\0');
         port = freeUdpPort();
         std::ofstream(home / "SHOW" / "Orvy.ini") << "[LastFile]\nPath=" << (home / "SHOW" / "Osc.orv").string()
-                                                  << "\n[OSC]\nEnabled=1\nPort=" << port << "\n";
+                                                  << "\n[OSC]\nEnabled=1\nPort=" << port << "\n" << extraSettings;
         capture = home / "capture.dmx";
         setenv("ORVANTIS_HOME", home.c_str(), 1);
         setenv("ORVANTIS_DMX_CAPTURE", capture.c_str(), 1);
@@ -89,12 +137,22 @@ protected:
         }
         return false;
     }
+    // Every level channel had in the captured frames, in order.
+    std::vector<int> history(int channel) const {
+        std::ifstream in(capture, std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        std::vector<int> levels;
+        for (const auto& f : orv::test::parseCapture(bytes).frames)
+            if (static_cast<std::size_t>(channel) < f.size()) levels.push_back(f[static_cast<std::size_t>(channel)]);
+        return levels;
+    }
     int level(int channel) const {
         const auto f = lastFrame();
         return static_cast<std::size_t>(channel) < f.size() ? f[static_cast<std::size_t>(channel)] : -1;
     }
 
     fs::path home, capture;
+    std::string extraSettings;  // more lines for [OSC]
     int port = 0;
     pid_t pid = -1;
 };
@@ -126,28 +184,130 @@ TEST_F(Osc, APictureBlackoutAndAChannelLevelReachTheFrames) {
     lo_address_free(console);
 }
 
-TEST_F(Osc, ChangesGoBackToTheSurfaceThatSpoke) {
-    std::atomic<int> blackout{-1};
-    lo_server_thread tablet = lo_server_thread_new(nullptr, nullptr);
-    ASSERT_TRUE(tablet);
-    lo_server_thread_add_method(
-        tablet, "/orvantis/CheckBoxBlackOut", "i",
-        [](const char*, const char*, lo_arg** argv, int, lo_message, void* to) {
-            static_cast<std::atomic<int>*>(to)->store(argv[0]->i);
-            return 0;
-        },
-        &blackout);
-    lo_server_thread_start(tablet);
+// A tablet that listens on a port of its own and records what the console tells it.
+struct Tablet {
+    std::mutex lock;
+    std::vector<int> blackout;  // every value told, in order
+    lo_server_thread server = lo_server_thread_new(nullptr, nullptr);
+    Tablet() {
+        lo_server_thread_add_method(
+            server, "/orvantis/CheckBoxBlackOut", "i",
+            [](const char*, const char*, lo_arg** argv, int, lo_message, void* self) {
+                auto& t = *static_cast<Tablet*>(self);
+                const std::lock_guard<std::mutex> hold(t.lock);
+                t.blackout.push_back(argv[0]->i);
+                return 0;
+            },
+            this);
+        lo_server_thread_start(server);
+    }
+    ~Tablet() { lo_server_thread_free(server); }
+    std::vector<int> told() {
+        const std::lock_guard<std::mutex> hold(lock);
+        return blackout;
+    }
+    void send(lo_address console, int value) {
+        lo_send_from(console, lo_server_thread_get_server(server), LO_TT_IMMEDIATE, "/orvantis/CheckBoxBlackOut", "i", value);
+    }
+};
+
+// Each tablet hears the other's changes, never its own.
+TEST_F(Osc, ChangesGoToTheOtherSurfacesNotBackToTheSender) {
+    Tablet a, b;
+    ASSERT_TRUE(a.server && b.server);
     lo_address console = lo_address_new("127.0.0.1", std::to_string(port).c_str());
-    // Speaking once makes the tablet known; the desk's changes follow it.
+    // Both speak once (blackout stays off) and so become known; the console
+    // may not be listening yet, so they speak until one hears the other.
     ASSERT_TRUE(waitFor([&] {
-        lo_send_from(console, lo_server_thread_get_server(tablet), LO_TT_IMMEDIATE, "/orvantis/CheckBoxBlackOut", "i", 1);
-        return blackout.load() == 1;
+        a.send(console, 0);
+        b.send(console, 1);
+        return !a.told().empty();
     }, 10s));
-    lo_send_from(console, lo_server_thread_get_server(tablet), LO_TT_IMMEDIATE, "/orvantis/CheckBoxBlackOut", "i", 0);
-    EXPECT_TRUE(waitFor([&] { return blackout.load() == 0; }, 2s));
+    ASSERT_TRUE(waitFor([&] { return level(7) == 0; }, 2s)) << "b's blackout reached the frames";
+    b.send(console, 0);
+    ASSERT_TRUE(waitFor([&] { const auto t = a.told(); return !t.empty() && t.back() == 0; }, 2s));
+    const std::size_t aHeard = a.told().size();
+    const std::size_t bHeard = b.told().size();
+    a.send(console, 1);
+    ASSERT_TRUE(waitFor([&] { return b.told().size() > bHeard && b.told().back() == 1; }, 2s)) << "b hears a";
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(a.told().size(), aHeard) << "a was sent its own change back";
     lo_address_free(console);
-    lo_server_thread_free(tablet);
+}
+
+class OscNarrowed : public Osc {
+protected:
+    void SetUp() override {
+        extraSettings = "Address=127.0.0.1\nAllow=127.0.0.3, 127.0.0.4/32\n";
+        Osc::SetUp();
+    }
+};
+
+// Bound to 127.0.0.1 it cannot be reached at another address of the host,
+// and a sender the list does not name is not obeyed.
+TEST_F(OscNarrowed, OnlyTheChosenAddressAndTheAllowedSendersAreObeyed) {
+    const Sender allowed("127.0.0.3"), stranger("127.0.0.1");
+    ASSERT_GE(allowed.fd, 0);
+    ASSERT_GE(stranger.fd, 0);
+    ASSERT_TRUE(waitFor([&] {
+        allowed.send("127.0.0.1", port, "/orvantis/channel/7", 77);
+        return level(7) == 77;
+    }, 10s)) << "an allowed sender at the chosen address";
+    allowed.send("127.0.0.2", port, "/orvantis/channel/7", 50);   // another address of this host
+    stranger.send("127.0.0.1", port, "/orvantis/channel/7", 60);  // not on the list
+    std::this_thread::sleep_for(300ms);
+    allowed.send("127.0.0.1", port, "/orvantis/channel/7", 90);
+    ASSERT_TRUE(waitFor([&] { return level(7) == 90; }, 2s));
+    for (const int l : history(7)) {
+        EXPECT_NE(l, 50) << "reached at an address it was not to listen on";
+        EXPECT_NE(l, 60) << "obeyed a sender not on the list";
+    }
+}
+
+// Thousands of senders, most of them junk: only senders that were obeyed
+// hear anything, at most 16 of them, and the changer never hears itself.
+TEST_F(Osc, FeedbackStaysBoundedWhateverTheNumberOfSenders) {
+    rlimit files{};
+    ::getrlimit(RLIMIT_NOFILE, &files);
+    const rlimit wanted{std::min<rlim_t>(files.rlim_max, 8192), files.rlim_max};
+    ::setrlimit(RLIMIT_NOFILE, &wanted);
+    const int sources = wanted.rlim_cur >= 5300 ? 5000 : static_cast<int>(wanted.rlim_cur) - 300;
+    const Sender changer("127.0.0.5");
+    ASSERT_TRUE(waitFor([&] {
+        changer.send("127.0.0.1", port, "/orvantis/channel/7", 33);
+        return level(7) == 33;
+    }, 10s));
+    std::vector<std::unique_ptr<Sender>> crowd;
+    for (int i = 0; i < sources; ++i) {
+        crowd.push_back(std::make_unique<Sender>("127.0.0.6"));
+        // One in five speaks validly; the rest send junk with no argument.
+        if (i % 5 == 0) crowd.back()->send("127.0.0.1", port, "/orvantis/CheckBoxBlackOut", 0);
+        else crowd.back()->send("127.0.0.1", port, "/no/such/thing", 1);
+        if (i % 200 == 0) std::this_thread::sleep_for(5ms);  // within the queue's room
+    }
+    std::this_thread::sleep_for(500ms);
+    for (auto& s : crowd) s->waiting();  // what they heard before the changes does not count
+    changer.waiting();
+    const int changes = 40;
+    for (int i = 0; i < changes; ++i) {
+        changer.send("127.0.0.1", port, "/orvantis/CheckBoxBlackOut", (i + 1) % 2);
+        std::this_thread::sleep_for(20ms);  // 50 changes a second
+    }
+    ASSERT_TRUE(waitFor([&] { return level(7) == 33; }, 2s)) << "blackout ends off";
+    std::this_thread::sleep_for(500ms);
+    int total = 0, hearers = 0;
+    for (int i = 0; i < sources; ++i) {
+        const int n = crowd[static_cast<std::size_t>(i)]->waiting();
+        total += n;
+        hearers += n > 0;
+        if (i % 5 != 0) {
+            EXPECT_EQ(n, 0) << "junk sender " << i << " was sent feedback";
+        }
+    }
+    EXPECT_LE(hearers, static_cast<int>(orv::MaxOscPeers));
+    EXPECT_GT(hearers, 0) << "the latest obeyed senders hear the changes";
+    EXPECT_LE(total, static_cast<int>(orv::MaxOscPeers) * changes);
+    EXPECT_EQ(changer.waiting(), 0) << "the changer was sent its own changes";
 }
 
 }  // namespace
