@@ -8,6 +8,8 @@
 #include <QMessageAuthenticationCode>
 #include <QTcpSocket>
 
+#include <sys/socket.h>
+
 #include "surfaces/AccessKey.h"
 #include "surfaces/RemoteProtocol.h"
 
@@ -247,7 +249,17 @@ void WebRemote::reply(Connection& c, int status, const QByteArray& contentType, 
     for (const auto& [name, value] : extra) head += name + ": " + value + "\r\n";
     c.socket->write(head + "\r\n" + body);
     c.phase = Connection::Phase::Answered;
-    c.socket->disconnectFromHost();  // after what was written has gone
+    // A lingering close: the answer goes, then our side ends while what the
+    // caller still sends is read and dropped, so that closing on unread
+    // bytes never resets the connection before the answer is read. The
+    // caller who does not close is cut at the deadline.
+    const auto endOurSide = [socket = c.socket] {
+        if (socket->bytesToWrite() == 0 && socket->socketDescriptor() >= 0)
+            ::shutdown(static_cast<int>(socket->socketDescriptor()), SHUT_WR);
+    };
+    c.socket->flush();
+    if (c.socket->bytesToWrite() == 0) endOurSide();
+    else connect(c.socket, &QTcpSocket::bytesWritten, this, endOurSide);
     c.deadline.start(AnsweredLingerMs);
 }
 

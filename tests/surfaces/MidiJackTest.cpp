@@ -134,7 +134,17 @@ private slots:
         QTRY_COMPARE(pad, 0);
         QTRY_VERIFY(controller.heard.has({0x90, 60, 0}));
 
+        // Learning takes only what the operator touches on the desk: a change
+        // from OSC or the web remote, then a knob, binds nothing.
         midi.setLearning(true);
+        registry.set("ScrollBar1", 40, orv::ChangeOrigin::Osc);
+        registry.set("CheckBoxChs1", 1, orv::ChangeOrigin::Remote);
+        registry.set("CheckBoxChs1", 0, orv::ChangeOrigin::Remote);
+        controller.send({0xB0, 22, 5});
+        QTest::qWait(300);
+        QVERIFY(midi.learning());
+        QVERIFY(!orv::ReadMidiFile(mapFile.toStdString()).map.find({true, 0, 22}));
+        QCOMPARE(level, 40);
         registry.set("ScrollBar1", 10);  // the operator touches the desk's fader
         controller.send({0xB0, 21, 5});
         QTRY_VERIFY(!midi.learning());

@@ -10,6 +10,8 @@
 #include "controls/ControlRegistry.h"
 #include "surfaces/WebRemote.h"
 
+#include <QElapsedTimer>
+
 namespace {
 
 const QString Key = QStringLiteral("00112233445566778899aabbccddeeff");
@@ -61,6 +63,31 @@ class WebRemoteTest : public QObject {
         }
         if (!answer.startsWith("HTTP/1.1 101")) return nullptr;
         return socket;
+    }
+
+    // A raw request on a connection of its own; what came back before the
+    // server closed it (or the wait ran out).
+    QByteArray rawRequest(const QByteArray& request, int waitMs = 2000) {
+        QTcpSocket socket;
+        socket.connectToHost(QHostAddress::LocalHost, port);
+        if (!socket.waitForConnected(2000)) return {};
+        socket.write(request);
+        QByteArray answer;
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < waitMs && socket.state() == QAbstractSocket::ConnectedState) {
+            QCoreApplication::processEvents();
+            socket.waitForReadyRead(10);
+            answer += socket.readAll();
+        }
+        return answer + socket.readAll();
+    }
+    QByteArray upgradeRequest(const QByteArray& path, const QByteArray& origin, const QByteArray& cookie = {}) {
+        QByteArray r = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\n";
+        if (!origin.isEmpty()) r += "Origin: " + origin + "\r\n";
+        if (!cookie.isEmpty()) r += "Cookie: " + cookie + "\r\n";
+        return r + "Upgrade: websocket\r\nConnection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                   "Sec-WebSocket-Version: 13\r\n\r\n";
     }
 
 private slots:
@@ -165,6 +192,125 @@ private slots:
         QTRY_VERIFY(good.state() == QAbstractSocket::ConnectedState);
         good.sendTextMessage(QStringLiteral("set CheckBoxBlackOut 1"));
         QTRY_COMPARE(blackout, 1);
+    }
+
+    // The key is checked on the upgrade itself: no 101 without it.
+    void anUpgradeWithoutTheKeyIsAnswered403() {
+        const QByteArray own = origin().toLatin1();
+        for (const QByteArray& path : {QByteArray("/socket"), QByteArray("/socket?key=ffffffffffffffffffffffffffffffff"),
+                                       QByteArray("/socket?key=") + Key.toLatin1().left(31)}) {
+            const QByteArray answer = rawRequest(upgradeRequest(path, own));
+            QVERIFY2(answer.startsWith("HTTP/1.1 403"), answer.constData());
+        }
+        QCOMPARE(server->clientCount(), 0);
+        QVERIFY(rawRequest(upgradeRequest("/socket?key=" + Key.toLatin1(), own)).startsWith("HTTP/1.1 101"));
+    }
+
+    // The session cookie opens the socket only from the page's own origin
+    // and only on the remote's path; it is not the key.
+    void theCookieOpensTheSocketOnlyFromThePagesOwnOrigin() {
+        const QByteArray page = rawRequest("GET /?key=" + Key.toLatin1() + " HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
+        QVERIFY2(page.startsWith("HTTP/1.1 303"), page.constData());
+        const int at = page.indexOf("Set-Cookie: ");
+        QVERIFY(at > 0);
+        const QByteArray cookie = page.mid(at + 12, page.indexOf(';', at) - at - 12);
+        QVERIFY2(cookie.startsWith("orvantis_" + QByteArray::number(port) + "="), cookie.constData());
+        QVERIFY(!cookie.contains(Key.toLatin1()));
+        QVERIFY(!page.contains(Key.toLatin1().right(16)));
+        const QByteArray own = origin().toLatin1();
+        const QByteArray otherPort = "http://127.0.0.1:" + QByteArray::number(port + 1);
+        struct Case {
+            QByteArray path, origin;
+            bool upgraded;
+        };
+        const Case cases[] = {
+            {"/socket", own, true},
+            {"/socket", otherPort, false},             // a page on another port of this host
+            {"/socket", "http://evil.example", false},
+            {"/socket", "null", false},
+            {"/socket", {}, false},                    // no Origin at all
+            {"/other", own, false},                    // the socket lives on one path only
+            {"/", own, false},
+        };
+        for (const Case& c : cases) {
+            const QByteArray answer = rawRequest(upgradeRequest(c.path, c.origin, cookie), 300);
+            QVERIFY2(answer.startsWith("HTTP/1.1 101") == c.upgraded, (c.path + " " + c.origin + ": " + answer.left(40)).constData());
+        }
+        // The cookie made for this port means nothing to another address.
+        QVERIFY(rawRequest(upgradeRequest("/socket", own, "orvantis_" + QByteArray::number(port) + "=" + Key.toLatin1()), 300)
+                    .startsWith("HTTP/1.1 403"));
+    }
+
+    // A client's frame must be masked; one that is not closes the socket
+    // with a protocol error and changes nothing.
+    void anUnmaskedFrameClosesTheSocket() {
+        auto socket = silentSocket();
+        QVERIFY(socket);
+        QTRY_COMPARE(server->clientCount(), 1);
+        socket->readAll();
+        const QByteArray text = "set CheckBoxBlackOut 1";
+        socket->write(QByteArray(1, char(0x81)) + char(text.size()) + text);
+        socket->flush();
+        QTRY_COMPARE(server->clientCount(), 0);
+        QByteArray answer;
+        for (int i = 0; i < 50 && !answer.contains("\x88\x02\x03\xea"); ++i) {
+            socket->waitForReadyRead(20);
+            answer += socket->readAll();
+        }
+        QVERIFY2(answer.contains(QByteArray("\x88\x0f\x03\xea", 4)) || answer.contains(QByteArray("\x88\x02\x03\xea", 4)),
+                 answer.toHex().constData());  // close, 1002
+        QCOMPARE(blackout, 0);
+    }
+
+    // Idle connections cost the console a fixed number of files; a keyed
+    // remote still connects; a head that never ends or trickles is cut.
+    void strangersCostAFixedBudget() {
+        std::vector<std::unique_ptr<QTcpSocket>> idle;
+        for (int i = 0; i < 300; ++i) {
+            idle.push_back(std::make_unique<QTcpSocket>());
+            idle.back()->connectToHost(QHostAddress::LocalHost, port);
+            if (i % 10 == 0) QTest::qWait(5);  // the server, in this same thread, accepts
+        }
+        QTest::qWait(500);
+        QVERIFY2(server->openConnections() <= orv::ConnectionLimits{}.pendingPerSource,
+                 qPrintable(QString::number(server->openConnections())));
+        QWebSocket keyed(origin());
+        keyed.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/socket?key=%2").arg(port).arg(Key)));
+        QTRY_COMPARE(server->clientCount(), 1);
+        keyed.sendTextMessage(QStringLiteral("set CheckBoxBlackOut 1"));
+        QTRY_COMPARE(blackout, 1);
+        idle.clear();
+
+        // A header line that never ends: refused at the limit, not kept.
+        QTcpSocket endless;
+        endless.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(endless.waitForConnected(2000));
+        endless.write("GET / HTTP/1.1\r\nX-Long: ");
+        QByteArray answer;
+        for (int i = 0; i < 400 && endless.state() == QAbstractSocket::ConnectedState; ++i) {
+            if (endless.bytesToWrite() < 65536) endless.write(QByteArray(16384, 'a'));
+            QCoreApplication::processEvents();
+            endless.waitForReadyRead(5);
+            answer += endless.readAll();
+        }
+        answer += endless.readAll();
+        QVERIFY2(answer.startsWith("HTTP/1.1 431"), answer.left(40).constData());
+
+        // A trickle of a byte now and then is cut when the head's time is up.
+        QTcpSocket slow;
+        QSignalSpy closed(&slow, &QTcpSocket::disconnected);
+        slow.connectToHost(QHostAddress::LocalHost, port);
+        QVERIFY(slow.waitForConnected(2000));
+        QElapsedTimer since;
+        since.start();
+        const QByteArray head = "GET / HTTP/1.1\r\nHost: x\r\n";
+        for (int i = 0; closed.isEmpty() && since.elapsed() < RequestHeadMs + 3000; ++i) {
+            if (slow.state() == QAbstractSocket::ConnectedState) slow.write(head.mid(i % head.size(), 1));
+            QTest::qWait(200);
+        }
+        QVERIFY2(!closed.isEmpty(), "a trickling head was never cut");
+        QVERIFY(since.elapsed() >= RequestHeadMs - 200);
+        QCOMPARE(keyed.state(), QAbstractSocket::ConnectedState);  // the operator's remote stays
     }
 
     // A change made anywhere reaches every open page.
