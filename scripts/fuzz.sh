@@ -9,7 +9,7 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$root/build-fuzz" -G Ninja -DCMAKE_BUI
   -DORVANTIS_CORE_ONLY=ON -DORVANTIS_FUZZ=ON -DORVANTIS_BENCH=OFF >/dev/null
 cmake --build "$root/build-fuzz" -j "$(nproc)"
 mkdir -p "$root/build-fuzz/crashes"
-for target in show_file settings colour_patch remote_message osc_packet; do
+for target in show_file settings colour_patch remote_message osc_packet remote_gate; do
   corpus="$(mktemp -d)"
   cp "$root/tests/fuzz/seeds/$target/"* "$corpus/"
   echo "== fuzz_$target for ${seconds} s =="

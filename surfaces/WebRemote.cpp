@@ -83,6 +83,7 @@ struct WebRemote::Connection {
     std::unique_ptr<orv::PadHolds> holds;  // a counted remote's
     QElapsedTimer heard;
     QTimer deadline;
+    qint64 discarded = 0;  // bytes read and dropped after the answer
     bool closing = false;
 
     ~Connection() {
@@ -174,7 +175,11 @@ void WebRemote::accept() {
 
 void WebRemote::readRequest(Connection& c) {
     switch (c.phase) {
-        case Connection::Phase::Answered: c.socket->readAll(); return;  // one request a connection
+        case Connection::Phase::Answered:
+            // One request a connection: what follows is dropped, up to a point.
+            c.discarded += c.socket->readAll().size();
+            if (c.discarded > MaxDiscardedBytes) QMetaObject::invokeMethod(this, [this, id = c.id] { drop(id); }, Qt::QueuedConnection);
+            return;
         case Connection::Phase::Socket: readFrames(c); return;
         case Connection::Phase::Request: break;
     }

@@ -40,6 +40,8 @@ inline constexpr int RemoteStatusMs = 50;
 inline constexpr int RequestHeadMs = 3000;
 // An answered connection that does not close is cut after this.
 inline constexpr int AnsweredLingerMs = 2000;
+// An answered caller that goes on sending is cut after this much.
+inline constexpr qint64 MaxDiscardedBytes = 256 * 1024;
 // A page that stops reading is dropped before its unsent frames pass this.
 inline constexpr qint64 MaxUnsentBytes = 256 * 1024;
 
