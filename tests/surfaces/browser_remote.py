@@ -9,7 +9,9 @@ usage: browser_remote.py <console program> [phone screenshot.png]"""
 import os
 import shutil
 import signal
+import http.server
 import socket
+import threading
 import subprocess
 import sys
 import tempfile
@@ -172,6 +174,40 @@ def main():
         wait_for("A follows B's blackout", lambda: "on" in control(a, "CheckBoxBlackOut").get_attribute("class"), 1)
         control(a, "CheckBoxBlackOut").click()
         wait_for("blackout off on B", lambda: "on" not in control(b, "CheckBoxBlackOut").get_attribute("class"), 1)
+
+        # A page from another port of this host, in the browser that holds the
+        # remote's cookie, cannot open the socket; the cookie it is sent is no key.
+        seen_cookies = []
+
+        class Foreign(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                seen_cookies.append(self.headers.get("Cookie", ""))
+                body = ("<html><head><title></title></head><body><script>"
+                        "const ws = new WebSocket('ws://127.0.0.1:%d/socket');"
+                        "ws.onopen = () => { ws.send('set CheckBoxBlackOut 1'); document.title = 'opened'; };"
+                        "ws.onclose = () => { if (!document.title) document.title = 'refused'; };"
+                        "</script></body></html>" % port).encode()
+                self.send_response(200)
+                self.send_header("Content-Type", "text/html")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            def log_message(self, *args):
+                pass
+
+        foreign = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Foreign)
+        threading.Thread(target=foreign.serve_forever, daemon=True).start()
+        try:
+            a.get(f"http://127.0.0.1:{foreign.server_address[1]}/")
+            wait_for("the foreign page's verdict", lambda: a.title != "", 5)
+            assert a.title == "refused", "a page of another port opened the remote's socket"
+        finally:
+            foreign.shutdown()
+        assert seen_cookies and all(KEY not in c for c in seen_cookies), seen_cookies
+        a.get(base + "/")
+        wait_for("page A connected again", lambda: "on" in a.find_element(By.ID, "link").get_attribute("class"))
+        assert "on" not in control(a, "CheckBoxBlackOut").get_attribute("class"), "the foreign page switched blackout"
 
         # Start plays: scene 1's level appears and the scene counter moves.
         control(a, "SpeedButtonPlay").click()
