@@ -78,10 +78,14 @@ int playUnattended(int argc, char** argv) {
         auto bytes = std::make_unique<orv::ImageBytes>();
         const orv::FileResult r = orv::readShowFile(file, *bytes);
         if (!r.ok()) {
-            const char* why = r.status == orv::FileStatus::Missing     ? "нет такого файла (или это не обычный файл)"
-                              : r.status == orv::FileStatus::WrongSize ? "не файл шоу (нужно 81920 байт)"
-                                                                       : "ошибка чтения";
-            std::fprintf(stderr, "Orvantis --play: %s: %s %s\n", file.c_str(), why, r.error.c_str());
+            // The reader's detail names the file already; say it once.
+            std::string detail = r.error;
+            if (detail.starts_with(file + ": ")) detail.erase(0, file.size() + 2);
+            const std::string why = r.status == orv::FileStatus::Missing   ? "нет такого файла"
+                                    : r.status == orv::FileStatus::WrongSize ? "не файл шоу (нужно 81920 байт): " + detail
+                                    : r.status == orv::FileStatus::NotAFile  ? "не файл шоу: " + detail
+                                                                             : "ошибка чтения: " + detail;
+            std::fprintf(stderr, "Orvantis --play: %s: %s\n", file.c_str(), why.c_str());
             return 1;
         }
         image->replaceFrom(*bytes);

@@ -47,6 +47,9 @@ bool ShowFiles::BlocOpenFile(bool quiet) {
             fileNameKnown_ = false;
             scenes_.disableUndo();
             return false;
+        case orv::FileStatus::NotAFile:
+            report(QStringLiteral("Файл не является файлом Шоу: ") + toQString(r.error));
+            return false;
         case orv::FileStatus::WrongSize:
             report(QStringLiteral("Файл не является файлом Шоу (нужно 81920 байт): ") + toQString(r.error));
             return false;

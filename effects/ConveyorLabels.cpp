@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "show/Cp1251.h"
+
 namespace orv {
 
 namespace {
@@ -11,9 +13,12 @@ constexpr std::array<char, 19> Letters = {'Q', 'W', 'E', 'R', 'T', 'Y', 'U', 'I'
 
 // The first seven characters of the file name (UTF-8 characters, not bytes),
 // then without the extension if what was kept has one.
+// A name that is not UTF-8 (a show from a Windows archive) is read as
+// Windows-1251, so that the caption shows letters, not replacement boxes.
 std::string showShortName(const std::string& path) {
     const auto slash = path.find_last_of("/\\");
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (!isUtf8(name)) name = cp1251ToUtf8(name);
     std::size_t end = 0;
     for (int kept = 0; end < name.size() && kept < 7; ++kept) {
         ++end;

@@ -30,6 +30,42 @@ int portValue(const IniText& ini, std::string_view section, int fallback) {
 
 // Beside a path that Windows-1251 cannot hold, the same path in UTF-8.
 constexpr std::string_view LosslessSuffix = "_UTF8";
+// A path with a line break cannot stand on a line of its own: it is kept
+// escaped under a key of its own, and the plain key is left empty, so that
+// no reader ever takes the name with its breaks dropped for it (that name
+// may be another show).
+constexpr std::string_view EscapedSuffix = "_ESCAPED";
+
+bool hasLineBreak(std::string_view path) { return path.find_first_of("\r\n") != std::string_view::npos; }
+
+std::string escapePath(std::string_view path) {
+    std::string out;
+    for (const char c : path) {
+        if (c == '%') out += "%25";
+        else if (c == '\r') out += "%0D";
+        else if (c == '\n') out += "%0A";
+        else out += c;
+    }
+    return out;
+}
+
+// Nothing for a value that is not exactly what escapePath writes.
+std::optional<std::string> unescapePath(std::string_view value) {
+    std::string out;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] != '%') {
+            out += value[i];
+            continue;
+        }
+        const std::string_view code = value.substr(i + 1, 2);
+        if (code == "25") out += '%';
+        else if (code == "0D") out += '\r';
+        else if (code == "0A") out += '\n';
+        else return std::nullopt;
+        i += 2;
+    }
+    return out;
+}
 
 std::string conveyorKey(std::size_t k) {
     char key[8];
@@ -85,6 +121,12 @@ std::string withoutOverlongLines(std::string text, bool& oversized) {
 // Windows-1251 value (another program may have changed the value alone).
 std::string readPath(const IniText& ini, std::string_view section, const std::string& key) {
     const std::string stored = ini.value(section, key).value_or("");
+    // The escaped form stands only while the plain key is empty, as written.
+    if (stored.empty()) {
+        const auto escaped = ini.value(section, key + std::string(EscapedSuffix));
+        if (!escaped) return {};
+        return unescapePath(*escaped).value_or(std::string());
+    }
     if (const auto lossless = ini.value(section, key + std::string(LosslessSuffix));
         lossless && utf8ToCp1251(*lossless) == stored)
         return *lossless;
@@ -92,7 +134,15 @@ std::string readPath(const IniText& ini, std::string_view section, const std::st
 }
 
 void writePath(IniText& ini, std::string_view section, const std::string& key, const std::string& path) {
-    const std::string value = singleLine(path);
+    const std::string escapedKey = key + std::string(EscapedSuffix);
+    if (hasLineBreak(path)) {
+        ini.set(section, key, "");
+        ini.erase(section, key + std::string(LosslessSuffix));
+        ini.set(section, escapedKey, escapePath(path));
+        return;
+    }
+    ini.erase(section, escapedKey);
+    const std::string value = path;
     const std::string stored = utf8ToCp1251(value);
     ini.set(section, key, stored);
     const std::string losslessKey = key + std::string(LosslessSuffix);

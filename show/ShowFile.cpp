@@ -11,7 +11,13 @@ namespace orv {
 
 FileResult readFileStart(const std::filesystem::path& path, std::span<std::uint8_t> out, bool allowLonger) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return {FileStatus::Missing, {}};
+    const auto type = std::filesystem::status(path, ec).type();
+    if (type == std::filesystem::file_type::not_found || type == std::filesystem::file_type::none)
+        return {FileStatus::Missing, {}};
+    if (type != std::filesystem::file_type::regular)
+        return {FileStatus::NotAFile, path.string() + (type == std::filesystem::file_type::directory
+                                                           ? ": это папка, а не файл"
+                                                           : ": это не обычный файл (канал или устройство)")};
     const auto size = std::filesystem::file_size(path, ec);
     if (ec) return {FileStatus::IoError, path.string() + ": " + ec.message()};
     if (size < out.size() || (size > out.size() && !allowLonger))

@@ -8,11 +8,13 @@
 
 namespace orv {
 
-enum class FileStatus { Ok, Missing, WrongSize, IoError };
+// NotAFile: something is there under the name, but a folder, a pipe or a
+// device, never a file a show or table could be read from.
+enum class FileStatus { Ok, Missing, WrongSize, IoError, NotAFile };
 
 struct FileResult {
     FileStatus status = FileStatus::Ok;
-    std::string error;  // for IoError and WrongSize
+    std::string error;  // for IoError, WrongSize and NotAFile
     bool ok() const { return status == FileStatus::Ok; }
 };
 

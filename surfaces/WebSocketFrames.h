@@ -55,6 +55,4 @@ private:
 std::string webSocketFrame(WsOpcode opcode, std::string_view payload);
 std::string webSocketClose(int code, std::string_view reason);
 
-bool isUtf8(std::string_view text);
-
 }  // namespace orv

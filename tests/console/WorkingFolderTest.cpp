@@ -100,6 +100,56 @@ private slots:
         fs::remove(name);  // Qt's own clean-up cannot name it
     }
 
+    // A show whose name holds a line break is reopened at the next start, from
+    // the settings and the conveyor; the show of the name without the break
+    // (another show) never is.
+    void aShowNamedWithALineBreakIsTheOneReopened() {
+        const auto write = [](const std::string& name, int lastScene) {
+            std::string image(81920, '\0');
+            image[132] = static_cast<char>(lastScene);
+            std::FILE* f = std::fopen(name.c_str(), "wb");
+            QVERIFY(f);
+            std::fwrite(image.data(), 1, image.size(), f);
+            std::fclose(f);
+        };
+        const std::string name = (show("") / "new\nline.orv").string();
+        const std::string decoy = (show("") / "newline.orv").string();
+        write(name, 6);
+        write(decoy, 9);
+        orv::Settings s;
+        s.conveyor[0] = name;
+        QVERIFY(orv::WriteIniFile(show("Orvy.ini"), s).empty());
+        TBaseForm& f = fx_.start();
+        f.openShow(pathToQString(name));
+        QVERIFY(fx_.dialogs.errors.isEmpty());
+        QCOMPARE(f.image().lastScene(), 6);
+        fx_.closeWindow();
+        TBaseForm& again = fx_.start();
+        QCOMPARE(again.image().lastScene(), 6);  // the right show, not the decoy's 9
+        QVERIFY(again.fileNameKnown());
+        fx_.closeWindow();
+        const orv::Settings back = orv::ReadIniFile(show("Orvy.ini"));
+        QCOMPARE(back.lastFile, name);
+        QCOMPARE(back.conveyor[0], name);
+        fs::remove(name);
+        fs::remove(decoy);
+    }
+
+    // A folder or a pipe under a show's name exists: it is told as no show
+    // file, not as a missing one.
+    void aFolderOrAPipeIsToldAsNoShowFile() {
+        fs::create_directories(show("Folder.orv"));
+        QCOMPARE(::mkfifo(show("Pipe.orv").c_str(), 0600), 0);
+        TBaseForm& f = fx_.start();
+        for (const char* name : {"Folder.orv", "Pipe.orv"}) {
+            fx_.dialogs.errors.clear();
+            f.openShow(fx_.inShowDir(QString::fromLatin1(name)));
+            QCOMPARE(fx_.dialogs.errors.size(), 1);
+            QVERIFY2(fx_.dialogs.errors.first().startsWith(QStringLiteral("Файл не является файлом Шоу: ")),
+                     qPrintable(fx_.dialogs.errors.first()));
+        }
+    }
+
     // The settings file a link to a pipe: told with the file's name, and
     // the pipe is still a pipe after the close.
     void aSettingsLinkToAPipeIsRefusedAtClose() {

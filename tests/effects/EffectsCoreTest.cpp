@@ -237,6 +237,8 @@ TEST(Conveyor, ShortNamesKeepSevenCharactersWithoutTheExtension) {
         {"/shows/Example.show.orv", "Example"}, {"A.orv", "A"},         {"/x/Concert2023.orv", "Concert"},
         {"C:\\KELMAR\\SHOW\\Show1.orv", "Show1"}, {"ab.orv", "ab"},     {"/x/b.c.orv", "b.c"},
         {"/x/Концерт2023.orv", "Концерт"},       {"/x/Бал.orv", "Бал"},
+        // Not UTF-8 (from a Windows archive): read as Windows-1251, never a box.
+        {"/x/caf\xe9.orv", "cafй"},              {"/x/\xcf\xf3\xeb\xfc\xf2.orv", "Пульт"},
     };
     for (const auto& [path, shortName] : cases) EXPECT_EQ(showShortName(path), shortName) << path;
 }

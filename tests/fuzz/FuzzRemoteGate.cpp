@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "show/Cp1251.h"
 #include "surfaces/HttpRequest.h"
 #include "surfaces/WebSocketFrames.h"
 

@@ -257,6 +257,48 @@ TEST_F(Files, PathsWindows1251CannotHoldComeBackWhole) {
     EXPECT_EQ(back.conveyor, s.conveyor);
 }
 
+// A name with a line break is kept whole, and the name with its breaks
+// dropped (which may be another show) is never what comes back.
+TEST_F(Files, PathsWithLineBreaksComeBackWholeOrNotAtAll) {
+    const std::string names[] = {"/s/new\nline.orv", "/s/a\r\nb.orv", "/s/100%\n.orv", "/s/%0A\n.orv", "/s/\n"};
+    for (const std::string& name : names) {
+        Settings s;
+        s.lastFile = name;
+        s.conveyor[3] = name;
+        s.conveyor[4] = "/s/Plain %0A.orv";  // no break: stored as it is
+        ASSERT_EQ(WriteIniFile(dir / "Orvy.ini", s), "");
+        const std::string raw = readText(dir / "Orvy.ini");
+        EXPECT_NE(raw.find("Path=\r\n"), std::string::npos) << "an older reader finds no show: " << raw;
+        EXPECT_NE(raw.find("File05=/s/Plain %0A.orv\r\n"), std::string::npos);
+        const Settings back = ReadIniFile(dir / "Orvy.ini");
+        EXPECT_EQ(back.lastFile, name);
+        EXPECT_EQ(back.conveyor, s.conveyor);
+    }
+    // Written again without the break, the escaped key goes.
+    Settings plain;
+    plain.lastFile = "/s/newline.orv";
+    ASSERT_EQ(WriteIniFile(dir / "Orvy.ini", plain), "");
+    EXPECT_EQ(readText(dir / "Orvy.ini").find("_ESCAPED"), std::string::npos);
+    EXPECT_EQ(ReadIniFile(dir / "Orvy.ini").lastFile, "/s/newline.orv");
+    // A hand-made escape that is not ours opens nothing; a plain value set
+    // by another program wins over a stale escaped one.
+    writeText(dir / "Orvy.ini", "[LastFile]\r\nPath=\r\nPath_ESCAPED=/s/new%0Zline.orv\r\n");
+    EXPECT_EQ(ReadIniFile(dir / "Orvy.ini").lastFile, "");
+    writeText(dir / "Orvy.ini", "[LastFile]\r\nPath=/s/Other.orv\r\nPath_ESCAPED=/s/new%0Aline.orv\r\n");
+    EXPECT_EQ(ReadIniFile(dir / "Orvy.ini").lastFile, "/s/Other.orv");
+}
+
+TEST_F(Files, AFolderOrAPipeIsNoShowFileAndIsToldSo) {
+    fs::create_directories(dir / "Folder.orv");
+    ASSERT_EQ(::mkfifo((dir / "Pipe.orv").c_str(), 0600), 0);
+    auto image = std::make_unique<ImageBytes>();
+    const FileResult folder = readShowFile(dir / "Folder.orv", *image);
+    EXPECT_EQ(folder.status, FileStatus::NotAFile);
+    EXPECT_NE(folder.error.find("папка"), std::string::npos);
+    EXPECT_EQ(readShowFile(dir / "Pipe.orv", *image).status, FileStatus::NotAFile);  // and it does not hang
+    EXPECT_EQ(readShowFile(dir / "None.orv", *image).status, FileStatus::Missing);
+}
+
 TEST_F(Files, AUtf8PathNoLongerMatchingItsValueGivesWayToIt) {
     // Another program changed Path and left our second key behind.
     writeText(dir / "Orvy.ini", "[LastFile]\r\nPath=/s/New.orv\r\nPath_UTF8=/s/Café.orv\r\n");
@@ -312,7 +354,7 @@ TEST_F(Files, ALineBreakInANameCannotAddASetting) {
     ASSERT_EQ(WriteIniFile(dir / "Orvy.ini", s), "");
     const Settings back = ReadIniFile(dir / "Orvy.ini");
     EXPECT_EQ(back.conveyor[0], "");
-    EXPECT_EQ(back.lastFile, "evil[Konveir]File01=/etc/passwd");
+    EXPECT_EQ(back.lastFile, s.lastFile);  // the name itself, never another
 }
 
 }  // namespace

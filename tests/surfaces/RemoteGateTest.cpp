@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "show/Cp1251.h"
 #include "surfaces/ConnectionBudget.h"
 #include "surfaces/HttpRequest.h"
 #include "surfaces/WebSocketFrames.h"
