@@ -24,54 +24,7 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 
-KEY = "5f0e3c2a9b8d7e6f1a2b3c4d5e6f7a8b"
-PICTURE_CHANNEL, PICTURE_LEVEL = 3, 91
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-def write_show(path):
-    show = bytearray(81920)
-    show[132] = 1    # two scenes
-    show[133] = 10   # a scene every 100 ms once playing
-    for c in range(256):
-        show[256 + c] = 255  # every channel reaches its level at once
-    show[16384 + 256 + 1] = 50  # scene 1: channel 1 at 50 (scene 0 leaves it dark)
-    show[4608 + PICTURE_CHANNEL] = 1  # picture "1" lights channel 3
-    show[4608 + 256 + PICTURE_CHANNEL] = PICTURE_LEVEL
-    with open(path, "wb") as f:
-        f.write(show)
-
-
-def last_frame(capture):
-    try:
-        with open(capture, "rb") as f:
-            data = f.read()
-    except FileNotFoundError:
-        return None
-    end = data.rfind(b"\xff\xf1\xff\xff")
-    start = data.rfind(b"\xff\xf0", 0, end)
-    if start < 0:
-        return None
-    return data[start + 2:end].replace(b"\xff\xf7", b"\xff")
-
-
-def wait_for(what, test, seconds=3.0):
-    until = time.monotonic() + seconds
-    while time.monotonic() < until:
-        if test():
-            return
-        time.sleep(0.02)
-    raise AssertionError("timed out: " + what)
-
-
-def channel(capture, n):
-    frame = last_frame(capture)
-    return frame[n] if frame and len(frame) > n else -1
+from remote_helpers import KEY, PICTURE_CHANNEL, PICTURE_LEVEL, channel, free_port, wait_for, write_show
 
 
 def browser(width=390, height=844):

@@ -1,0 +1,202 @@
+#!/usr/bin/env python3
+"""A stranger on the network against the running console, on loopback: the
+console runs under the usual desktop limit of 1,024 open files with its
+remote on, and is tried with 1,100 idle connections, 100 request heads
+trickling a byte at a time and two heads of 300 MB each. It must live, keep
+sending 20 frames a second, let the operator's keyed remote in and obey its
+press, close the strangers within the head's time limit and grow its memory
+by less than 20 MB.
+
+usage: remote_attacks.py <console program>"""
+import base64
+import os
+import resource
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import tempfile
+import time
+
+from remote_helpers import KEY, PICTURE_CHANNEL, PICTURE_LEVEL, channel, free_port, wait_for, write_show
+
+HEAD_LIMIT_S = 3.0  # the console's time to send a request head
+
+
+def resident_kb(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1])
+    return 0
+
+
+def frames(capture):
+    try:
+        with open(capture, "rb") as f:
+            return f.read().count(b"\xff\xf1\xff\xff")
+    except FileNotFoundError:
+        return 0
+
+
+def frames_per_second(capture, seconds=2.0):
+    before = frames(capture)
+    time.sleep(seconds)
+    return (frames(capture) - before) / seconds
+
+
+class KeyedRemote:
+    """The operator's phone: a WebSocket from the page's own origin, keyed."""
+
+    def __init__(self, port):
+        self.sock = socket.create_connection(("127.0.0.1", port), timeout=5)
+        nonce = base64.b64encode(os.urandom(16)).decode()
+        self.sock.sendall((f"GET /socket?key={KEY} HTTP/1.1\r\nHost: 127.0.0.1:{port}\r\n"
+                           f"Origin: http://127.0.0.1:{port}\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                           f"Sec-WebSocket-Key: {nonce}\r\nSec-WebSocket-Version: 13\r\n\r\n").encode())
+        answer = b""
+        while b"\r\n\r\n" not in answer:
+            part = self.sock.recv(4096)
+            if not part:
+                break
+            answer += part
+        assert answer.startswith(b"HTTP/1.1 101"), answer[:80]
+
+    def send(self, text):
+        payload = text.encode()
+        mask = os.urandom(4)
+        self.sock.sendall(bytes([0x81, 0x80 | len(payload)]) + mask +
+                          bytes(b ^ mask[i % 4] for i, b in enumerate(payload)))
+
+    def close(self):
+        self.sock.close()
+
+
+def main():
+    program = sys.argv[1]
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    resource.setrlimit(resource.RLIMIT_NOFILE, (min(hard, 8192), hard))
+    work = tempfile.mkdtemp(prefix="orv-attacks-")
+    console = None
+    strangers = []
+    try:
+        os.makedirs(f"{work}/SHOW")
+        with open(f"{work}/SHOW/orvaEdit.col", "wb") as f:
+            f.write(bytes(16384))
+        write_show(f"{work}/SHOW/Attacks.orv")
+        port = free_port()
+        with open(f"{work}/SHOW/Orvy.ini", "w") as f:
+            f.write(f"[LastFile]\nPath={work}/SHOW/Attacks.orv\n[Remote]\nEnabled=1\nPort={port}\nKey={KEY}\n")
+        capture = f"{work}/capture.dmx"
+        env = dict(os.environ, ORVANTIS_HOME=work, ORVANTIS_DMX_CAPTURE=capture, ORVANTIS_REALTIME="none",
+                   QT_QPA_PLATFORM="offscreen", HOME=work, XDG_RUNTIME_DIR=work)
+        # The usual desktop limit: beyond 1,024 open files the console would die.
+        console = subprocess.Popen(["prlimit", "--nofile=1024:1024", program], env=env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def listening():
+            try:
+                socket.create_connection(("127.0.0.1", port), timeout=1).close()
+                return True
+            except OSError:
+                return False
+        wait_for("the remote's port", listening, 10)
+        wait_for("frames", lambda: frames(capture) > 5, 5)
+        memory_before = resident_kb(console.pid)
+        files_before = len(os.listdir(f"/proc/{console.pid}/fd"))
+
+        # 1,100 connections that send nothing.
+        for _ in range(1100):
+            s = socket.socket()
+            s.setblocking(False)
+            s.connect_ex(("127.0.0.1", port))
+            strangers.append(s)
+        time.sleep(1.0)
+        assert console.poll() is None, "the console died under 1,100 idle connections"
+        # What strangers may make it hold is a fixed budget of connections.
+        held = len(os.listdir(f"/proc/{console.pid}/fd")) - files_before
+        assert held <= 96, f"the console holds {held} more files for strangers"
+        rate = frames_per_second(capture)
+        assert rate >= 18, f"{rate} frames a second under 1,100 idle connections"
+        remote = KeyedRemote(port)
+        remote.send("hold CheckBoxChs1 1")
+        wait_for("the keyed remote's pad in the frames", lambda: channel(capture, PICTURE_CHANNEL) == PICTURE_LEVEL, 3)
+        remote.send("hold CheckBoxChs1 0")
+        wait_for("the pad let go", lambda: channel(capture, PICTURE_CHANNEL) == 0, 3)
+        for s in strangers:
+            s.close()
+        strangers.clear()
+
+        # 100 heads trickling a byte at a time, and two endless heads of 300 MB.
+        trickling = []
+        for _ in range(100):
+            s = socket.create_connection(("127.0.0.1", port), timeout=5)
+            s.setblocking(False)
+            trickling.append(s)
+        endless = []
+        for _ in range(2):
+            s = socket.create_connection(("127.0.0.1", port), timeout=5)
+            s.setblocking(False)
+            s.send(b"GET / HTTP/1.1\r\nX-Long: ")
+            endless.append([s, 0])
+        started = time.monotonic()
+        chunk = b"a" * 65536
+        closed_at = {}
+        peak = memory_before
+        while time.monotonic() - started < HEAD_LIMIT_S + 4 and len(closed_at) < len(trickling) + len(endless):
+            for i, s in enumerate(trickling):
+                if i in closed_at:
+                    continue
+                try:
+                    s.send(b"G")
+                    if s.recv(4096) == b"":
+                        closed_at[i] = time.monotonic() - started
+                except BlockingIOError:
+                    pass
+                except OSError:
+                    closed_at[i] = time.monotonic() - started
+            for k, entry in enumerate(endless):
+                key = 1000 + k
+                if key in closed_at:
+                    continue
+                try:
+                    while entry[1] < 300 * 1024 * 1024:
+                        entry[1] += entry[0].send(chunk)
+                except BlockingIOError:
+                    pass
+                except OSError:
+                    closed_at[key] = time.monotonic() - started
+            peak = max(peak, resident_kb(console.pid))
+            time.sleep(0.2)
+        never = len(trickling) + len(endless) - len(closed_at)
+        assert never == 0, f"{never} strangers were never closed"
+        late = [t for t in closed_at.values() if t > HEAD_LIMIT_S + 2]
+        assert not late, f"closed past the head's time limit: {late[:5]}"
+        assert all(entry[1] < 8 * 1024 * 1024 for entry in endless), [entry[1] for entry in endless]
+        grown = peak - memory_before
+        assert grown < 20 * 1024, f"the console grew by {grown} KB"
+        assert console.poll() is None
+        rate = frames_per_second(capture)
+        assert rate >= 18, f"{rate} frames a second after the strangers"
+        print(f"1,100 idle: lived; heads closed after {max(closed_at.values()):.1f} s at most; memory +{grown} KB")
+        for s in trickling:
+            s.close()
+        for entry in endless:
+            entry[0].close()
+        remote.close()
+        print("remote attacks checked")
+    finally:
+        for s in strangers:
+            s.close()
+        if console:
+            console.send_signal(signal.SIGTERM)
+            try:
+                console.wait(10)
+            except subprocess.TimeoutExpired:
+                console.kill()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
