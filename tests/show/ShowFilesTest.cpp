@@ -334,6 +334,48 @@ TEST_F(Files, WritingKeepsCommentsUnknownSectionsAndKeys) {
     EXPECT_EQ(readText(dir / "Orvy.ini"), raw);
 }
 
+// A show, the colour file and the patch file saved under a name that is a
+// link to a file elsewhere: the link stays, and its target gets the bytes.
+TEST_F(Files, EveryFileSavedThroughALinkReachesItsTarget) {
+    fs::create_directories(dir / "elsewhere");
+    ShowImage image;
+    image.set(200, 77);
+    ColorEditData colours = ColorEditData::defaults();
+    colours.nameRed[5] = 123;
+    PatchTable patch;
+    patch.setEntry(3, 9);
+    struct Case {
+        const char* name;
+        std::function<FileResult(const fs::path&)> save;
+        std::size_t size;
+    };
+    const Case cases[] = {
+        {"Show.orv", [&](const fs::path& p) { return writeShowFile(p, image); }, ImageSize},
+        {"orvaEdit.col", [&](const fs::path& p) { return SaveColorEdit(p, colours); }, 0},
+        {"Patch.ovp", [&](const fs::path& p) { return savePatchFile(p, patch); }, 0},
+    };
+    for (const Case& c : cases) {
+        const fs::path target = dir / "elsewhere" / c.name;
+        writeText(target, "old");
+        fs::create_symlink(fs::path("elsewhere") / c.name, dir / c.name);
+        ASSERT_TRUE(c.save(dir / c.name).ok()) << c.name;
+        EXPECT_TRUE(fs::is_symlink(dir / c.name)) << c.name << ": the link was replaced";
+        EXPECT_NE(readText(target), "old") << c.name << ": the target kept the old bytes";
+        if (c.size) {
+            EXPECT_EQ(fs::file_size(target), c.size) << c.name;
+        }
+    }
+    ImageBytes back{};
+    ASSERT_TRUE(readShowFile(dir / "Show.orv", back).ok());
+    EXPECT_EQ(back[200], 77);
+    ColorEditData coloursBack = ColorEditData::defaults();
+    ASSERT_TRUE(LoadColorEdit(dir / "orvaEdit.col", coloursBack).ok());
+    EXPECT_EQ(coloursBack.nameRed[5], 123);
+    PatchTable patchBack;
+    ASSERT_TRUE(loadPatchFile(dir / "Patch.ovp", patchBack).ok());
+    EXPECT_EQ(patchBack.entry(3), 9);
+}
+
 TEST_F(Files, ASymlinkedSettingsFileIsWrittenThroughToItsTarget) {
     fs::create_directories(dir / "dotfiles");
     writeText(dir / "dotfiles" / "orvy.ini", "; mine\r\n");
