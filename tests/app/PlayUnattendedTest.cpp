@@ -215,6 +215,20 @@ TEST_F(Play, ATempoAboveTheRangeNeverRaces) {
     for (const Frame& f : frames) EXPECT_TRUE(f[1] == 0 || f[1] == 10) << int(f[1]);
 }
 
+// Any name a Linux file may have plays: four-byte characters, a line
+// break, bytes that are not UTF-8.
+TEST_F(Play, ShowsOfEveryNamePlay) {
+    for (const char* name : {"\xf0\x9f\x92\x80 party.orv", "new\nline.orv", "caf\xe9.orv"}) {
+        const fs::path show = home / name;
+        std::ofstream(show, std::ios::binary) << fourSceneShow(0, 10);
+        fs::remove(capture);
+        const auto frames = playFor(spawn(show.string()), 600ms, capture);
+        ASSERT_GT(frames.size(), 4u) << name;
+        EXPECT_TRUE(std::any_of(frames.begin(), frames.end(), [](const Frame& f) { return f[1] == 10; })) << name;
+        fs::remove(show);
+    }
+}
+
 TEST_F(Play, ABadShowIsRefusedWithStatusOne) {
     std::ofstream(home / "short.orv", std::ios::binary) << std::string(1000, 'x');
     fs::create_directories(home / "folder.orv");

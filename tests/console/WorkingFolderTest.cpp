@@ -100,27 +100,36 @@ private slots:
         fs::remove(name);  // Qt's own clean-up cannot name it
     }
 
-    // A show whose name holds a line break is reopened at the next start, from
-    // the settings and the conveyor; the show of the name without the break
-    // (another show) never is.
-    void aShowNamedWithALineBreakIsTheOneReopened() {
-        const auto write = [](const std::string& name, int lastScene) {
+    // A show whose name holds a line break, a four-byte character or bytes
+    // that are not UTF-8 is reopened at the next start, from the settings and
+    // the conveyor, byte for byte; a show of a name like it never is.
+    void aShowOfAnyNameIsTheOneReopened_data() {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("decoy");
+        QTest::newRow("line break") << QByteArray("new\nline.orv") << QByteArray("newline.orv");
+        QTest::newRow("four-byte character") << QByteArray("\xf0\x9f\x92\x80.orv") << QByteArray("?.orv");
+        QTest::newRow("both, not UTF-8") << QByteArray("caf\xe9\r\n\xf0\x9f\x92\x80.orv") << QByteArray("caf\xe9.orv");
+    }
+    void aShowOfAnyNameIsTheOneReopened() {
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, decoy);
+        const auto write = [](const std::string& file, int lastScene) {
             std::string image(81920, '\0');
             image[132] = static_cast<char>(lastScene);
-            std::FILE* f = std::fopen(name.c_str(), "wb");
+            std::FILE* f = std::fopen(file.c_str(), "wb");
             QVERIFY(f);
             std::fwrite(image.data(), 1, image.size(), f);
             std::fclose(f);
         };
-        const std::string name = (show("") / "new\nline.orv").string();
-        const std::string decoy = (show("") / "newline.orv").string();
-        write(name, 6);
-        write(decoy, 9);
+        const std::string path = (show("") / name.toStdString()).string();
+        const std::string decoyPath = (show("") / decoy.toStdString()).string();
+        write(path, 6);
+        write(decoyPath, 9);
         orv::Settings s;
-        s.conveyor[0] = name;
+        s.conveyor[0] = path;
         QVERIFY(orv::WriteIniFile(show("Orvy.ini"), s).empty());
         TBaseForm& f = fx_.start();
-        f.openShow(pathToQString(name));
+        f.openShow(pathToQString(path));
         QVERIFY(fx_.dialogs.errors.isEmpty());
         QCOMPARE(f.image().lastScene(), 6);
         fx_.closeWindow();
@@ -129,10 +138,10 @@ private slots:
         QVERIFY(again.fileNameKnown());
         fx_.closeWindow();
         const orv::Settings back = orv::ReadIniFile(show("Orvy.ini"));
-        QCOMPARE(back.lastFile, name);
-        QCOMPARE(back.conveyor[0], name);
-        fs::remove(name);
-        fs::remove(decoy);
+        QCOMPARE(back.lastFile, path);
+        QCOMPARE(back.conveyor[0], path);
+        fs::remove(path);
+        fs::remove(decoyPath);
     }
 
     // A folder or a pipe under a show's name exists: it is told as no show

@@ -245,6 +245,8 @@ TEST_F(Files, PathsWindows1251CannotHoldComeBackWhole) {
     s.lastFile = "/home/op/Café ♫.orv";
     s.conveyor[0] = "/home/op/日本 é/My.orv";
     s.conveyor[1] = "/home/op/Шоу/Party.orv";
+    s.conveyor[2] = "/home/op/\xf0\x9f\x92\x80 Шоу.orv";  // a four-byte character
+    s.conveyor[3] = "/home/op/caf\xe9 \xf0\x9f\x92\x80.orv";  // not UTF-8 at all
     ASSERT_EQ(WriteIniFile(dir / "Orvy.ini", s), "");
     const std::string raw = readText(dir / "Orvy.ini");
     // Other programs still read the Windows-1251 value, marked where it loses.
