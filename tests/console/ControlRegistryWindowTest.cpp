@@ -17,7 +17,14 @@
 #include "output/OutputEngine.h"
 #include "show/SettingsFile.h"
 #include "show/ShowFile.h"
+#include "surfaces/OscService.h"
+#include "surfaces/WebRemote.h"
 #include "tests/console/ConsoleFixture.h"
+
+#include <lo/lo.h>
+
+#include <QWebSocket>
+#include <mutex>
 
 namespace {
 
@@ -174,6 +181,76 @@ private slots:
         QCOMPARE(only("SpeedButtonStop"), QStringList{"SpeedButtonStop=1"});
         f.controls().set("SceneNext", 1);
         QCOMPARE(only("ScrollBarStep"), QStringList{"ScrollBarStep=3"});
+    }
+
+    // The conveyor's mode buttons are one choice: switching it, every surface
+    // hears the old mode go off and the new one come on, once each, and
+    // shows one mode lit.
+    void everySurfaceHearsTheOldConveyorModeGoOff() {
+        TBaseForm& f = start();
+        const QString key = QStringLiteral("00112233445566778899aabbccddeeff");
+        WebRemote remote(f.controls(), [] { return orv::RemoteStatus{}; }, key);
+        quint16 port = 23000 + static_cast<quint16>(QCoreApplication::applicationPid() % 20000);
+        while (!remote.start(port)) ++port;
+        QWebSocket page(QStringLiteral("http://127.0.0.1:%1").arg(port));
+        QStringList pageHeard;
+        connect(&page, &QWebSocket::textMessageReceived, this, [&](const QString& m) { pageHeard << m; });
+        page.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/socket?key=%2").arg(port).arg(key)));
+        QTRY_COMPARE(remote.clientCount(), 1);
+
+        const int oscPort = port + 1;
+        const std::string ini = fx_.inHome(QStringLiteral("osc.ini")).toStdString();
+        orv::SurfaceSettings surfaces;
+        surfaces.oscEnabled = true;
+        surfaces.oscPort = oscPort;
+        surfaces.oscAddress = "loopback";
+        QVERIFY(orv::WriteSurfaceSettings(ini, surfaces, orv::SurfaceSection::Osc).empty());
+        OscService osc(f.controls(), {}, ini);
+        QVERIFY2(osc.stateText().startsWith(QStringLiteral("слушает")), qPrintable(osc.stateText()));
+        struct Tablet {
+            std::mutex lock;
+            QStringList heard;
+        } tablet;
+        lo_server_thread tabletServer = lo_server_thread_new(nullptr, nullptr);
+        lo_server_thread_add_method(
+            tabletServer, nullptr, "i",
+            [](const char* path, const char*, lo_arg** argv, int, lo_message, void* t) {
+                auto& to = *static_cast<Tablet*>(t);
+                const std::lock_guard<std::mutex> hold(to.lock);
+                to.heard << QStringLiteral("%1=%2").arg(QString::fromLatin1(path)).arg(argv[0]->i);
+                return 0;
+            },
+            &tablet);
+        lo_server_thread_start(tabletServer);
+        lo_address console = lo_address_new("127.0.0.1", std::to_string(oscPort).c_str());
+        // The tablet speaks once, and so is told of changes from then on.
+        lo_send_from(console, lo_server_thread_get_server(tabletServer), LO_TT_IMMEDIATE, "/orvantis/CheckBoxBlackOut", "i", 0);
+        QTRY_COMPARE(osc.stateText(), QStringLiteral("слушает порт %1, поверхностей: 1").arg(oscPort));
+        const auto tabletHeard = [&tablet] {
+            const std::lock_guard<std::mutex> hold(tablet.lock);
+            return tablet.heard;
+        };
+
+        QCOMPARE(f.controls().value("SpeedButtonKonvHand"), std::optional<int>(1));
+        pageHeard.clear();
+        f.findChild<QAbstractButton*>(QStringLiteral("SpeedButtonKonvSpis"))->click();
+        const QString off = QStringLiteral("{\"c\":\"SpeedButtonKonvHand\",\"v\":0}");
+        const QString on = QStringLiteral("{\"c\":\"SpeedButtonKonvSpis\",\"v\":1}");
+        QTRY_VERIFY(pageHeard.contains(on) && pageHeard.contains(off));
+        QTRY_VERIFY(tabletHeard().contains(QStringLiteral("/orvantis/SpeedButtonKonvSpis=1")) &&
+                    tabletHeard().contains(QStringLiteral("/orvantis/SpeedButtonKonvHand=0")));
+        QTest::qWait(200);
+        QCOMPARE(pageHeard.count(off), 1);
+        QCOMPARE(pageHeard.count(on), 1);
+        QCOMPARE(tabletHeard().count(QStringLiteral("/orvantis/SpeedButtonKonvHand=0")), 1);
+        QCOMPARE(tabletHeard().count(QStringLiteral("/orvantis/SpeedButtonKonvSpis=1")), 1);
+        // What each shows: one mode lit.
+        int lit = 0;
+        for (const char* mode : {"SpeedButtonKonvHand", "SpeedButtonKonvSpis", "SpeedButtonKonvSpisBegin", "SpeedButtonKonvOff"})
+            lit += f.controls().value(mode).value_or(0);
+        QCOMPARE(lit, 1);
+        lo_address_free(console);
+        lo_server_thread_free(tabletServer);
     }
 
     // Nothing that makes, opens, saves or deletes a show or a file is there.
