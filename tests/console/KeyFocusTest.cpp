@@ -21,6 +21,10 @@
 #include "output/OutputEngine.h"
 #include "show/SettingsFile.h"
 #include "show/ShowFile.h"
+#include <QPushButton>
+
+#include "surfaces/RemoteOptions.h"
+#include "surfaces/RemoteService.h"
 #include "tests/console/ConsoleFixture.h"
 
 // Qt's own step before a key press: a shortcut takes the key, or the focused
@@ -173,6 +177,32 @@ private slots:
         QCOMPARE(f.windowTitle().contains(QStringLiteral("Keys.orv")), true);  // the show on stage is still the show
         if (focus == QStringLiteral("SpinEditChBeg") && keys == QStringLiteral("1 0"))
             QVERIFY(static_cast<QSpinBox*>(clicked)->value() != spinBefore || spinBefore == 10);
+    }
+
+    // A control that does take the keyboard's focus (reached with Tab, as an
+    // operator may): with the map on, Space still only lights its picture and
+    // the focused button is not pressed.
+    void aMapKeyNeverReachesAFocusedButton() {
+        TBaseForm& f = start();
+        RemoteService service(f.controls(), [] { return orv::RemoteStatus{}; },
+                              fx_.inHome(QStringLiteral("remote.ini")).toStdString());
+        auto* group = new RemoteOptions(service);
+        f.options().addSurfaceGroup(group);
+        const QString keyBefore = service.key();
+        QWidget* button = group->ButtonRemoteKey;
+        for (QWidget* w = button; w; w = w->parentWidget())
+            if (auto* stack = qobject_cast<QTabWidget*>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
+                stack->setCurrentWidget(w);
+        QTRY_VERIFY(button->isVisible());
+        button->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), button);
+        for (auto& picture : f.states().pictures) picture.set(false);
+        f.states().crossfade.set(static_cast<int>(orv::CrossfadeMode::Off));  // a release shows at once
+        send(f, QEvent::KeyPress, Space, Qt::NoModifier);
+        QCOMPARE(outputAt(f, PictureChannel), pictureLevel(8));
+        send(f, QEvent::KeyRelease, Space, Qt::NoModifier);
+        QCOMPARE(outputAt(f, PictureChannel), 0);
+        QCOMPARE(service.key(), keyBefore);  // "Новый ключ" was not pressed
     }
 
     // Only the map's keys act; any other key only shows its code.
