@@ -3,6 +3,7 @@
 #include "tests/TestFolder.h"
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -508,14 +509,41 @@ TEST_F(Files, AnUnreadableSettingsFileIsToldAndNeverOverwritten) {
     EXPECT_NE(WriteIniFile(dir / "Folder.ini", Settings()), "");
     EXPECT_TRUE(fs::is_directory(dir / "Folder.ini"));
 
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not stop root from reading";
-    writeText(dir / "Orvy.ini", "[LastFile]\r\nPath=/shows/kept.orv\r\n");
-    fs::permissions(dir / "Orvy.ini", fs::perms::none);
-    const Settings s = ReadIniFile(dir / "Orvy.ini");
-    EXPECT_TRUE(s.unreadable);
-    EXPECT_NE(WriteIniFile(dir / "Orvy.ini", Settings()), "");
-    fs::permissions(dir / "Orvy.ini", fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(ReadIniFile(dir / "Orvy.ini").lastFile, "/shows/kept.orv");
+    // Permissions do not stop root from reading: as root (as CI runs), the
+    // case runs in a child that has become the unprivileged user "nobody".
+    const bool asRoot = ::geteuid() == 0;
+    const fs::path folder = asRoot ? fs::path("/tmp") / ("orv-unreadable-" + std::to_string(::getpid())) : dir;
+    if (asRoot) {
+        fs::create_directories(folder);
+        fs::permissions(folder, fs::perms::all);
+    }
+    const auto unreadableCase = [&folder]() -> int {
+        const fs::path ini = folder / "Orvy.ini";
+        std::ofstream(ini, std::ios::binary) << "[LastFile]\r\nPath=/shows/kept.orv\r\n";
+        fs::permissions(ini, fs::perms::none);
+        int failures = 0;
+        failures += !ReadIniFile(ini).unreadable;
+        failures += WriteIniFile(ini, Settings()).empty();
+        fs::permissions(ini, fs::perms::owner_read | fs::perms::owner_write);
+        failures += ReadIniFile(ini).lastFile != "/shows/kept.orv";
+        return failures;
+    };
+    if (!asRoot) {
+        EXPECT_EQ(unreadableCase(), 0);
+        return;
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(100);
+        ::_exit(unreadableCase());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    fs::remove_all(folder);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_NE(WEXITSTATUS(status), 100) << "could not become nobody";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "failed checks as nobody";
 }
 
 TEST_F(Files, AMissingSettingsFileIsNoUnreadableOne) {
