@@ -67,6 +67,14 @@ std::vector<MidiSource> MidiMap::notesOf(const std::string& control) const {
     return notes;
 }
 
+std::vector<std::array<unsigned char, 3>> MidiMap::lightsOf(const std::string& control, int value) const {
+    std::vector<std::array<unsigned char, 3>> lights;
+    for (const MidiSource& note : notesOf(control))
+        lights.push_back({static_cast<unsigned char>(0x90 | (note.channel & 0x0f)), static_cast<unsigned char>(note.number & 0x7f),
+                          static_cast<unsigned char>(value ? 127 : 0)});
+    return lights;
+}
+
 std::optional<SurfaceAction> MidiMap::action(const MidiEvent& e, const ControlRegistry& registry) const {
     const MidiBinding* binding = find(sourceOf(e));
     if (!binding) return std::nullopt;

@@ -7,6 +7,8 @@
 // its note, for the controller's lights.
 #pragma once
 
+#include <array>
+
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -58,6 +60,9 @@ public:
     const MidiBinding* find(const MidiSource& source) const;
     // The notes a control's state goes back to (its lights).
     std::vector<MidiSource> notesOf(const std::string& control) const;
+    // The note-on messages that light them: velocity 127 on, 0 off, each on
+    // the channel and note it is bound to.
+    std::vector<std::array<unsigned char, 3>> lightsOf(const std::string& control, int value) const;
 
     // What the event asks of the desk, against the registry (a toggle reads
     // the switch's state); nothing for an unbound source or a release that

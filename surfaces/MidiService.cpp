@@ -124,6 +124,7 @@ void MidiService::heard(const std::vector<unsigned char>& bytes) {
 
 void MidiService::drain() {
     for (const orv::SurfaceMessage& m : queue_.takeAll()) {
+        ++taken_;
         const auto source = orv::parseSourceKey(m.address);
         if (!source) continue;
         orv::MidiEvent e;
@@ -147,12 +148,9 @@ void MidiService::drain() {
 
 void MidiService::feedBack(const std::string& control, int value) {
     if (!out_) return;
-    for (const orv::MidiSource& note : settings_.map.notesOf(control)) {
-        const unsigned char message[3] = {static_cast<unsigned char>(0x90 | note.channel),
-                                          static_cast<unsigned char>(note.number),
-                                          static_cast<unsigned char>(value ? 127 : 0)};
+    for (const auto& light : settings_.map.lightsOf(control, value)) {
         try {
-            out_->sendMessage(message, sizeof message);
+            out_->sendMessage(light.data(), light.size());
         } catch (const RtMidiError&) {
         }
     }

@@ -32,6 +32,8 @@ public:
     ~MidiService() override;
 
     bool available() const { return in_ != nullptr; }
+    // Messages taken from the controllers so far, whatever they did.
+    std::size_t taken() const { return taken_; }
     // "JACK: порты Orvantis", "MIDI недоступен: …".
     QString stateText() const { return state_; }
     // Set when the map's file could not be read (the console runs without it).
@@ -59,6 +61,7 @@ private:
     std::filesystem::path mapFile_;
     orv::MidiSettings settings_;
     orv::MidiLearn learn_;
+    std::size_t taken_ = 0;
     orv::SurfaceQueue queue_;
     std::unique_ptr<RtMidiIn> in_;
     std::unique_ptr<RtMidiIn> connected_;

@@ -84,6 +84,21 @@ TEST(MidiMap, NotesPressAndReleaseControllersScaleSwitchesFollowOrToggle) {
     EXPECT_EQ(d.map.notesOf("CheckBoxChs1").size(), 1u);  // its light; the pedal has none
 }
 
+// A switch's state lights each note bound to it, on that note's own channel;
+// a controller bound to it gets nothing.
+TEST(MidiMap, LightsGoToTheBoundNotesOnTheirOwnChannels) {
+    MidiMap map;
+    map.bind({false, 2, 61}, {"CheckBoxChs1", false});   // channel 3 as a controller shows it
+    map.bind({false, 15, 36}, {"CheckBoxChs1", true});   // channel 16
+    map.bind({true, 2, 61}, {"CheckBoxChs1", false});    // a controller: no light
+    map.bind({false, 0, 60}, {"CheckBoxChs2", false});
+    using Light = std::array<unsigned char, 3>;
+    EXPECT_EQ(map.lightsOf("CheckBoxChs1", 1), (std::vector<Light>{{0x92, 61, 127}, {0x9F, 36, 127}}));
+    EXPECT_EQ(map.lightsOf("CheckBoxChs1", 0), (std::vector<Light>{{0x92, 61, 0}, {0x9F, 36, 0}}));
+    EXPECT_EQ(map.lightsOf("CheckBoxChs2", 1), (std::vector<Light>{{0x90, 60, 127}}));
+    EXPECT_TRUE(map.lightsOf("CheckBoxBlackOut", 1).empty());
+}
+
 TEST(MidiMap, LearnTakesTheNextControlThenTheNextPress) {
     MidiLearn learn;
     learn.controlChanged("ScrollBar1");  // not armed: ignored

@@ -72,6 +72,8 @@ class MidiJackTest : public QObject {
         void send(std::vector<unsigned char> m) { out.sendMessage(&m); }
     };
 
+    static constexpr int Patience = 30000;  // ms: a wait on a condition, never a measure
+
 private slots:
     void initTestCase() {
         server = QStringLiteral("orvantis-test-%1").arg(QCoreApplication::applicationPid());
@@ -127,12 +129,13 @@ private slots:
         Controller controller;
         QVERIFY(controller.connect());
 
+        // Each step waits for what it needs, as long as a loaded machine takes.
         controller.send({0x90, 60, 100});
-        QTRY_COMPARE(pad, 1);
-        QTRY_VERIFY(controller.heard.has({0x90, 60, 127}));  // its light on
+        QTRY_COMPARE_WITH_TIMEOUT(pad, 1, Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(controller.heard.has({0x90, 60, 127}), Patience);  // its light on
         controller.send({0x80, 60, 0});
-        QTRY_COMPARE(pad, 0);
-        QTRY_VERIFY(controller.heard.has({0x90, 60, 0}));
+        QTRY_COMPARE_WITH_TIMEOUT(pad, 0, Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(controller.heard.has({0x90, 60, 0}), Patience);
 
         // Learning takes only what the operator touches on the desk: a change
         // from OSC or the web remote, then a knob, binds nothing.
@@ -140,18 +143,20 @@ private slots:
         registry.set("ScrollBar1", 40, orv::ChangeOrigin::Osc);
         registry.set("CheckBoxChs1", 1, orv::ChangeOrigin::Remote);
         registry.set("CheckBoxChs1", 0, orv::ChangeOrigin::Remote);
+        const std::size_t before = midi.taken();
         controller.send({0xB0, 22, 5});
-        QTest::qWait(300);
+        QTRY_VERIFY_WITH_TIMEOUT(midi.taken() > before, Patience);
         QVERIFY(midi.learning());
         QVERIFY(!orv::ReadMidiFile(mapFile.toStdString()).map.find({true, 0, 22}));
         QCOMPARE(level, 40);
         registry.set("ScrollBar1", 10);  // the operator touches the desk's fader
         controller.send({0xB0, 21, 5});
-        QTRY_VERIFY(!midi.learning());
+        QTRY_VERIFY_WITH_TIMEOUT(!midi.learning(), Patience);
         QCOMPARE(level, 10);  // the learning move itself changed nothing
         controller.send({0xB0, 21, 127});
-        QTRY_COMPARE(level, 255);
+        QTRY_COMPARE_WITH_TIMEOUT(level, 255, Patience);
         const orv::MidiSettings stored = orv::ReadMidiFile(mapFile.toStdString());
+        QVERIFY2(!stored.map.find({true, 0, 22}), "a knob was bound to a surface's change");
         QVERIFY(stored.map.find({true, 0, 21}));
         QCOMPARE(QString::fromStdString(stored.map.find({true, 0, 21})->control), QStringLiteral("ScrollBar1"));
     }
@@ -191,18 +196,18 @@ private slots:
             const auto parsed = orv::test::parseCapture(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
             return parsed.frames.empty() ? -1 : int(parsed.frames.back()[static_cast<std::size_t>(channel)]);
         };
-        QTRY_VERIFY_WITH_TIMEOUT(level(5) == 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(level(5) == 0, Patience);
         Controller controller;
-        QTRY_VERIFY_WITH_TIMEOUT(controller.connect(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(controller.connect(), Patience);
         controller.send({0x90, 60, 100});
-        QTRY_COMPARE_WITH_TIMEOUT(level(5), 77, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(level(5), 77, Patience);
         controller.send({0x90, 60, 0});
-        QTRY_COMPARE_WITH_TIMEOUT(level(5), 0, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(level(5), 0, Patience);
         controller.send({0xB0, 7, 127});
-        QTRY_COMPARE_WITH_TIMEOUT(level(1), 255, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(level(1), 255, Patience);
         controller.send({0xB0, 7, 0});
-        QTRY_COMPARE_WITH_TIMEOUT(level(1), 0, 3000);
-        QTRY_VERIFY(controller.heard.has({0x90, 60, 127}));  // the pad's light went back
+        QTRY_COMPARE_WITH_TIMEOUT(level(1), 0, Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(controller.heard.has({0x90, 60, 127}), Patience);  // the pad's light went back
         console.terminate();
         QVERIFY(console.waitForFinished(10000));
     }
