@@ -39,27 +39,39 @@ unset QT_QPA_PLATFORM
 cpid=$!
 window=$(xdotool search --sync --onlyvisible --pid "$cpid" --name 'Keys' | head -n1)
 xdotool windowactivate --sync "$window" >/dev/null 2>&1 || true
-sleep 1
 
 # The last packet's slots 1 and 2 ("FF F0", start code, then the slots; a
 # level of 255 would be escaped, none here is).
 slots() {
-  od -An -v -tu1 "$work/capture.dmx" | tr -s ' \n' '\n' | sed '/^$/d' | awk '
+  tail -c 4096 "$work/capture.dmx" | od -An -v -tu1 | tr -s ' \n' '\n' | sed '/^$/d' | awk '
     prev == 255 && $1 == 240 { n = 0; inpkt = 1; prev = $1; next }
     inpkt { n++; if (n == 2) s1 = $1; if (n == 3) { s2 = $1; inpkt = 0 } }
     { prev = $1 }
     END { print s1, s2 }'
 }
 windows() { xdotool search --onlyvisible --pid "$cpid" 2>/dev/null | wc -l; }
+# Waits on what a step needs, however busy the machine: until the test
+# (on $one and $two, the last packet's slots 1 and 2) holds, for at most 20 s.
+wait_until() {
+  local deadline=$((SECONDS + 20))
+  while :; do
+    read -r one two < <(slots 2>/dev/null || echo "- -")
+    if eval "$1"; then return 0; fi
+    [ $SECONDS -lt $deadline ] || return 1
+    sleep 0.1
+  done
+}
+wait_until '[ "$one" = 200 ]' || { echo "the show never reached the output"; exit 1; }
 
 before=$(windows)
-xdotool keydown --window "$window" space
-sleep 0.4
-read -r one two < <(slots)
-xdotool keyup --window "$window" space
-[ "$two" = 77 ] || { echo "Space held at start did not light picture \"==\" (channel 2 = $two)"; exit 1; }
-xdotool key --window "$window" space space
-sleep 0.5
+for press in 1 2 3; do
+  xdotool keydown --window "$window" space
+  wait_until '[ "$two" = 77 ]' || { echo "Space held (press $press) did not light picture \"==\""; exit 1; }
+  xdotool keyup --window "$window" space
+  # Let go, the picture fades out.
+  wait_until '[ "$two" != 77 ]' || { echo "picture \"==\" stayed on after Space went up (press $press)"; exit 1; }
+done
+sleep 0.5  # a question window would have come by now
 [ "$(windows)" = "$before" ] || { echo "Space at start opened a window (the \"new show\" question?)"; exit 1; }
 read -r one two < <(slots)
 [ "$one" = 200 ] || { echo "the show on stage changed after Space (channel 1 = $one)"; exit 1; }
