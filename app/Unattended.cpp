@@ -36,42 +36,11 @@ const char* olaText(orv::OlaState s) {
     return "выключен";
 }
 
-void usage() {
-    std::printf(
-        "Orvantis5_3 — DMX512 lighting console\n\n"
-        "  Orvantis5_3 [SHOW.orv]   start the console window (opening the show)\n"
-        "  Orvantis5_3 --play SHOW.orv\n"
-        "                           play the show with no window and no display:\n"
-        "                           from scene 0 at its tempo, looping, with its fades,\n"
-        "                           into the USB interface (or the virtual one named by\n"
-        "                           ORVANTIS_DMX_CAPTURE) and OLA as Orvy.ini says;\n"
-        "                           SIGTERM or SIGINT end it\n"
-        "  Orvantis5_3 --help       this text\n\n"
-        "ORVANTIS_HOME replaces ~/Kelmar as the home of the working folder SHOW/.\n"
-        "ORVANTIS_REALTIME=none keeps the output tick at normal priority.\n");
-}
-
 }  // namespace
 
-int playUnattended(int argc, char** argv) {
+int playUnattended(int argc, char** argv, const std::string& show) {
     QCoreApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
-    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-        usage();
-        return 0;
-    }
-    const qsizetype at = args.indexOf(QStringLiteral("--play"));
-    if (at < 0 || at + 1 >= args.size()) {
-        usage();
-        return 2;
-    }
-    // The show's name byte for byte, as given (it need not be UTF-8).
-    std::string file = args.at(at + 1).toStdString();
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::string_view(argv[i]) == "--play") {
-            file = argv[i + 1];
-            break;
-        }
+    const std::string file = show;
 
     auto image = std::make_unique<orv::ShowImage>();
     {

@@ -1,5 +1,7 @@
 // Playing a show with no window and no display: Orvantis5_3 --play FILE.
 #pragma once
 
-// Returns the process's exit status.
-int playUnattended(int argc, char** argv);
+#include <string>
+
+// Plays show (named byte for byte); returns the process's exit status.
+int playUnattended(int argc, char** argv, const std::string& show);

@@ -1,11 +1,13 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
 #include <memory>
 
+#include "app/CommandLine.h"
 #include "app/QuitOnSignal.h"
 #include "app/Unattended.h"
 #include "console/Base.h"
@@ -35,14 +37,28 @@ void keepTheShow() {
 
 int main(int argc, char* argv[]) {
     catchTerminationSignals();
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view a = argv[i];
-        if (a == "--play" || a == "--help" || a == "-h") return playUnattended(argc, argv);
+    // What is asked is settled before anything touches a display.
+    const orv::CommandLine line = orv::parseCommandLine(argc, argv);
+    const std::string name = orv::programName(argc > 0 ? argv[0] : nullptr);
+    switch (line.action) {
+        case orv::CommandLine::Action::Help: std::fputs(orv::usageText(name).c_str(), stdout); return 0;
+        case orv::CommandLine::Action::Version:
+            std::printf("Orvantis %s\n", std::string(orv::ProgramVersion).c_str());
+            return 0;
+        case orv::CommandLine::Action::Mistake:
+            std::fprintf(stderr, "%s: %s\n\n%s", name.c_str(), line.error.c_str(), orv::usageText(name).c_str());
+            return 2;
+        case orv::CommandLine::Action::Play: return playUnattended(argc, argv, line.show);
+        case orv::CommandLine::Action::Window: break;
+    }
+    if (!orv::displayAvailable()) {
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), std::string(orv::NoDisplayText).c_str());
+        return 1;
     }
     paintWithoutWaitingOnTheDisplay();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvantis - Программа управления приборами DMX512"));
-    QApplication::setApplicationVersion(QStringLiteral("5.3.1"));
+    QApplication::setApplicationVersion(QString::fromLatin1(orv::ProgramVersion.data(), orv::ProgramVersion.size()));
     installRussianQtTexts();
 
     // A termination signal ends the program whatever is open: the window
@@ -97,10 +113,10 @@ int main(int argc, char* argv[]) {
     // desktop) opens once the window stands, so a failure shows over it.
     window->show();
     // The name as the file manager gave it, byte for byte (it need not be UTF-8).
-    if (argc > 1) {
+    if (!line.show.empty()) {
         std::error_code ec;
-        const std::filesystem::path given = std::filesystem::absolute(argv[1], ec);
-        const QString path = pathToQString(ec ? std::string(argv[1]) : given.lexically_normal().string());
+        const std::filesystem::path given = std::filesystem::absolute(line.show, ec);
+        const QString path = pathToQString(ec ? line.show : given.lexically_normal().string());
         QTimer::singleShot(0, window, [window, path] { window->openShow(path); });
     }
     const int rc = QApplication::exec();

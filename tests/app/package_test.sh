@@ -30,6 +30,13 @@ for product in 6001 6010 6011 6014 6015; do
 done
 [ "$(grep -vc '^#' "$rules")" = 5 ] || fail "the udev rule has lines for other devices"
 
+# The manual page names every setting of the environment the program reads.
+man="$(ls "$root"/usr/share/man/man1/orvantis.1*)"
+for variable in ORVANTIS_HOME ORVANTIS_OLA_PORT ORVANTIS_REALTIME ORVANTIS_DMX_CAPTURE; do
+  zcat -f "$man" | grep -q "^\.B $variable\$" || fail "the manual page's ENVIRONMENT lacks $variable"
+done
+[ "$(env -u DISPLAY -u QT_QPA_PLATFORM "$root/usr/bin/orvantis" --version)" = "Orvantis $version" ] || fail "--version"
+
 # The desktop entry and the show-file type it opens.
 desktop="$root/usr/share/applications/orvantis.desktop"
 desktop-file-validate "$desktop" || fail "desktop entry does not validate"
