@@ -4,7 +4,10 @@
 
 #include <QMetaObject>
 #include <QPointer>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 
 #include "controls/ControlRegistry.h"
 
@@ -20,6 +23,16 @@ void onError(RtMidiError::Type type, const std::string&, void* failed) {
     if (failed && type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING) *static_cast<bool*>(failed) = true;
 }
 
+// A JACK server's socket: /dev/shm/jack_<server>_<uid>_0.
+bool jackServerRuns() {
+    const char* name = std::getenv("JACK_DEFAULT_SERVER");
+    const std::string server = name && *name ? name : "default";
+    std::error_code ec;
+    return std::filesystem::exists("/dev/shm/jack_" + server + "_" + std::to_string(::getuid()) + "_0", ec);
+}
+
+bool alsaSequencerThere() { return ::access("/dev/snd/seq", R_OK | W_OK) == 0; }
+
 }  // namespace
 
 MidiService::MidiService(orv::ControlRegistry& registry, std::filesystem::path mapFile, QObject* parent)
@@ -33,9 +46,12 @@ MidiService::MidiService(orv::ControlRegistry& registry, std::filesystem::path m
     });
     const char* chosen = std::getenv("ORVANTIS_MIDI_API");
     const std::string api = chosen ? chosen : "";
+    // Each system is asked only when it is there (or named): a JACK server
+    // that runs, the kernel's sequencer. Asking one that is not there starts
+    // nothing but fills the terminal with its libraries' complaints.
     bool opened = false;
-    if (api != "alsa" && api != "none") opened = open(RtMidi::UNIX_JACK);
-    if (!opened && api != "jack" && api != "none") opened = open(RtMidi::LINUX_ALSA);
+    if (api == "jack" || (api.empty() && jackServerRuns())) opened = open(RtMidi::UNIX_JACK);
+    if (!opened && (api == "alsa" || (api.empty() && alsaSequencerThere()))) opened = open(RtMidi::LINUX_ALSA);
     if (!opened) state_ = QStringLiteral("MIDI недоступен: нет сервера JACK и секвенсора ALSA");
 }
 

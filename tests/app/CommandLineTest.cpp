@@ -6,7 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <sstream>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -27,13 +31,19 @@ struct Ran {
 
 // Runs the program with no display in its environment (as over ssh or from
 // a service) and an empty home; what it printed and how it ended.
-Ran run(const std::string& program, const std::vector<std::string>& args, const fs::path& scratch) {
+// With endAfter, the program is given that long and then sent SIGTERM (a
+// window on the offscreen platform).
+Ran run(const std::string& program, const std::vector<std::string>& args, const fs::path& scratch,
+        std::chrono::milliseconds endAfter = {}) {
     const fs::path outFile = scratch / "out", errFile = scratch / "err";
     const pid_t pid = ::fork();
     if (pid == 0) {
         ::unsetenv("DISPLAY");
         ::unsetenv("WAYLAND_DISPLAY");
-        ::unsetenv("QT_QPA_PLATFORM");
+        if (endAfter.count()) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        else ::unsetenv("QT_QPA_PLATFORM");
+        ::setenv("ORVANTIS_REALTIME", "none", 1);
+        ::unsetenv("ORVANTIS_MIDI_API");
         ::setenv("ORVANTIS_HOME", scratch.c_str(), 1);
         ::setenv("ORVANTIS_DMX_CAPTURE", (scratch / "capture").c_str(), 1);
         const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -48,6 +58,10 @@ Ran run(const std::string& program, const std::vector<std::string>& args, const 
     }
     Ran ran;
     int status = 0;
+    if (endAfter.count()) {
+        std::this_thread::sleep_for(endAfter);
+        ::kill(pid, SIGTERM);
+    }
     ::waitpid(pid, &status, 0);
     ran.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     const auto read = [](const fs::path& p) {
@@ -162,5 +176,20 @@ TEST_F(Program, PlayNamesABadFileOnce) {
         const Ran ran = run(program, {"--play", c.file.string()}, scratch);
         EXPECT_EQ(ran.status, 1) << c.file;
         EXPECT_EQ(ran.err, "Orvantis --play: " + c.file.string() + ": " + c.why + "\n");
+    }
+}
+
+// A window start where no JACK server runs and no sequencer is: MIDI is a
+// state on its tab, not JACK's or ALSA's complaints on the terminal.
+TEST_F(Program, AWindowStartPrintsNoMidiSystemsComplaints) {
+    std::ofstream(scratch / "orvaEdit.col", std::ios::binary) << std::string(16384, '\0');
+    const Ran ran = run(program, {}, scratch, std::chrono::milliseconds(3000));
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    std::istringstream lines(ran.err);
+    for (std::string line; std::getline(lines, line);) {
+        std::string lower = line;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (const char* noise : {"jack", "alsa", "midi", "/dev/snd"})
+            EXPECT_EQ(lower.find(noise), std::string::npos) << "on stderr: " << line;
     }
 }
