@@ -276,6 +276,7 @@ void TBaseForm::connectKeys() {
         turnWheel(controls_, faderPage_->ScrolbarVertPos->objectName(), stepped, delta);
     };
     keys_ = new KeyControl(std::move(t), this);
+    keys_->followMenuShortcuts(findChildren<QAction*>());
     connect(faderPage_, &FaderPage::nameBoxClicked, keys_, &KeyControl::Edit1Click);
 }
 

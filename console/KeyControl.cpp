@@ -1,5 +1,7 @@
 #include "console/KeyControl.h"
 
+#include <QAction>
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QLineEdit>
@@ -136,6 +138,23 @@ void KeyControl::FormKeyUp(int key, bool autoRepeat) {
     if (key == VkCtrl) ctrlHeld_ = false;
 }
 
+void KeyControl::followMenuShortcuts(const QList<QAction*>& actions) {
+    for (QAction* action : actions) {
+        const QKeySequence shortcut = action->shortcut();
+        if (shortcut.count() != 1) continue;
+        const QKeyCombination combination = shortcut[0];
+        const int key = combination.key();
+        if (combination.keyboardModifiers() == Qt::ControlModifier && key >= Qt::Key_A && key <= Qt::Key_Z &&
+            pictureOfKey(key) >= 0)
+            pictureShortcuts_.emplace_back(action, shortcut);
+    }
+    const auto follow = [this](bool mapOn) {
+        for (const auto& [action, shortcut] : pictureShortcuts_) action->setShortcut(mapOn ? QKeySequence() : shortcut);
+    };
+    connect(&t_.states->keyboard, &BoolState::changed, this, follow);
+    follow(keyPreview());
+}
+
 void KeyControl::Edit1Click() {
     t_.states->conveyorKeys.set(false);
     t_.states->keyboard.set(false);
@@ -162,6 +181,9 @@ bool KeyControl::eventFilter(QObject* watched, QEvent* event) {
         if (takesText(first)) return false;
         auto* key = static_cast<QKeyEvent*>(event);
         const int vk = virtualKey(*key);
+        // Ctrl with a letter that latches no picture is the menu's
+        // (Ctrl+O opens, Ctrl+S saves), never a conveyor entry.
+        if ((key->modifiers() & Qt::ControlModifier) && vk >= 'A' && vk <= 'Z' && pictureOfKey(vk) < 0) return false;
         if (type == QEvent::ShortcutOverride) {
             if (!inMap(vk)) return false;
             key->accept();  // the key comes as a key press instead of a shortcut

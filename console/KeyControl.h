@@ -4,6 +4,11 @@
 // the show, and the conveyor's letters while its "Вкл" box is checked.
 #pragma once
 
+#include <QKeySequence>
+#include <QList>
+#include <utility>
+#include <vector>
+
 #include <QObject>
 #include <array>
 #include <functional>
@@ -15,6 +20,8 @@ struct ControlStates;
 namespace orv {
 class ControlRegistry;
 }
+
+class QAction;
 
 class KeyControl : public QObject {
     Q_OBJECT
@@ -45,6 +52,12 @@ public:
     // platform reports one, else by Qt's key.
     static int virtualKey(const QKeyEvent& event);
 
+    // While the map is on, Ctrl with a picture's letter latches the picture:
+    // a menu item with such a shortcut shows none then (it could not run),
+    // and gets it back when the map goes off. The other Ctrl shortcuts
+    // (Ctrl+O, Ctrl+S, …) stay the menu's.
+    void followMenuShortcuts(const QList<QAction*>& actions);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -54,6 +67,7 @@ private:
     bool inMap(int key) const;
 
     Targets t_;
+    std::vector<std::pair<QAction*, QKeySequence>> pictureShortcuts_;  // the items and the shortcut they give up
     bool ctrlHeld_ = false;
     int wheelRest_ = 0;  // a touchpad's part of a notch, kept for the next event
 };

@@ -42,7 +42,8 @@ struct PhysicalKey {
 };
 constexpr PhysicalKey Space{Qt::Key_Space, 65, " "}, Zero{Qt::Key_0, 19, "0"}, One{Qt::Key_1, 10, "1"},
     F2{Qt::Key_F2, 68, ""}, F5{Qt::Key_F5, 71, ""}, Menu{Qt::Key_Menu, 135, ""}, End{Qt::Key_End, 115, ""},
-    KeyC{Qt::Key_C, 54, "c"}, KeyN{Qt::Key_N, 57, "n"}, Ctrl{Qt::Key_Control, 37, ""};
+    KeyC{Qt::Key_C, 54, "c"}, KeyN{Qt::Key_N, 57, "n"}, Ctrl{Qt::Key_Control, 37, ""}, KeyO{Qt::Key_O, 32, "o"},
+    KeyS{Qt::Key_S, 39, "s"}, KeyW{Qt::Key_W, 25, "w"};
 
 constexpr int PictureChannel = 200;  // every picture lights this channel at its own level
 int pictureLevel(int picture) { return 100 + picture; }
@@ -203,6 +204,36 @@ private slots:
         send(f, QEvent::KeyRelease, Space, Qt::NoModifier);
         QCOMPARE(outputAt(f, PictureChannel), 0);
         QCOMPARE(service.key(), keyBefore);  // "Новый ключ" was not pressed
+    }
+
+    // With the map on, the file shortcuts whose letters latch no picture run
+    // their commands (not the conveyor's entry of that letter); the one that
+    // does latch a picture (Ctrl+N) is not shown in the menu until the map is off.
+    void fileShortcutsWorkWhereTheyLatchNoPicture() {
+        TBaseForm& f = start();
+        f.states().conveyorKeys.set(true);
+        auto& dialogs = fx_.dialogs;
+        const auto ctrl = [&f](const PhysicalKey& k) {
+            send(f, QEvent::KeyPress, Ctrl, Qt::ControlModifier);
+            send(f, QEvent::KeyPress, k, Qt::ControlModifier);
+            send(f, QEvent::KeyRelease, k, Qt::ControlModifier);
+            send(f, QEvent::KeyRelease, Ctrl, Qt::NoModifier);
+        };
+        ctrl(KeyO);
+        QCOMPARE(dialogs.openAsked.size(), 1);  // "Открыть Шоу" asked for a file
+        ctrl(KeyW);
+        QCOMPARE(dialogs.saveAsked.size(), 1);  // "Сохранить Шоу как ..."
+        const QString show = fx_.inShowDir(QStringLiteral("Keys.orv"));
+        QFile::remove(show);
+        ctrl(KeyS);
+        QVERIFY2(QFile::exists(show), "Ctrl+S did not save the show");
+        QCOMPARE(f.menu().OpenItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
+        QCOMPARE(f.menu().SaveItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+        QVERIFY2(f.menu().NewItem->shortcut().isEmpty(), "the menu shows Ctrl+N, which latches picture N");
+        f.states().keyboard.set(false);
+        QCOMPARE(f.menu().NewItem->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_N));
+        f.states().keyboard.set(true);
+        QVERIFY(f.menu().NewItem->shortcut().isEmpty());
     }
 
     // Only the map's keys act; any other key only shows its code.
