@@ -95,6 +95,7 @@ std::optional<SurfaceAction> MidiMap::action(const MidiEvent& e, const ControlRe
                 a.value = registry.value(binding->control).value_or(0) ? 0 : 1;
             } else {
                 a.value = down ? 1 : 0;
+                a.held = true;
             }
             return a;
         case ControlKind::Value:

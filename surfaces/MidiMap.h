@@ -30,6 +30,13 @@ struct MidiEvent {
     int value = 0;    // velocity or controller value, 0..127
 };
 
+// "All Sound Off" (CC 120) and "All Notes Off" (CC 123), on any channel: a
+// controller's way to say that no key is held any more (after a lost
+// note-off, say), so every pad held through MIDI goes.
+inline bool releasesEverything(const MidiEvent& e) {
+    return e.kind == MidiEvent::Kind::ControlChange && (e.number == 120 || e.number == 123);
+}
+
 // One whole message with its status byte; running status (data bytes with
 // no status first), system messages and short or long messages are refused.
 // A note-on of velocity 0 is a note-off.

@@ -150,6 +150,10 @@ void MidiService::drain() {
         e.kind = source->controlChange ? orv::MidiEvent::Kind::ControlChange
                  : m.value.type == 'T' ? orv::MidiEvent::Kind::NoteOn
                                        : orv::MidiEvent::Kind::NoteOff;
+        if (orv::releasesEverything(e)) {
+            holds_.releaseAll();
+            continue;
+        }
         if (learn_.armed()) {
             if (auto made = learn_.heard(e)) {
                 settings_.map.bind(made->first, made->second);
@@ -158,7 +162,10 @@ void MidiService::drain() {
             }
             continue;
         }
-        if (const auto action = settings_.map.action(e, registry_)) registry_.set(action->control, action->value, orv::ChangeOrigin::Midi);
+        if (const auto action = settings_.map.action(e, registry_)) {
+            if (action->held) holds_.apply({orv::RemoteCommand::Kind::Hold, action->control, action->value});
+            else registry_.set(action->control, action->value, orv::ChangeOrigin::Midi);
+        }
     }
 }
 

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "surfaces/MidiMap.h"
+#include "surfaces/PadHolds.h"
 #include "surfaces/SurfaceQueue.h"
 
 namespace orv {
@@ -61,6 +62,7 @@ private:
     std::filesystem::path mapFile_;
     orv::MidiSettings settings_;
     orv::MidiLearn learn_;
+    orv::PadHolds holds_{registry_, orv::ChangeOrigin::Midi};  // pads held down by keys
     std::size_t taken_ = 0;
     orv::SurfaceQueue queue_;
     std::unique_ptr<RtMidiIn> in_;

@@ -20,7 +20,8 @@ enum class RemoteResult {
 
 class PadHolds {
 public:
-    explicit PadHolds(ControlRegistry& registry) : registry_(registry) {}
+    explicit PadHolds(ControlRegistry& registry, ChangeOrigin origin = ChangeOrigin::Remote)
+        : registry_(registry), origin_(origin) {}
     PadHolds(const PadHolds&) = delete;
     PadHolds& operator=(const PadHolds&) = delete;
     // Lets go what is still held.
@@ -33,6 +34,7 @@ public:
 
 private:
     ControlRegistry& registry_;
+    ChangeOrigin origin_;
     std::set<std::string> held_;
 };
 

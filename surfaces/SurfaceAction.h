@@ -12,6 +12,7 @@ struct SurfaceAction {
     std::string control;  // Control: the objectName
     int channel = 0;      // Channel: 1..255
     int value = 0;        // in the control's range; a channel's level 0..255
+    bool held = false;    // a switch that follows a key: down while the key is held
     bool operator==(const SurfaceAction&) const = default;
 };
 

@@ -99,6 +99,14 @@ TEST(MidiMap, LightsGoToTheBoundNotesOnTheirOwnChannels) {
     EXPECT_TRUE(map.lightsOf("CheckBoxBlackOut", 1).empty());
 }
 
+TEST(MidiMessages, AllSoundOffAndAllNotesOffReleaseEverything) {
+    using K = MidiEvent::Kind;
+    EXPECT_TRUE(releasesEverything({K::ControlChange, 0, 123, 0}));
+    EXPECT_TRUE(releasesEverything({K::ControlChange, 15, 120, 0}));
+    EXPECT_FALSE(releasesEverything({K::ControlChange, 0, 121, 0}));  // reset controllers
+    EXPECT_FALSE(releasesEverything({K::NoteOn, 0, 123, 100}));
+}
+
 TEST(MidiMap, LearnTakesTheNextControlThenTheNextPress) {
     MidiLearn learn;
     learn.controlChanged("ScrollBar1");  // not armed: ignored

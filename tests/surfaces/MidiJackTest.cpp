@@ -136,6 +136,14 @@ private slots:
         controller.send({0x80, 60, 0});
         QTRY_COMPARE_WITH_TIMEOUT(pad, 0, Patience);
         QTRY_VERIFY_WITH_TIMEOUT(controller.heard.has({0x90, 60, 0}), Patience);
+        // A note-off lost on the way: "All Notes Off" and "All Sound Off", on
+        // any channel, let go of every pad held through MIDI.
+        for (const unsigned char allOff : {123, 120}) {
+            controller.send({0x90, 60, 100});
+            QTRY_COMPARE_WITH_TIMEOUT(pad, 1, Patience);
+            controller.send({0xB5, allOff, 0});
+            QTRY_COMPARE_WITH_TIMEOUT(pad, 0, Patience);
+        }
 
         // Learning takes only what the operator touches on the desk: a change
         // from OSC or the web remote, then a knob, binds nothing.
