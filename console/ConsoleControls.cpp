@@ -28,6 +28,10 @@ void registerConsoleControls(orv::ControlRegistry& registry, ControlStates& stat
     registerCommand(registry, SceneNextName, nullptr, [scene] { scene->setValue(scene->value() + 1); });
     registerCommand(registry, ScenePreviousName, nullptr, [scene] { scene->setValue(scene->value() - 1); });
 
+    QScrollBar* tempo = play.ScrollBarTemp;
+    registerCommand(registry, TempoFasterName, nullptr, [tempo] { tempo->setValue(tempo->value() - 1); });
+    registerCommand(registry, TempoSlowerName, nullptr, [tempo] { tempo->setValue(tempo->value() + 1); });
+
     for (QScrollBar* fader : faders.faders) registerSlider(registry, fader);
     registerSlider(registry, faders.ScrolbarVertPos);
     registerSlider(registry, play.ScrollBarTemp);

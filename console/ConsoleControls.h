@@ -18,6 +18,10 @@ class ControlRegistry;
 // it by one scene does.
 inline const QString SceneNextName = QStringLiteral("SceneNext");
 inline const QString ScenePreviousName = QStringLiteral("ScenePrevious");
+// The tempo a step faster or slower (the tempo bar runs the other way: its
+// value is the beat's length).
+inline const QString TempoFasterName = QStringLiteral("TempoFaster");
+inline const QString TempoSlowerName = QStringLiteral("TempoSlower");
 
 // The mouse wheel in whole notches (multiples of 120): a page with a channel
 // bar of its own steps that bar (stepped: the graph's channel, the beam

@@ -14,7 +14,12 @@ RemoteStatus remoteStatus(ConsoleCore& core) {
     status.scene = image.currentScene() + 1;
     status.scenes = image.lastScene() + 1;
     const int temp = std::clamp<int>(image.get(param::Temp), TempMin, TempMax);
-    status.tempo = tempoLabel(beatInterval(temp));
+    // The desk's label, without the spaces its layout needs.
+    std::string tempo;
+    for (const char c : tempoLabel(beatInterval(temp)))
+        if (c != ' ' || (!tempo.empty() && tempo.back() != ' ')) tempo += c;
+    if (!tempo.empty() && tempo.back() == ' ') tempo.pop_back();
+    status.tempo = tempo;
     const auto paths = core.conveyor().paths();
     for (std::size_t k = 0; k < paths.size(); ++k)
         status.captions[k] = conveyorCaption(static_cast<int>(k) + 1, paths[k]).text;

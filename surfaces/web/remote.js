@@ -86,6 +86,11 @@
     }
   }
 
+  function again() {
+    retry = Math.min(retry + 1, 5);
+    setTimeout(connect, 300 * retry);
+  }
+
   function connect() {
     const link = document.getElementById("link");
     socket = new WebSocket((location.protocol === "https:" ? "wss://" : "ws://") + location.host + "/socket");
@@ -107,8 +112,19 @@
       link.textContent = "нет связи";
       link.className = "link off";
       if (retry < 0) return;
-      retry = Math.min(retry + 1, 5);
-      setTimeout(connect, 300 * retry);
+      // Refused for its key (a new key was made), the page says so and stops
+      // trying; a console out of reach is tried again.
+      fetch("/remote.css", {cache: "no-store", credentials: "same-origin"}).then((r) => {
+        if (r.status === 403) {
+          retry = -1;
+          link.textContent = "ключ изменён";
+          const notice = document.getElementById("refused");
+          notice.textContent = "Ключ пульта изменён: откройте новый адрес (QR-код на странице «Опции» пульта)";
+          notice.hidden = false;
+          return;
+        }
+        again();
+      }, again);
     };
   }
   connect();

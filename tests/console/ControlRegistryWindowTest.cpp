@@ -39,6 +39,7 @@ struct Outcome {
 
 QWidget* widgetOf(TBaseForm& f, const QString& name) {
     if (name == SceneNextName || name == ScenePreviousName) return f.scenePlay().ScrollBarStep;
+    if (name == TempoFasterName || name == TempoSlowerName) return f.scenePlay().ScrollBarTemp;
     if (name == QStringLiteral("RadioGroupRate")) return f.findChild<QAbstractButton*>(QStringLiteral("RadioGroupRateItem2"));
     return f.findChild<QWidget*>(name);
 }
@@ -69,6 +70,9 @@ void click(TBaseForm& f, const orv::ControlInfo& c) {
     QWidget* w = widgetOf(f, name);
     if (name == SceneNextName) return f.scenePlay().ScrollBarStep->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     if (name == ScenePreviousName) return f.scenePlay().ScrollBarStep->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    // Faster is a shorter beat: a step down the tempo bar.
+    if (name == TempoFasterName) return f.scenePlay().ScrollBarTemp->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    if (name == TempoSlowerName) return f.scenePlay().ScrollBarTemp->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     if (auto* s = qobject_cast<QAbstractSlider*>(w)) return s->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     if (auto* b = qobject_cast<QAbstractButton*>(w)) return b->click();
     QFAIL(qPrintable("no widget to click for " + name));

@@ -7,6 +7,7 @@ key is refused, and a browser that goes away while holding a pad lets it go.
 
 usage: browser_remote.py <console program> [phone screenshot.png]"""
 import os
+import re
 import shutil
 import signal
 import http.server
@@ -162,6 +163,17 @@ def main():
         wait_for("page A connected again", lambda: "on" in a.find_element(By.ID, "link").get_attribute("class"))
         assert "on" not in control(a, "CheckBoxBlackOut").get_attribute("class"), "the foreign page switched blackout"
 
+        # The tempo reads "N Сцен/мин"; "−" makes it slower and "+" faster.
+        def tempo():
+            text = a.execute_script("return document.getElementById('tempo').textContent")
+            assert re.fullmatch(r"\d+ Сцен/мин", text), repr(text)
+            return int(text.split()[0])
+        fastest = tempo()  # the show plays at the fastest tempo
+        control(a, "TempoSlower").click()
+        wait_for("a slower tempo", lambda: tempo() < fastest, 2)
+        control(a, "TempoFaster").click()
+        wait_for("the faster tempo again", lambda: tempo() == fastest, 2)
+
         # Start plays: scene 1's level appears and the scene counter moves.
         control(a, "SpeedButtonPlay").click()
         wait_for("the show plays", lambda: channel(capture, 1) == 50, 3)
@@ -178,6 +190,17 @@ def main():
         gone = time.monotonic()
         wait_for("B's pad released when B went", lambda: channel(capture, PICTURE_CHANNEL) == 0, 1.0)
         print(f"released {1000 * (time.monotonic() - gone):.0f} ms after the browser went")
+
+        # The console comes back with a new key: the open page says the key
+        # changed and a new address is needed, and stops trying.
+        console.send_signal(signal.SIGTERM)
+        console.wait(10)
+        with open(f"{work}/SHOW/Orvy.ini", "w") as f:
+            f.write(f"[LastFile]\nPath={work}/SHOW/Remote.orv\n[Remote]\nEnabled=1\nPort={port}\nKey={'e' * 32}\n")
+        console = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for("the page tells of the new key", lambda: a.find_element(By.ID, "link").text == "ключ изменён", 15)
+        notice = a.find_element(By.ID, "refused")
+        assert notice.is_displayed() and "новый адрес" in notice.text, notice.text
         print("browser remote checked")
     finally:
         for d in drivers:
