@@ -81,7 +81,11 @@ struct WebRemote::Connection {
     orv::HttpRequestReader request;
     orv::WebSocketReader frames{orv::MaxRemoteMessage};
     std::unique_ptr<orv::PadHolds> holds;  // a counted remote's
-    QElapsedTimer heard;
+    // Since the oldest ping not answered yet; not running when every ping
+    // was answered. Silence is judged from the pings, not from the clock, so
+    // a console that was itself busy for a while does not drop a phone that
+    // had no ping to answer meanwhile.
+    QElapsedTimer unanswered;
     QTimer deadline;
     qint64 discarded = 0;  // bytes read and dropped after the answer
     bool closing = false;
@@ -292,7 +296,6 @@ void WebRemote::upgrade(Connection& c, const orv::HttpRequest& request) {
         return;
     }
     c.holds = std::make_unique<orv::PadHolds>(registry_);
-    c.heard.start();
     lastStatus_ = status_();
     sendFrame(c, orv::webSocketFrame(orv::WsOpcode::Text, view(snapshot())));
     emit clientsChanged(clientCount());
@@ -304,7 +307,7 @@ void WebRemote::readFrames(Connection& c) {
     std::vector<orv::WsMessage> messages;
     c.frames.feed(view(bytes), messages);
     for (orv::WsMessage& m : messages) {
-        c.heard.restart();
+        c.unanswered.invalidate();
         switch (m.opcode) {
             case orv::WsOpcode::Text: received(c, m.payload); break;
             case orv::WsOpcode::Ping: sendFrame(c, orv::webSocketFrame(orv::WsOpcode::Pong, m.payload)); break;
@@ -360,9 +363,8 @@ void WebRemote::drop(Id id) {
     }
 }
 
-// Pings every page; one that has not answered for RemoteSilenceMs is gone.
-// What arrived while the console was busy is read first: a phone that kept
-// answering is not dropped for the console's own stall.
+// Pings every page; one that has left a ping unanswered for RemoteSilenceMs
+// is gone. What arrived while the console was busy is read first.
 void WebRemote::beat() {
     std::vector<Id> remotes;
     for (const auto& [id, c] : connections_)
@@ -373,8 +375,12 @@ void WebRemote::beat() {
         const auto it = connections_.find(id);
         if (it == connections_.end() || !it->second->holds) continue;
         Connection& c = *it->second;
-        if (c.heard.elapsed() > RemoteSilenceMs) drop(id);
-        else sendFrame(c, orv::webSocketFrame(orv::WsOpcode::Ping, {}));
+        if (c.unanswered.isValid() && c.unanswered.elapsed() > RemoteSilenceMs) {
+            drop(id);
+            continue;
+        }
+        if (!c.unanswered.isValid()) c.unanswered.start();
+        sendFrame(c, orv::webSocketFrame(orv::WsOpcode::Ping, {}));
     }
 }
 

@@ -31,9 +31,10 @@
 class QTcpSocket;
 
 inline constexpr int MaxRemoteClients = 16;
-// A page answers the server's pings; one silent this long is gone, and its
-// held pads are let go.
-inline constexpr int RemoteSilenceMs = 700;
+// A page answers the server's pings; one that leaves a ping unanswered this
+// long is gone, and its held pads are let go (within a second of a phone's
+// going, whatever the phase of the pings).
+inline constexpr int RemoteSilenceMs = 500;
 inline constexpr int RemotePingMs = 200;
 inline constexpr int RemoteStatusMs = 50;
 // A connection has this long to send its request head.

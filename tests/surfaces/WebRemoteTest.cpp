@@ -11,6 +11,14 @@
 #include "surfaces/WebRemote.h"
 
 #include <QElapsedTimer>
+#include <QThread>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -311,6 +319,68 @@ private slots:
         QVERIFY2(!closed.isEmpty(), "a trickling head was never cut");
         QVERIFY(since.elapsed() >= RequestHeadMs - 200);
         QCOMPARE(keyed.state(), QAbstractSocket::ConnectedState);  // the operator's remote stays
+    }
+
+    // The console busy for 1.2 s (its window thread stalled) while a phone
+    // goes on answering: the phone is not dropped and its pad stays held.
+    void aStallOfTheConsoleDropsNoPhoneThatKeptAnswering() {
+        std::atomic<bool> stop{false}, upgraded{false};
+        // The phone on a thread of its own: it answers every ping at once.
+        std::thread phone([&] {
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a{};
+            a.sin_family = AF_INET;
+            a.sin_port = htons(port);
+            a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            if (::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return;
+            const QByteArray up = upgradeRequest("/socket?key=" + Key.toLatin1(), origin().toLatin1());
+            ::send(fd, up.constData(), static_cast<size_t>(up.size()), 0);
+            std::string in;
+            char buffer[4096];
+            while (in.find("\r\n\r\n") == std::string::npos) {
+                const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+                if (n <= 0) return;
+                in.append(buffer, static_cast<std::size_t>(n));
+            }
+            in.erase(0, in.find("\r\n\r\n") + 4);
+            const QByteArray hold = clientFrame("hold CheckBoxChs3 1");
+            ::send(fd, hold.constData(), static_cast<size_t>(hold.size()), 0);
+            upgraded = true;
+            timeval wait{0, 20000};
+            ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+            while (!stop) {
+                const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+                if (n == 0) break;
+                if (n > 0) in.append(buffer, static_cast<std::size_t>(n));
+                // Server frames are unmasked; the snapshot needs a 16-bit length.
+                for (;;) {
+                    if (in.size() < 2) break;
+                    std::size_t head = 2, payload = static_cast<unsigned char>(in[1]) & 0x7f;
+                    if (payload == 126) {
+                        if (in.size() < 4) break;
+                        payload = static_cast<std::size_t>(static_cast<unsigned char>(in[2]) << 8 | static_cast<unsigned char>(in[3]));
+                        head = 4;
+                    }
+                    if (in.size() < head + payload) break;
+                    if ((static_cast<unsigned char>(in[0]) & 0x0f) == 0x9) {
+                        const QByteArray pong = clientFrame(QByteArray::fromStdString(in.substr(head, payload)), 0xA);
+                        ::send(fd, pong.constData(), static_cast<size_t>(pong.size()), 0);
+                    }
+                    in.erase(0, head + payload);
+                }
+            }
+            ::close(fd);
+        });
+        QTRY_VERIFY(upgraded.load());
+        QTRY_COMPARE(pads[2], 1);
+        QTest::qWait(300);
+        QThread::msleep(1200);  // the console stalls; the phone answers into its socket
+        QTest::qWait(RemotePingMs * 2);
+        QCOMPARE(server->clientCount(), 1);
+        QCOMPARE(pads[2], 1);
+        stop = true;
+        phone.join();
+        QTRY_COMPARE(pads[2], 0);  // gone now, and let go
     }
 
     // A change made anywhere reaches every open page.
