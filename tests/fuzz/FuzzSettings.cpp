@@ -1,6 +1,5 @@
 // The settings reader: any Orvy.ini gives settings, and settings written
-// back read the same (but for line breaks inside a value, which a setting
-// never keeps).
+// back read exactly the same (a line break inside a name included).
 #include <cstdlib>
 
 #include "show/IniText.h"
@@ -16,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!orv::WriteIniFile(path, read).empty()) return 0;
     const orv::Settings again = orv::ReadIniFile(path);
     for (std::size_t i = 0; i < read.conveyor.size(); ++i)
-        if (again.conveyor[i] != orv::singleLine(read.conveyor[i])) std::abort();
-    if (again.lastFile != orv::singleLine(read.lastFile)) std::abort();
+        if (again.conveyor[i] != read.conveyor[i]) std::abort();
+    if (again.lastFile != read.lastFile) std::abort();
     return 0;
 }
