@@ -5,8 +5,9 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "controls/HelpWindow.h"
+
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -68,7 +69,7 @@ void dismissOpenDialogs() {
     }
 }
 
-void QtDialogs::openHelp(const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+void QtDialogs::openHelp(const QString& path) { HelpWindow::showPage(path); }
 
 bool installRussianQtTexts() {
     static QTranslator russian;

@@ -28,7 +28,7 @@ public:
     virtual void openHelp(const QString& path) = 0;
 };
 
-// The real thing: Qt's message boxes and file dialogs, the desktop's viewer.
+// The real thing: Qt's message boxes and file dialogs, the help in a window of our own.
 class QtDialogs final : public Dialogs {
 public:
     void error(QWidget* parent, const QString& text) override;

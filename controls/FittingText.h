@@ -17,3 +17,11 @@ inline QFont fittingFont(QFont font, const QString& text, int room, qreal minimu
     font.setPointSizeF(minimumPoints);
     return font;
 }
+
+// The text as it shows in room: whole when it fits by the same measure that
+// chose the font (Qt's own cutting judges width otherwise, and would cut a
+// text that fits exactly), else cut short with "…".
+inline QString fittedText(const QFont& font, const QString& text, int room) {
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(text) <= room ? text : metrics.elidedText(text, Qt::ElideRight, room);
+}

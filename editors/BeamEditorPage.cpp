@@ -346,6 +346,8 @@ void BeamEditorPage::search(orv::BeamPoint at) {
 
 void BeamEditorPage::fieldPressed(orv::BeamPoint at, Qt::MouseButton button) {
     mouseMode_ = button == Qt::RightButton ? 2 : 1;
+    // The drag's cursor while the button is held, on a point or not.
+    field->setCursor(mouseMode_ == 1 ? Qt::ClosedHandCursor : Qt::SizeAllCursor);
     found_ = NoScene;
     if (mouseMode_ == 1) search(at);
     if (playing() || found_ >= NoScene || !CheckBoxAllScen->isChecked()) return;
@@ -362,10 +364,8 @@ void BeamEditorPage::fieldMoved(orv::BeamPoint at) {
     search(at);
     if (mouseMode_ == 1 && found_ < 255) {
         image_.DataWriteXY(static_cast<std::uint8_t>(found_), at.x, at.y, static_cast<std::uint8_t>(pairs[0]->value()));
-        field->setCursor(Qt::ClosedHandCursor);
     } else if (mouseMode_ == 2) {
         setTextIfChanged(LabelEXYscena, QStringLiteral(" Размер "));
-        field->setCursor(Qt::SizeAllCursor);
     }
     ReturnEditXY();
 }

@@ -113,7 +113,7 @@ void ConveyorPanel::fitCaption(QToolButton* b) {
     const int room = b->width() - 6;
     font = fittingFont(font, caption, room);
     b->setFont(font);
-    const QString shown = QFontMetrics(font).elidedText(caption, Qt::ElideRight, room);
+    const QString shown = fittedText(font, caption, room);
     if (b->text() != shown) b->setText(shown);
 }
 

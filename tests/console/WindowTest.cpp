@@ -97,8 +97,11 @@ private slots:
         }
     }
 
+    // With the key map off (with it on, a shortcut that latches a picture is
+    // not shown: the key tests see to that).
     void menuItemsCarryTheirShortcuts() {
         TBaseForm& f = start();
+        f.states().keyboard.set(false);
         const struct {
             const char* name;
             const char* text;

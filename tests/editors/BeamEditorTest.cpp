@@ -69,6 +69,16 @@ private slots:
         QCOMPARE(form().findChild<QLabel*>(QStringLiteral("LabelStep"))->text(), QStringLiteral("10"));
     }
 
+    // Whenever the left button is held on the field, the cursor is the drag's.
+    void aDragFromAnEmptySpotShowsTheDragCursor() {
+        BeamEditorPage& b = open();
+        QTest::mousePress(b.field, Qt::LeftButton, {}, pixel(200, 200));
+        QTest::mouseMove(b.field, pixel(210, 205));
+        QCOMPARE(b.field->cursor().shape(), Qt::ClosedHandCursor);
+        QTest::mouseRelease(b.field, Qt::LeftButton, {}, pixel(210, 205));
+        QCOMPARE(b.field->cursor().shape(), Qt::ArrowCursor);
+    }
+
     void aDragMovesTheLowerOfTwoClosePointsAndWritesIt() {
         BeamEditorPage& b = open();
         b.pairs[0]->setValue(20);

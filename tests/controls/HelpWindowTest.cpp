@@ -1,0 +1,47 @@
+// The help shows in the console's own window, with no desktop to open files.
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QtTest>
+
+#include "controls/Dialogs.h"
+
+class HelpWindowTest : public QObject {
+    Q_OBJECT
+
+    static QTextBrowser* shown() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QStringLiteral("HelpWindow") && w->isVisible()) return qobject_cast<QTextBrowser*>(w);
+        return nullptr;
+    }
+
+private slots:
+    void theHelpPageShowsInAWindowOfOurOwn() {
+        QTemporaryDir dir;
+        const QString page = dir.filePath(QStringLiteral("Helporva.html"));
+        QFile f(page);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<html><body><h1>Справка</h1><p>Пульт Orvantis: сцены и шоу</p></body></html>");
+        f.close();
+        QtDialogs dialogs;
+        dialogs.openHelp(page);
+        QTextBrowser* window = shown();
+        QVERIFY(window);
+        QVERIFY(window->isWindow());
+        QVERIFY2(window->toPlainText().contains(QStringLiteral("Пульт Orvantis: сцены и шоу")), qPrintable(window->toPlainText()));
+        // Asked again, the same window comes forward.
+        dialogs.openHelp(page);
+        QCOMPARE(shown(), window);
+        int windows = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) windows += w->objectName() == QStringLiteral("HelpWindow");
+        QCOMPARE(windows, 1);
+        // A page that is not there is said so, in the window.
+        dialogs.openHelp(dir.filePath(QStringLiteral("none.html")));
+        QVERIFY(shown()->toPlainText().contains(QStringLiteral("Справка не найдена")));
+        shown()->close();
+    }
+};
+
+QTEST_MAIN(HelpWindowTest)
+#include "HelpWindowTest.moc"
