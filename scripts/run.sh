@@ -4,7 +4,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
-bash "$root/scripts/build.sh"
+# Only what the window needs: the tests and benchmarks are built by scripts/test.sh.
+bash "$root/scripts/build.sh" Orvantis5_3
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
   cat >&2 <<'MSG'
 No display was found (neither DISPLAY nor WAYLAND_DISPLAY is set), so the

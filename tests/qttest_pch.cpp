@@ -1,0 +1,2 @@
+// Only the holder of the Qt test programs' shared precompiled header.
+int main() { return 0; }
