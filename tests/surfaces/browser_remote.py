@@ -25,7 +25,7 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 
-from remote_helpers import KEY, PICTURE_CHANNEL, PICTURE_LEVEL, channel, free_port, wait_for, write_show
+from remote_helpers import KEY, PICTURE_CHANNEL, PICTURE_LEVEL, channel, free_port, stop, wait_for, write_show
 
 
 def browser(width=390, height=844):
@@ -193,8 +193,7 @@ def main():
 
         # The console comes back with a new key: the open page says the key
         # changed and a new address is needed, and stops trying.
-        console.send_signal(signal.SIGTERM)
-        console.wait(10)
+        stop(console)
         with open(f"{work}/SHOW/Orvy.ini", "w") as f:
             f.write(f"[LastFile]\nPath={work}/SHOW/Remote.orv\n[Remote]\nEnabled=1\nPort={port}\nKey={'e' * 32}\n")
         console = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -205,12 +204,7 @@ def main():
     finally:
         for d in drivers:
             d.quit()
-        if console:
-            console.send_signal(signal.SIGTERM)
-            try:
-                console.wait(10)
-            except subprocess.TimeoutExpired:
-                console.kill()
+        stop(console)
         shutil.rmtree(work, ignore_errors=True)
 
 

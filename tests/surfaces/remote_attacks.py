@@ -19,7 +19,7 @@ import sys
 import tempfile
 import time
 
-from remote_helpers import KEY, PICTURE_CHANNEL, PICTURE_LEVEL, channel, free_port, wait_for, write_show
+from remote_helpers import KEY, PICTURE_CHANNEL, PICTURE_LEVEL, channel, free_port, stop, wait_for, write_show
 
 HEAD_LIMIT_S = 3.0  # the console's time to send a request head
 
@@ -189,12 +189,7 @@ def main():
     finally:
         for s in strangers:
             s.close()
-        if console:
-            console.send_signal(signal.SIGTERM)
-            try:
-                console.wait(10)
-            except subprocess.TimeoutExpired:
-                console.kill()
+        stop(console)
         shutil.rmtree(work, ignore_errors=True)
 
 

@@ -1,6 +1,8 @@
 """What the remote's end-to-end tests share: the show they play, the
 captured frames, the key and the waiting."""
+import signal
 import socket
+import subprocess
 import time
 
 KEY = "5f0e3c2a9b8d7e6f1a2b3c4d5e6f7a8b"
@@ -51,3 +53,15 @@ def wait_for(what, test, seconds=3.0):
 def channel(capture, n):
     frame = last_frame(capture)
     return frame[n] if frame and len(frame) > n else -1
+
+
+def stop(console):
+    """Ends the console as a service manager would: SIGTERM, then, after ten
+    seconds, SIGKILL."""
+    if not console:
+        return
+    console.send_signal(signal.SIGTERM)
+    try:
+        console.wait(10)
+    except subprocess.TimeoutExpired:
+        console.kill()
