@@ -81,7 +81,10 @@ private slots:
         qputenv("JACK_NO_AUDIO_RESERVATION", "1");
         qputenv("JACK_NO_START_SERVER", "1");
         jackd.setProcessChannelMode(QProcess::MergedChannels);
-        jackd.start(QStringLiteral("jackd"), {QStringLiteral("-n"), server, QStringLiteral("--no-realtime"),
+        // A generous client timeout: on a loaded machine a client that misses a
+        // cycle must not be thrown out of the server.
+        jackd.start(QStringLiteral("jackd"), {QStringLiteral("-n"), server, QStringLiteral("--no-realtime"), QStringLiteral("-t"),
+                                              QStringLiteral("10000"),
                                               QStringLiteral("-d"), QStringLiteral("dummy"), QStringLiteral("-r"),
                                               QStringLiteral("48000"), QStringLiteral("-p"), QStringLiteral("512")});
         QVERIFY2(jackd.waitForStarted(5000), "jackd (Debian jackd2) does not start");
