@@ -85,6 +85,16 @@ int main(int argc, char** argv) {
     if (auto* box = form.findChild<QWidget*>(QStringLiteral("SpinEditChBeg"))) QTest::mouseClick(box, Qt::LeftButton, {}, box->rect().center());
     settle();
     form.grab().save(QDir(out).filePath(QStringLiteral("focus.png")));
+    // The options page with each surface's tab (the remote, OSC, MIDI).
+    if (auto* surfaces = form.findChild<QTabWidget*>(QStringLiteral("TabSurfaces"))) {
+        for (int i = 0; i < pages->count(); ++i)
+            if (pages->widget(i)->isAncestorOf(surfaces)) pages->setCurrentIndex(i);
+        for (int i = 0; i < surfaces->count(); ++i) {
+            surfaces->setCurrentIndex(i);
+            settle();
+            form.grab().save(QDir(out).filePath(QStringLiteral("surface%1.png").arg(i)));
+        }
+    }
     // The settings pages and the channel-colour page, over the fader page.
     pages->setCurrentIndex(0);
     auto* settings = form.findChild<QTabWidget*>(QStringLiteral("PageControlUst"));
