@@ -25,7 +25,7 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 
-from remote_helpers import KEY, PICTURE_CHANNEL, PICTURE_LEVEL, channel, free_port, stop, wait_for, write_show
+from remote_helpers import KEY, PICTURE_CHANNEL, PICTURE_LEVEL, channel, console_home, stop, wait_for
 
 
 def browser(width=390, height=844):
@@ -56,16 +56,7 @@ def main():
     try:
         # Chromium's own temporary files go with the test's folder.
         os.environ["TMPDIR"] = work
-        os.makedirs(f"{work}/SHOW")
-        with open(f"{work}/SHOW/orvaEdit.col", "wb") as f:
-            f.write(bytes(16384))
-        write_show(f"{work}/SHOW/Remote.orv")
-        port = free_port()
-        with open(f"{work}/SHOW/Orvy.ini", "w") as f:
-            f.write(f"[LastFile]\nPath={work}/SHOW/Remote.orv\n[Remote]\nEnabled=1\nPort={port}\nKey={KEY}\n")
-        capture = f"{work}/capture.dmx"
-        env = dict(os.environ, ORVANTIS_HOME=work, ORVANTIS_DMX_CAPTURE=capture, ORVANTIS_REALTIME="none",
-                   QT_QPA_PLATFORM="offscreen", HOME=work, XDG_RUNTIME_DIR=work)
+        port, capture, env = console_home(work, "Remote.orv")
         console = subprocess.Popen([program], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         base = f"http://127.0.0.1:{port}"
 

@@ -19,7 +19,7 @@ import sys
 import tempfile
 import time
 
-from remote_helpers import KEY, PICTURE_CHANNEL, PICTURE_LEVEL, channel, free_port, stop, wait_for, write_show
+from remote_helpers import KEY, PICTURE_CHANNEL, PICTURE_LEVEL, channel, console_home, stop, wait_for
 
 HEAD_LIMIT_S = 3.0  # the console's time to send a request head
 
@@ -81,16 +81,7 @@ def main():
     console = None
     strangers = []
     try:
-        os.makedirs(f"{work}/SHOW")
-        with open(f"{work}/SHOW/orvaEdit.col", "wb") as f:
-            f.write(bytes(16384))
-        write_show(f"{work}/SHOW/Attacks.orv")
-        port = free_port()
-        with open(f"{work}/SHOW/Orvy.ini", "w") as f:
-            f.write(f"[LastFile]\nPath={work}/SHOW/Attacks.orv\n[Remote]\nEnabled=1\nPort={port}\nKey={KEY}\n")
-        capture = f"{work}/capture.dmx"
-        env = dict(os.environ, ORVANTIS_HOME=work, ORVANTIS_DMX_CAPTURE=capture, ORVANTIS_REALTIME="none",
-                   QT_QPA_PLATFORM="offscreen", HOME=work, XDG_RUNTIME_DIR=work)
+        port, capture, env = console_home(work, "Attacks.orv")
         # The usual desktop limit: beyond 1,024 open files the console would die.
         console = subprocess.Popen(["prlimit", "--nofile=1024:1024", program], env=env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

@@ -1,5 +1,6 @@
 """What the remote's end-to-end tests share: the show they play, the
 captured frames, the key and the waiting."""
+import os
 import signal
 import socket
 import subprocess
@@ -65,3 +66,20 @@ def stop(console):
         console.wait(10)
     except subprocess.TimeoutExpired:
         console.kill()
+
+
+def console_home(work, show_name):
+    """A working folder for the console in work: the test show, its rig and
+    settings that open it with the remote on at a free port. Returns the
+    port, the capture file and the console's environment."""
+    os.makedirs(f"{work}/SHOW")
+    with open(f"{work}/SHOW/orvaEdit.col", "wb") as f:
+        f.write(bytes(16384))
+    write_show(f"{work}/SHOW/{show_name}")
+    port = free_port()
+    with open(f"{work}/SHOW/Orvy.ini", "w") as f:
+        f.write(f"[LastFile]\nPath={work}/SHOW/{show_name}\n[Remote]\nEnabled=1\nPort={port}\nKey={KEY}\n")
+    capture = f"{work}/capture.dmx"
+    env = dict(os.environ, ORVANTIS_HOME=work, ORVANTIS_DMX_CAPTURE=capture, ORVANTIS_REALTIME="none",
+               QT_QPA_PLATFORM="offscreen", HOME=work, XDG_RUNTIME_DIR=work)
+    return port, capture, env
