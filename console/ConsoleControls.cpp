@@ -34,7 +34,8 @@ void registerConsoleControls(orv::ControlRegistry& registry, ControlStates& stat
 
     for (QScrollBar* fader : faders.faders) registerSlider(registry, fader);
     registerSlider(registry, faders.ScrolbarVertPos);
-    registerSlider(registry, play.ScrollBarTemp);
+    // The tempo bar's value is the beat's length: faster is down the bar.
+    registerSlider(registry, play.ScrollBarTemp, play.ScrollBarTemp->minimum(), play.ScrollBarTemp->maximum(), true);
     registerSlider(registry, scene, 0, 255);  // its maximum follows the show's last scene
 }
 

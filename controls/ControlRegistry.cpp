@@ -1,5 +1,7 @@
 #include "controls/ControlRegistry.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -26,8 +28,20 @@ void ControlRegistry::addSwitch(std::string name, std::function<int()> read, std
 }
 
 void ControlRegistry::addValue(std::string name, int minimum, int maximum, std::function<int()> read,
-                               std::function<void(int)> write) {
-    add({{std::move(name), ControlKind::Value, minimum, maximum}, std::move(read), std::move(write)});
+                               std::function<void(int)> write, bool upIsLess) {
+    add({{std::move(name), ControlKind::Value, minimum, maximum, upIsLess}, std::move(read), std::move(write)});
+}
+
+int fromParameter(const ControlInfo& control, double share) {
+    share = std::isfinite(share) ? std::clamp(share, 0.0, 1.0) : 0.0;
+    if (control.upIsLess) share = 1.0 - share;
+    return control.minimum + static_cast<int>(std::lround(share * (control.maximum - control.minimum)));
+}
+
+int fromMidiValue(const ControlInfo& control, int value) {
+    value = std::clamp(value, 0, 127);
+    if (control.upIsLess) value = 127 - value;
+    return control.minimum + (value * (control.maximum - control.minimum) + 63) / 127;
 }
 
 void ControlRegistry::addCommand(std::string name, std::function<void()> run) {

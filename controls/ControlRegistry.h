@@ -32,7 +32,16 @@ struct ControlInfo {
     ControlKind kind = ControlKind::Switch;
     int minimum = 0;
     int maximum = 1;
+    // "More" (faster, brighter) is the low end of the value, as on the tempo
+    // bar, whose value is the beat's length: a surface's fader or knob runs
+    // the other way, so that up always means more.
+    bool upIsLess = false;
 };
+
+// A surface's fader position (0..1) and a MIDI controller's value (0..127)
+// on a value control, up always more; both brought into its range.
+int fromParameter(const ControlInfo& control, double share);
+int fromMidiValue(const ControlInfo& control, int value);
 
 const char* kindName(ControlKind kind);
 
@@ -45,7 +54,8 @@ public:
     // read: the value the control shows now; write: what setting it does
     // (given a value already brought into range).
     void addSwitch(std::string name, std::function<int()> read, std::function<void(int)> write);
-    void addValue(std::string name, int minimum, int maximum, std::function<int()> read, std::function<void(int)> write);
+    void addValue(std::string name, int minimum, int maximum, std::function<int()> read, std::function<void(int)> write,
+                  bool upIsLess = false);
     // A command tells its listeners itself (through set), after it ran.
     void addCommand(std::string name, std::function<void()> run);
 

@@ -42,10 +42,10 @@ void registerSlider(orv::ControlRegistry& registry, QAbstractSlider* slider) {
     registerSlider(registry, slider, slider->minimum(), slider->maximum());
 }
 
-void registerSlider(orv::ControlRegistry& registry, QAbstractSlider* slider, int minimum, int maximum) {
+void registerSlider(orv::ControlRegistry& registry, QAbstractSlider* slider, int minimum, int maximum, bool upIsLess) {
     const std::string key = slider->objectName().toStdString();
     registry.addValue(key, minimum, maximum, [slider] { return slider->value(); },
-                      [slider](int position) { slider->setValue(position); });
+                      [slider](int position) { slider->setValue(position); }, upIsLess);
     QObject::connect(slider, &QAbstractSlider::valueChanged, slider,
                      [&registry, key](int position) { registry.changed(key, position); });
 }

@@ -26,6 +26,7 @@ void registerChoiceItem(orv::ControlRegistry& registry, const QString& name, Cho
 void registerSlider(orv::ControlRegistry& registry, QAbstractSlider* slider);
 // The same for a bar whose own range follows the show: the registry gives
 // the widest range, and the bar brings a value into its own.
-void registerSlider(orv::ControlRegistry& registry, QAbstractSlider* slider, int minimum, int maximum);
+void registerSlider(orv::ControlRegistry& registry, QAbstractSlider* slider, int minimum, int maximum,
+                    bool upIsLess = false);
 // A command that a click on button runs as well (button may be null).
 void registerCommand(orv::ControlRegistry& registry, const QString& name, QAbstractButton* button, std::function<void()> run);

@@ -99,8 +99,7 @@ std::optional<SurfaceAction> MidiMap::action(const MidiEvent& e, const ControlRe
             }
             return a;
         case ControlKind::Value:
-            if (cc) a.value = info->minimum + (e.value * (info->maximum - info->minimum) + 63) / 127;
-            else a.value = down ? info->maximum : info->minimum;
+            a.value = cc ? fromMidiValue(*info, e.value) : fromParameter(*info, down ? 1.0 : 0.0);
             return a;
     }
     return std::nullopt;

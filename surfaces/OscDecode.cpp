@@ -61,6 +61,17 @@ std::optional<SurfaceAction> decodeOsc(std::string_view path, const OscValue& ar
         action.value = 1;
         return action;
     }
+    // A fader's 0..1 (and a toggle's true/false) run as the control's "up";
+    // a whole number is the control's own value.
+    if (argument.type == 'f' || argument.type == 'd') {
+        if (!std::isfinite(argument.number)) return std::nullopt;
+        action.value = fromParameter(*info, argument.number);
+        return action;
+    }
+    if (argument.type == 'T' || argument.type == 'F') {
+        action.value = fromParameter(*info, argument.type == 'T' ? 1.0 : 0.0);
+        return action;
+    }
     const auto value = inRange(argument, info->minimum, info->maximum);
     if (!value) return std::nullopt;
     action.value = *value;

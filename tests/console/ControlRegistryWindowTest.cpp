@@ -257,6 +257,20 @@ private slots:
         lo_server_thread_free(tabletServer);
     }
 
+    // The desk's tempo bar runs the other way from a surface's fader: up is faster.
+    void theTempoIsFasterUpEverySurface() {
+        TBaseForm& f = start();
+        const orv::ControlInfo* tempo = f.controls().find("ScrollBarTemp");
+        QVERIFY(tempo && tempo->upIsLess);
+        const auto set = [&f](double share) {
+            f.controls().set("ScrollBarTemp", orv::fromParameter(*f.controls().find("ScrollBarTemp"), share));
+            return f.scenePlay().ScrollBarTemp->value();  // the beat's length grows with it
+        };
+        QVERIFY(set(0.9) < set(0.1));
+        for (const orv::ControlInfo& c : f.controls().controls())
+            if (c.kind == orv::ControlKind::Value && c.name != "ScrollBarTemp") QVERIFY2(!c.upIsLess, c.name.c_str());
+    }
+
     // Nothing that makes, opens, saves or deletes a show or a file is there.
     void noFileCommandIsAControl() {
         TBaseForm& f = start();

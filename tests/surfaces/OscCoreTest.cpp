@@ -65,6 +65,33 @@ TEST(OscAddresses, MapOntoTheDeskOrAreRefused) {
     for (const Case& c : cases) EXPECT_EQ(decodeOsc(c.path, c.arg, desk.registry), c.expected) << c.path << " " << c.arg.type;
 }
 
+// Up always means more: on a control whose "more" is its low end (the tempo
+// bar's value is the beat's length), a fader at 0.9 is faster than at 0.1,
+// and a controller turned all the way up gives the most, on every value.
+TEST(SurfaceScaling, UpIsAlwaysMoreOnEverySurface) {
+    ControlRegistry registry;
+    registry.addValue("ScrollBar1", 0, 255, [] { return 0; }, [](int) {});
+    registry.addValue("ScrollBarTemp", 10, 170, [] { return 0; }, [](int) {}, true);
+    const auto osc = [&](const char* name, double share) {
+        return decodeOsc(std::string("/orvantis/") + name, {'f', share}, registry)->value;
+    };
+    EXPECT_EQ(osc("ScrollBar1", 0.9), 230);
+    EXPECT_EQ(osc("ScrollBar1", 1.0), 255);
+    EXPECT_LT(osc("ScrollBarTemp", 0.9), osc("ScrollBarTemp", 0.1)) << "a shorter beat is faster";
+    EXPECT_EQ(osc("ScrollBarTemp", 1.0), 10);
+    EXPECT_EQ(osc("ScrollBarTemp", 0.0), 170);
+    EXPECT_EQ(decodeOsc("/orvantis/ScrollBarTemp", {'T', 0}, registry)->value, 10);
+    EXPECT_EQ(decodeOsc("/orvantis/ScrollBarTemp", {'i', 40}, registry)->value, 40) << "a whole number is the bar's own";
+    struct Case {
+        const char* name;
+        int midi;
+        int expected;
+    };
+    const Case cases[] = {{"ScrollBar1", 127, 255}, {"ScrollBar1", 0, 0}, {"ScrollBar1", 64, 129},
+                          {"ScrollBarTemp", 127, 10}, {"ScrollBarTemp", 0, 170}};
+    for (const Case& c : cases) EXPECT_EQ(fromMidiValue(*registry.find(c.name), c.midi), c.expected) << c.name << " " << c.midi;
+}
+
 SurfaceMessage message(const char* address, double value, bool mergeable) {
     SurfaceMessage m;
     m.address = address;
