@@ -38,9 +38,8 @@ const char* olaText(orv::OlaState s) {
 
 }  // namespace
 
-int playUnattended(int argc, char** argv, const std::string& show) {
+int playUnattended(int argc, char** argv, const std::string& file) {
     QCoreApplication app(argc, argv);
-    const std::string file = show;
 
     auto image = std::make_unique<orv::ShowImage>();
     {

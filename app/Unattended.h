@@ -3,5 +3,5 @@
 
 #include <string>
 
-// Plays show (named byte for byte); returns the process's exit status.
-int playUnattended(int argc, char** argv, const std::string& show);
+// Plays the show file (named byte for byte); returns the process's exit status.
+int playUnattended(int argc, char** argv, const std::string& file);

@@ -4,16 +4,16 @@
 // time from each send to the first captured frame that shows it is taken.
 // Prints percentiles. usage: remote_press <console program> [presses]
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QWebSocket>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+#include "bench/ConsoleProcess.h"
 
 namespace {
 
@@ -44,33 +44,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int presses = argc > 2 ? std::atoi(argv[2]) : 200;
-    QTemporaryDir home;
-    QDir(home.path()).mkpath(QStringLiteral("SHOW"));
     QByteArray show(81920, '\0');
     for (int c = 0; c < 256; ++c) show[256 + c] = char(255);
     show[4608 + Channel] = 1;
     show[4608 + 256 + Channel] = char(Level);
-    {
-        QFile f(home.filePath(QStringLiteral("SHOW/Bench.orv")));
-        f.open(QIODevice::WriteOnly);
-        f.write(show);
-        QFile rig(home.filePath(QStringLiteral("SHOW/orvaEdit.col")));
-        rig.open(QIODevice::WriteOnly);
-        rig.write(QByteArray(16384, '\0'));
-        QFile ini(home.filePath(QStringLiteral("SHOW/Orvy.ini")));
-        ini.open(QIODevice::WriteOnly);
-        ini.write("[LastFile]\nPath=" + home.filePath(QStringLiteral("SHOW/Bench.orv")).toUtf8() +
-                  "\n[Remote]\nEnabled=1\nPort=9871\nKey=" + Key + "\n");
-    }
-    const QString capturePath = home.filePath(QStringLiteral("capture.dmx"));
-    QProcess console;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ORVANTIS_HOME"), home.path());
-    env.insert(QStringLiteral("ORVANTIS_DMX_CAPTURE"), capturePath);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    console.setProcessEnvironment(env);
-    console.start(QString::fromLocal8Bit(argv[1]), {});
-    if (!console.waitForStarted()) return 1;
+    ConsoleProcess run(show, "[Remote]\nEnabled=1\nPort=9871\nKey=" + Key + "\n");
+    if (!run.start(QString::fromLocal8Bit(argv[1]))) return 1;
+    QProcess& console = run.process;
+    const QString& capturePath = run.capture;
 
     QWebSocket socket(QStringLiteral("http://127.0.0.1:9871"));
     for (int i = 0; i < 100 && socket.state() != QAbstractSocket::ConnectedState; ++i) {

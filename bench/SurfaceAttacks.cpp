@@ -17,16 +17,16 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QWebSocket>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
+
+#include "bench/ConsoleProcess.h"
 
 namespace {
 
@@ -111,31 +111,15 @@ int main(int argc, char** argv) {
     files.rlim_cur = std::min<rlim_t>(files.rlim_max, 16384);
     ::setrlimit(RLIMIT_NOFILE, &files);
 
-    QTemporaryDir home;
-    QDir(home.path()).mkpath(QStringLiteral("SHOW"));
     QByteArray show(81920, '\0');
     for (int c = 0; c < 256; ++c) show[256 + c] = char(255);
-    const auto write = [&](const QString& name, const QByteArray& bytes) {
-        QFile f(home.filePath(name));
-        f.open(QIODevice::WriteOnly);
-        f.write(bytes);
-    };
-    write(QStringLiteral("SHOW/Bench.orv"), show);
-    write(QStringLiteral("SHOW/orvaEdit.col"), QByteArray(16384, '\0'));
-    write(QStringLiteral("SHOW/Orvy.ini"), "[LastFile]\nPath=" + home.filePath(QStringLiteral("SHOW/Bench.orv")).toUtf8() +
-                                               "\n[Remote]\nEnabled=1\nPort=" + QByteArray::number(RemotePort) +
-                                               "\nKey=" + Key + "\n[OSC]\nEnabled=1\nPort=" +
-                                               QByteArray::number(OscPort) + "\n");
-    const QString capturePath = home.filePath(QStringLiteral("capture.dmx"));
-    QProcess console;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ORVANTIS_HOME"), home.path());
-    env.insert(QStringLiteral("ORVANTIS_DMX_CAPTURE"), capturePath);
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    console.setProcessEnvironment(env);
+    ConsoleProcess run(show, "[Remote]\nEnabled=1\nPort=" + QByteArray::number(RemotePort) + "\nKey=" + Key +
+                                 "\n[OSC]\nEnabled=1\nPort=" + QByteArray::number(OscPort) + "\n");
     // The usual desktop limit on open files.
-    console.start(QStringLiteral("prlimit"), {QStringLiteral("--nofile=1024:1024"), QString::fromLocal8Bit(argv[1])});
-    if (!console.waitForStarted()) return 1;
+    if (!run.start(QString::fromLocal8Bit(argv[1]), {QStringLiteral("prlimit"), QStringLiteral("--nofile=1024:1024")}))
+        return 1;
+    QProcess& console = run.process;
+    const QString& capturePath = run.capture;
     const qint64 pid = console.processId();
 
     Probe probe;

@@ -43,6 +43,9 @@ int pictureOfKey(int vk) {
 }
 
 // Conveyor entry 1..19 of a letter key, 0 for none.
+// A letter key: its virtual-key code and Qt's key are both the capital.
+bool isLetter(int key) { return key >= 'A' && key <= 'Z'; }
+
 int conveyorEntryOfKey(int vk) {
     static constexpr char Letters[] = "QWERTYUIOPASDFGHJKL";
     for (int n = 0; Letters[n] != '\0'; ++n)
@@ -144,8 +147,7 @@ void KeyControl::followMenuShortcuts(const QList<QAction*>& actions) {
         if (shortcut.count() != 1) continue;
         const QKeyCombination combination = shortcut[0];
         const int key = combination.key();
-        if (combination.keyboardModifiers() == Qt::ControlModifier && key >= Qt::Key_A && key <= Qt::Key_Z &&
-            pictureOfKey(key) >= 0)
+        if (combination.keyboardModifiers() == Qt::ControlModifier && isLetter(key) && pictureOfKey(key) >= 0)
             pictureShortcuts_.emplace_back(action, shortcut);
     }
     const auto follow = [this](bool mapOn) {
@@ -183,7 +185,7 @@ bool KeyControl::eventFilter(QObject* watched, QEvent* event) {
         const int vk = virtualKey(*key);
         // Ctrl with a letter that latches no picture is the menu's
         // (Ctrl+O opens, Ctrl+S saves), never a conveyor entry.
-        if ((key->modifiers() & Qt::ControlModifier) && vk >= 'A' && vk <= 'Z' && pictureOfKey(vk) < 0) return false;
+        if ((key->modifiers() & Qt::ControlModifier) && isLetter(vk) && pictureOfKey(vk) < 0) return false;
         if (type == QEvent::ShortcutOverride) {
             if (!inMap(vk)) return false;
             key->accept();  // the key comes as a key press instead of a shortcut

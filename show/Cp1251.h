@@ -2,6 +2,7 @@
 // settings file, to and from the UTF-8 used everywhere in memory.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,7 +11,9 @@ namespace orv {
 // Characters without a Windows-1251 form become '?'.
 std::string utf8ToCp1251(std::string_view utf8);
 std::string cp1251ToUtf8(std::string_view cp1251);
-// Well-formed UTF-8: no overlong form, no surrogate, nothing past U+10FFFF.
+// The length of the well-formed UTF-8 character at s[i] (no overlong form,
+// no surrogate, nothing past U+10FFFF), 0 if none starts there.
+std::size_t utf8CharLength(std::string_view s, std::size_t i);
 bool isUtf8(std::string_view text);
 
 }  // namespace orv

@@ -142,14 +142,13 @@ void writePath(IniText& ini, std::string_view section, const std::string& key, c
         return;
     }
     ini.erase(section, escapedKey);
-    const std::string value = path;
-    const std::string stored = utf8ToCp1251(value);
+    const std::string stored = utf8ToCp1251(path);
     ini.set(section, key, stored);
     const std::string losslessKey = key + std::string(LosslessSuffix);
-    if (cp1251ToUtf8(stored) == value)
+    if (cp1251ToUtf8(stored) == path)
         ini.erase(section, losslessKey);
     else
-        ini.set(section, losslessKey, value);
+        ini.set(section, losslessKey, path);
 }
 
 }  // namespace

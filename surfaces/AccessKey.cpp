@@ -24,12 +24,7 @@ std::string makeAccessKey() {
     return key;
 }
 
-bool keysMatch(std::string_view given, std::string_view key) {
-    if (!isAccessKey(key) || given.size() != key.size()) return false;
-    unsigned char diff = 0;
-    for (std::size_t i = 0; i < key.size(); ++i) diff |= static_cast<unsigned char>(given[i] ^ key[i]);
-    return diff == 0;
-}
+bool keysMatch(std::string_view given, std::string_view key) { return isAccessKey(key) && secretsMatch(given, key); }
 
 bool secretsMatch(std::string_view given, std::string_view expected) {
     unsigned char diff = given.size() == expected.size() ? 0 : 1;

@@ -124,26 +124,26 @@ HttpRequestReader::State HttpRequestReader::parse() {
     return State::Complete;
 }
 
-std::optional<std::string_view> queryValue(std::string_view query, std::string_view name) {
-    while (!query.empty()) {
-        const std::size_t amp = query.find('&');
-        const std::string_view pair = query.substr(0, amp);
-        query = amp == std::string_view::npos ? std::string_view{} : query.substr(amp + 1);
+namespace {
+// The value of name in "name=value" pairs split by separator.
+std::optional<std::string_view> pairValue(std::string_view list, char separator, std::string_view name) {
+    while (!list.empty()) {
+        const std::size_t end = list.find(separator);
+        const std::string_view pair = trimmed(list.substr(0, end));
+        list = end == std::string_view::npos ? std::string_view{} : list.substr(end + 1);
         const std::size_t eq = pair.find('=');
         if (eq != std::string_view::npos && pair.substr(0, eq) == name) return pair.substr(eq + 1);
     }
     return std::nullopt;
 }
+}  // namespace
+
+std::optional<std::string_view> queryValue(std::string_view query, std::string_view name) {
+    return pairValue(query, '&', name);
+}
 
 std::optional<std::string_view> cookieValue(std::string_view header, std::string_view name) {
-    while (!header.empty()) {
-        const std::size_t end = header.find(';');
-        std::string_view pair = trimmed(header.substr(0, end));
-        header = end == std::string_view::npos ? std::string_view{} : header.substr(end + 1);
-        const std::size_t eq = pair.find('=');
-        if (eq != std::string_view::npos && pair.substr(0, eq) == name) return pair.substr(eq + 1);
-    }
-    return std::nullopt;
+    return pairValue(header, ';', name);
 }
 
 namespace {

@@ -7,20 +7,38 @@
 
 namespace orv {
 
+namespace {
+constexpr std::uint8_t MappedPrefix[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
+}
+
+NetAddress fromIpv6(const std::array<std::uint8_t, 16>& bytes) {
+    NetAddress a;
+    if (std::equal(std::begin(MappedPrefix), std::end(MappedPrefix), bytes.begin())) {
+        std::copy(bytes.begin() + 12, bytes.end(), a.bytes.begin());
+        return a;
+    }
+    a.v6 = true;
+    a.bytes = bytes;
+    return a;
+}
+
+NetAddress mappedIntoIpv6(const NetAddress& address) {
+    if (address.v6) return address;
+    NetAddress mapped;
+    mapped.v6 = true;
+    std::copy(std::begin(MappedPrefix), std::end(MappedPrefix), mapped.bytes.begin());
+    std::copy(address.bytes.begin(), address.bytes.begin() + 4, mapped.bytes.begin() + 12);
+    return mapped;
+}
+
 std::optional<NetAddress> parseNetAddress(std::string_view text) {
     if (text.empty() || text.size() > 45) return std::nullopt;
     const std::string s(text);
     NetAddress a;
     if (inet_pton(AF_INET, s.c_str(), a.bytes.data()) == 1) return a;
-    if (inet_pton(AF_INET6, s.c_str(), a.bytes.data()) != 1) return std::nullopt;
-    static constexpr std::uint8_t mapped[12] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff};
-    if (std::equal(std::begin(mapped), std::end(mapped), a.bytes.begin())) {
-        std::copy(a.bytes.begin() + 12, a.bytes.end(), a.bytes.begin());
-        std::fill(a.bytes.begin() + 4, a.bytes.end(), 0);
-        return a;
-    }
-    a.v6 = true;
-    return a;
+    std::array<std::uint8_t, 16> bytes{};
+    if (inet_pton(AF_INET6, s.c_str(), bytes.data()) != 1) return std::nullopt;
+    return fromIpv6(bytes);
 }
 
 std::string toText(const NetAddress& address) {

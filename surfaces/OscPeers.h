@@ -32,6 +32,10 @@ struct NetAddress {
     bool operator==(const NetAddress&) const = default;
 };
 std::optional<NetAddress> parseNetAddress(std::string_view text);
+// An IPv6 address as received, IPv4 when it is one mapped into IPv6.
+NetAddress fromIpv6(const std::array<std::uint8_t, 16>& bytes);
+// The form an IPv4 address takes on a dual-stack IPv6 socket.
+NetAddress mappedIntoIpv6(const NetAddress& address);
 std::string toText(const NetAddress& address);
 
 class OscAllowList {

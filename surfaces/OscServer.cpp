@@ -67,11 +67,9 @@ std::optional<std::pair<NetAddress, int>> senderOf(const sockaddr_storage& from)
     }
     if (from.ss_family != AF_INET6) return std::nullopt;
     const auto* s = reinterpret_cast<const sockaddr_in6*>(&from);
-    char text[INET6_ADDRSTRLEN] = {};
-    inet_ntop(AF_INET6, &s->sin6_addr, text, sizeof text);
-    auto parsed = parseNetAddress(text);  // unmaps an IPv4 caller
-    if (!parsed) return std::nullopt;
-    return std::pair{*parsed, int(ntohs(s->sin6_port))};
+    std::array<std::uint8_t, 16> bytes{};
+    std::memcpy(bytes.data(), &s->sin6_addr, bytes.size());
+    return std::pair{fromIpv6(bytes), int(ntohs(s->sin6_port))};
 }
 
 std::string peerText(const NetAddress& address, int port) { return toText(address) + ":" + std::to_string(port); }
@@ -119,6 +117,7 @@ bool OscServer::start(const OscListen& where, int port, OscAllowList allow, std:
         return false;
     }
     fd_ = fd;
+    ipv6Socket_ = bindTo.v6;
     thread_ = std::thread([this] { run(); });
     return true;
 }
@@ -224,19 +223,8 @@ void OscServer::send(const std::string& to, const std::string& address, int valu
     void* bytes = lo_message_serialise(message, address.c_str(), nullptr, &length);
     lo_message_free(message);
     if (!bytes) return;
-    // An IPv4 peer on the dual-stack socket is reached at its mapped address.
-    NetAddress target = *host;
-    sockaddr_storage local{};
-    socklen_t localLength = sizeof local;
-    if (!target.v6 && ::getsockname(fd_, reinterpret_cast<sockaddr*>(&local), &localLength) == 0 &&
-        local.ss_family == AF_INET6) {
-        NetAddress mapped;
-        mapped.v6 = true;
-        mapped.bytes[10] = mapped.bytes[11] = 0xff;
-        std::memcpy(mapped.bytes.data() + 12, target.bytes.data(), 4);
-        target = mapped;
-    }
-    const SocketAddress remote = socketAddress(target, port);
+    // An IPv4 peer on an IPv6 socket is reached at its mapped address.
+    const SocketAddress remote = socketAddress(ipv6Socket_ ? mappedIntoIpv6(*host) : *host, port);
     ::sendto(fd_, bytes, length, MSG_DONTWAIT, reinterpret_cast<const sockaddr*>(&remote.storage), remote.length);
     std::free(bytes);
 }

@@ -60,6 +60,7 @@ private:
     std::function<void()> wake_;
     OscAllowList allow_;
     int fd_ = -1;
+    bool ipv6Socket_ = false;
     int stopFd_ = -1;
     std::thread thread_;
     std::atomic<std::size_t> refused_{0};

@@ -165,7 +165,7 @@ void WebRemote::accept() {
         // kernel holds the rest and the sender waits.
         socket->setReadBufferSize(orv::MaxRequestHead);
         connect(socket, &QTcpSocket::readyRead, this, [this, id] {
-            if (const auto it = connections_.find(id); it != connections_.end()) readRequest(*it->second);
+            if (const auto it = connections_.find(id); it != connections_.end()) readSome(*it->second);
         });
         connect(socket, &QTcpSocket::disconnected, this, [this, id] { drop(id); }, Qt::QueuedConnection);
         c->deadline.setSingleShot(true);
@@ -173,16 +173,17 @@ void WebRemote::accept() {
         c->deadline.start(RequestHeadMs);
         Connection& ref = *c;
         connections_.emplace(id, std::move(c));
-        if (socket->bytesAvailable() > 0) readRequest(ref);
+        if (socket->bytesAvailable() > 0) readSome(ref);
     }
 }
 
-void WebRemote::readRequest(Connection& c) {
+// What arrived on a connection, taken as its phase wants it.
+void WebRemote::readSome(Connection& c) {
     switch (c.phase) {
         case Connection::Phase::Answered:
             // One request a connection: what follows is dropped, up to a point.
             c.discarded += c.socket->readAll().size();
-            if (c.discarded > MaxDiscardedBytes) QMetaObject::invokeMethod(this, [this, id = c.id] { drop(id); }, Qt::QueuedConnection);
+            if (c.discarded > MaxDiscardedBytes) dropLater(c.id);
             return;
         case Connection::Phase::Socket: readFrames(c); return;
         case Connection::Phase::Request: break;
@@ -332,7 +333,7 @@ void WebRemote::sendFrame(Connection& c, const std::string& frame) {
     // A page that stopped reading is not given the console's memory.
     if (c.socket->bytesToWrite() > MaxUnsentBytes) {
         c.closing = true;
-        QMetaObject::invokeMethod(this, [this, id = c.id] { drop(id); }, Qt::QueuedConnection);
+        dropLater(c.id);
         return;
     }
     c.socket->write(frame.data(), static_cast<qint64>(frame.size()));
@@ -348,6 +349,11 @@ void WebRemote::closeSocket(Connection& c, int code, const QByteArray& why) {
     }
     c.socket->disconnectFromHost();
     c.deadline.start(AnsweredLingerMs);
+}
+
+// Out of the signal being handled: a connection may be inside its own.
+void WebRemote::dropLater(Id id) {
+    QMetaObject::invokeMethod(this, [this, id] { drop(id); }, Qt::QueuedConnection);
 }
 
 void WebRemote::drop(Id id) {

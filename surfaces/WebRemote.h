@@ -70,7 +70,7 @@ private:
     using Id = orv::ConnectionBudget::Id;
 
     void accept();
-    void readRequest(Connection& c);
+    void readSome(Connection& c);
     void answer(Connection& c, const orv::HttpRequest& request);
     void upgrade(Connection& c, const orv::HttpRequest& request);
     void reply(Connection& c, int status, const QByteArray& contentType, const QByteArray& body,
@@ -80,6 +80,7 @@ private:
     void sendFrame(Connection& c, const std::string& frame);
     void closeSocket(Connection& c, int code, const QByteArray& reason);
     void drop(Id id);
+    void dropLater(Id id);
     void beat();
     void sendStatusIfChanged();
     void broadcast(const QByteArray& json);

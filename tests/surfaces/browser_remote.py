@@ -9,7 +9,6 @@ usage: browser_remote.py <console program> [phone screenshot.png]"""
 import os
 import re
 import shutil
-import signal
 import http.server
 import socket
 import threading
