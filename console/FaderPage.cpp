@@ -317,6 +317,7 @@ void FaderPage::buildButtons() {
 
 void FaderPage::faderChanged(int k, int value) {
     engine_.controls().faderLevel[static_cast<std::size_t>(k)].store(static_cast<std::uint8_t>(value), relaxed);
+    engine_.controls().changed();
     if (states_.playing.value()) return;
     auto& image = core_.image();
     image.RaschetAdr(image.currentScene());
@@ -339,12 +340,14 @@ void FaderPage::setChannelLevel(int channel, int level) {
 
 void FaderPage::checkBoxChanged(int k, bool checked) {
     engine_.controls().stripChecked[static_cast<std::size_t>(k)].store(checked, relaxed);
+    engine_.controls().changed();
     core_.image().set(orv::selectByte(static_cast<std::uint8_t>(offset_ + k + 1)), checked ? 1 : 0);
 }
 
 void FaderPage::pageChanged(int position) {
     offset_ = position;
     engine_.controls().pageOffset.store(static_cast<std::uint8_t>(position), relaxed);
+    engine_.controls().changed();
     hooks_.refresh();
     NamberDmx();
 }

@@ -47,7 +47,10 @@ InterfaceWatch::InterfaceWatch(orv::UsbLink& usb, orv::OlaOutput& ola, orv::Outp
         showOlaStatus();
     });
     connect(options.usb->CheckBoxNoUSBconnect, &QCheckBox::toggled, this,
-            [this](bool on) { engine_.controls().demoMode.store(on, std::memory_order_relaxed); });
+            [this](bool on) {
+                engine_.controls().demoMode.store(on, std::memory_order_relaxed);
+                engine_.controls().changed();
+            });
 }
 
 void InterfaceWatch::open() {

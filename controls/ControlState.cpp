@@ -9,21 +9,26 @@
 namespace {
 
 // The atomic takes the state's value now and on every change.
-void mirror(BoolState& state, std::atomic<bool>& atomic) {
+// The output thread is woken to send the change at once.
+void mirror(BoolState& state, std::atomic<bool>& atomic, orv::OutputControls& controls) {
     atomic.store(state.value(), std::memory_order_relaxed);
-    QObject::connect(&state, &BoolState::changed, &state, [&atomic](bool on) { atomic.store(on, std::memory_order_relaxed); });
+    QObject::connect(&state, &BoolState::changed, &state, [&atomic, &controls](bool on) {
+        atomic.store(on, std::memory_order_relaxed);
+        controls.changed();
+    });
 }
 
 }  // namespace
 
 void ControlStates::mirrorInto(orv::OutputControls& controls) {
-    mirror(blackout, controls.blackout);
-    mirror(macroOut, controls.macroOut);
-    mirror(manual, controls.manualMode);
-    mirror(playing, controls.playing);
-    for (std::size_t k = 0; k < pictures.size(); ++k) mirror(pictures[k], controls.pictureChecked[k]);
+    mirror(blackout, controls.blackout, controls);
+    mirror(macroOut, controls.macroOut, controls);
+    mirror(manual, controls.manualMode, controls);
+    mirror(playing, controls.playing, controls);
+    for (std::size_t k = 0; k < pictures.size(); ++k) mirror(pictures[k], controls.pictureChecked[k], controls);
     const auto storeMode = [&controls](int mode) {
         controls.crossfadeMode.store(static_cast<orv::CrossfadeMode>(mode), std::memory_order_relaxed);
+        controls.changed();
     };
     storeMode(crossfade.value());
     QObject::connect(&crossfade, &ChoiceState::changed, &crossfade, storeMode);

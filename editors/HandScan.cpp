@@ -74,7 +74,10 @@ THandScanForm::THandScanForm(orv::ShowImage& image, orv::OutputControls& control
     connect(ShapeXY, &HandScanField::moved, this, &THandScanForm::fieldMoved);
     connect(ShapeXY, &HandScanField::released, this, &THandScanForm::fieldReleased);
     connect(CheckBoxManualArea, &QCheckBox::toggled, this,
-            [this](bool on) { controls_.handScanPriority.store(on, relaxed); });
+            [this](bool on) {
+                controls_.handScanPriority.store(on, relaxed);
+                controls_.changed();
+            });
 }
 
 void THandScanForm::AreaItemClick() {
@@ -90,6 +93,7 @@ void THandScanForm::AreaItemClick() {
 
 void THandScanForm::priorityOff() {
     controls_.handScanPriority.store(false, relaxed);
+    controls_.changed();
     CheckBoxManualArea->setChecked(false);
 }
 
@@ -120,6 +124,7 @@ void THandScanForm::calcMouse() {
         ShapeCentr->move(mx_ + Marker / 2 + FieldLeft - 19, my_ + Marker / 2 + FieldTop - 19);
         controls_.handScanX.store(static_cast<std::uint8_t>(h.x), relaxed);
         controls_.handScanY.store(static_cast<std::uint8_t>(h.y), relaxed);
+        controls_.changed();
         const bool playing = controls_.playing.load(relaxed);
         if (orv::writeHandPairs(image_, image_.currentScene(), h, !playing)) hooks_.selectionFromRow();
     }

@@ -147,6 +147,7 @@ void AutomataPage::build(int n) {
     connect(c.channel, &QScrollBar::valueChanged, this, [this, n, s](int v) {
         image_.set(s.channel, static_cast<std::uint8_t>(v));
         controls_.automata[static_cast<std::size_t>(n)].firstChannel.store(static_cast<std::uint8_t>(v), relaxed);
+        controls_.changed();
         ReturnAvtomat();
     });
     connect(c.bright, &QScrollBar::valueChanged, this,
@@ -202,8 +203,9 @@ void AutomataPage::TimerTempAvtomatTimer(int n) {
     Controls& c = automata[i];
     setIndicator(n, !indicatorRed_[i]);
     controls_.automata[i].publish(runs_[i].levels, false);
-    if (controls_.blackout.load(relaxed)) return;
-    if (c.runAlone->isChecked() || (c.withShow->isChecked() && controls_.playing.load(relaxed))) JobAvtomat(n);
+    const bool runs = c.runAlone->isChecked() || (c.withShow->isChecked() && controls_.playing.load(relaxed));
+    if (runs && !controls_.blackout.load(relaxed)) JobAvtomat(n);
+    controls_.changed();  // the step (or the stop) leaves at once
 }
 
 void AutomataPage::JobAvtomat(int n) {

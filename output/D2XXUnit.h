@@ -59,6 +59,7 @@ public:
     std::span<std::uint8_t, SendBufferSize> sendBuffer() { return sendBuffer_; }
 
     int deviceIndex() const { return 0; }
+    const DmxDriver& driver() const { return driver_; }
     int deviceCount() const { return deviceCount_; }
     const std::string& deviceString() const { return deviceString_; }
     int lastWriteStatus() const { return lastWriteStatus_.load(std::memory_order_relaxed); }

@@ -3,6 +3,7 @@
 // driver may return larger numbers for failures it has no name for.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -23,6 +24,11 @@ inline constexpr int OtherError = 7;
 
 inline constexpr std::size_t DeviceStringBufferSize = 64;
 
+// One full DMX512 frame on the wire at 250 kbit/s: a break of 176 µs, a
+// mark after it of 12 µs, then 513 slots of 11 bits (44 µs) each. A frame
+// sent sooner than this after the last one's start would cut it short.
+inline constexpr std::chrono::microseconds DmxFrameWireTime{176 + 12 + 513 * 44};
+
 class DmxDriver {
 public:
     virtual ~DmxDriver() = default;
@@ -41,6 +47,9 @@ public:
     // Called from the output tick: must not block past the write time-out.
     virtual int write(std::span<const std::uint8_t> data, std::uint32_t& written) = 0;
     virtual int close() = 0;
+    // How long one frame of 513 slots takes on the interface's wire; the
+    // output sends no two frames closer than this.
+    virtual std::chrono::microseconds frameWireTime() const { return DmxFrameWireTime; }
 };
 
 // The virtual interface when ORVANTIS_DMX_CAPTURE names a file, otherwise the

@@ -6,7 +6,7 @@ namespace {
 constexpr auto relaxed = std::memory_order_relaxed;
 }
 
-void FrameAssembler::SborDmxStroki() {
+void FrameAssembler::SborDmxStroki(Fades fades) {
     if (clearRequested_.exchange(false, std::memory_order_acquire)) {
         for (std::size_t i = 0; i < 512; ++i) frame_[i] = sent_[i] = 0;
     }
@@ -17,20 +17,23 @@ void FrameAssembler::SborDmxStroki() {
     const std::size_t base = sceneByte(scene, 0);
     const CrossfadeMode mode = controls_.crossfadeMode.load(relaxed);
     const bool playing = controls_.playing.load(relaxed);
+    const bool step = fades == Fades::Step;
 
     switch (mode) {
         case CrossfadeMode::Faders:
             for (int c = 1; c <= ChannelCount; ++c) target_[c] = image_.get(base + c);
-            for (int c = 1; c <= ChannelCount; ++c)
-                frame_[c] = approach(frame_[c], target_[c], image_.get(rateByte(static_cast<std::uint8_t>(c))));
+            if (step)
+                for (int c = 1; c <= ChannelCount; ++c)
+                    frame_[c] = approach(frame_[c], target_[c], image_.get(rateByte(static_cast<std::uint8_t>(c))));
             break;
         case CrossfadeMode::Automatic:
             if (!playing) {
                 for (int c = 1; c <= ChannelCount; ++c) frame_[c] = image_.get(base + c);
             } else {
                 for (int c = 1; c <= ChannelCount; ++c) target_[c] = image_.get(base + c);
-                for (int c = 1; c <= ChannelCount; ++c)
-                    frame_[c] = approach(frame_[c], target_[c], steps_.get(static_cast<std::uint8_t>(c)));
+                if (step)
+                    for (int c = 1; c <= ChannelCount; ++c)
+                        frame_[c] = approach(frame_[c], target_[c], steps_.get(static_cast<std::uint8_t>(c)));
             }
             break;
         case CrossfadeMode::Off:
@@ -63,7 +66,7 @@ void FrameAssembler::layPicture(std::size_t picture) {
     }
 }
 
-void FrameAssembler::ManualDmx() {
+bool FrameAssembler::ManualDmx() {
     for (std::size_t p = 0; p < PictureCount; ++p)
         if (controls_.pictureChecked[p].load(relaxed)) layPicture(p);
 
@@ -91,8 +94,11 @@ void FrameAssembler::ManualDmx() {
 
     if (controls_.macroOut.load(relaxed)) layPicture(MacroPicture);
 
-    sent_ = frame_;
-    patch_.apply(sent_);
+    Frame next = frame_;
+    patch_.apply(next);
+    const bool changed = next != sent_;
+    sent_ = next;
+    return changed;
 }
 
 }  // namespace orv

@@ -1,5 +1,7 @@
 // Builds one output frame per tick: cross-fade towards the current scene,
 // then automata, pictures, manual faders, hand-scan, blackout, macro and patch.
+// A frame for a change between ticks is built the same way but leaves every
+// fade where the last tick put it: fades step once a tick, whatever else goes out.
 //
 // The running frame is private to the tick thread; the patched copy that
 // goes out is published to a SharedFrame for the window's level display.
@@ -36,11 +38,13 @@ public:
                    const PatchTable& patch)
         : image_(image), controls_(controls), steps_(steps), patch_(patch) {}
 
-    // Scene and cross-fade step, then the automata.
-    void SborDmxStroki();
+    // Scene and cross-fade step (a tick's; a change frame's holds every fade
+    // where it is), then the automata.
+    enum class Fades { Step, Hold };
+    void SborDmxStroki(Fades fades = Fades::Step);
     void OutJobAvtomats();
-    // Overlays and patch.
-    void ManualDmx();
+    // Overlays and patch; true when the frame differs from the last one built.
+    bool ManualDmx();
 
     // Asks the tick to zero slots 0..511 before its next assembly (show reset).
     // Safe from the window thread while the tick runs.

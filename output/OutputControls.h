@@ -1,11 +1,15 @@
 // Window-control states the output tick reads, mirrored into atomics by the
-// window thread. The tick only loads them; it never touches a widget.
+// window thread. The tick only loads them; it never touches a widget. Whoever
+// stores into them calls changed() after, so the change leaves in a frame
+// at once rather than at the next tick.
 #pragma once
 
 #include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+
+#include "show/ChangeSignal.h"
 
 namespace orv {
 
@@ -64,6 +68,11 @@ struct OutputControls {
     std::atomic<bool> demoMode{false};  // "work in DEMO mode": assemble, never send
 
     std::array<AutomatonOutput, AutomatonCount> automata{};
+
+    // Raised by every change of what a frame shows (the show image raises it
+    // too); the output thread sends a frame of it at once. Any thread.
+    ChangeSignal changes;
+    void changed() { changes.raise(); }
 };
 
 // Per-channel fade steps of one beat, written by the sequencer, read by the tick.

@@ -5,13 +5,19 @@
 namespace orv {
 
 void OutputEngine::startTick(bool wantRealtime) {
+    PeriodicTicker::ChangeFrames changes;
+    changes.signal = &controls_.changes;
+    changes.wireTime = usb_.frameWireTime();
+    changes.send = [this] { return changeFrame(); };
     ticker_.start(std::chrono::milliseconds(OutputPeriod),
-                  [this](PeriodicTicker::Clock::time_point deadline) { tick(deadline); }, wantRealtime);
+                  [this](PeriodicTicker::Clock::time_point deadline) { tick(deadline); }, wantRealtime,
+                  std::move(changes));
 }
 
 void OutputEngine::tick(PeriodicTicker::Clock::time_point tickTime) {
     const bool beat = beat_.due(tickTime);
     if (beat) landBeat(tickTime);
+    controls_.changes.take();  // this frame carries whatever changed so far
     assembler_.SborDmxStroki();
     assembler_.ManualDmx();
     BlankBlackOut();
@@ -26,6 +32,15 @@ void OutputEngine::tick(PeriodicTicker::Clock::time_point tickTime) {
         displayTickNs_.store(tickTime.time_since_epoch().count(), std::memory_order_relaxed);
         displayNotifier_.notify();
     }
+}
+
+bool OutputEngine::changeFrame() {
+    controls_.changes.take();
+    assembler_.SborDmxStroki(FrameAssembler::Fades::Hold);
+    if (!assembler_.ManualDmx()) return false;
+    SendToUsb();
+    changeFrames_.fetch_add(1, std::memory_order_relaxed);
+    return true;
 }
 
 void OutputEngine::clearFrame() {

@@ -2,6 +2,12 @@
 // blackout button (handed to the window thread), lets the 3D view follow
 // the frame and sends it to the interface. It also keeps the window's
 // display clock, so that a beat and the display refresh wake the window once.
+// Between ticks, a change of the controls or of the show image goes out at
+// once in a frame of its own, as soon as the interface's wire is free; fades
+// and beats still step only on the ticks.
+//
+// Thread: the tick and the change frames run on the output thread; the rest
+// is for the owning (window) thread, except where a method says otherwise.
 #pragma once
 
 #include <array>
@@ -31,8 +37,13 @@ public:
 class OutputEngine {
 public:
     OutputEngine(ShowImage& image, UsbLink& usb)
-        : image_(image), usb_(usb), assembler_(image, controls_, steps_, patch_) {}
-    ~OutputEngine() { stopTick(); }
+        : image_(image), usb_(usb), assembler_(image, controls_, steps_, patch_) {
+        image_.followChanges(&controls_.changes);
+    }
+    ~OutputEngine() {
+        stopTick();
+        image_.followChanges(nullptr);
+    }
 
     OutputControls& controls() { return controls_; }
     StepTable& steps() { return steps_; }
@@ -59,6 +70,12 @@ public:
     // Tests call it directly.
     void tick(PeriodicTicker::Clock::time_point tickTime);
     void tick() { tick(PeriodicTicker::Clock::now()); }
+    // A frame of the changes since the last frame, every fade held where it
+    // is; sent only when it differs from the last frame sent (true then).
+    // The output thread runs it when the controls' change signal is raised;
+    // tests call it directly.
+    bool changeFrame();
+    std::uint64_t changeFrameCount() const { return changeFrames_.load(std::memory_order_relaxed); }
 
     // The sequencer's beat: its clock (the window sets the tempo there) and
     // the news of each landed beat, handed to the window thread.
@@ -110,6 +127,7 @@ private:
     TickNotifier notifier_;
     std::atomic<bool> blackoutVisible_{true};
     std::atomic<std::uint64_t> ticks_{0};
+    std::atomic<std::uint64_t> changeFrames_{0};
     BeatClock beat_;
     TickNotifier displayNotifier_;
     int ticksSinceDisplay_ = 0;  // the tick's own

@@ -1,5 +1,7 @@
 #include "output/PeriodicTicker.h"
 
+#include "output/FramePacer.h"
+
 #include <pthread.h>
 #include <sched.h>
 #include <time.h>
@@ -33,9 +35,10 @@ bool askForRealtime() {
 
 }  // namespace
 
-void PeriodicTicker::start(std::chrono::milliseconds period, Tick tick, bool wantRealtime) {
+void PeriodicTicker::start(std::chrono::milliseconds period, Tick tick, bool wantRealtime, ChangeFrames changes) {
     stop();
     tick_ = std::move(tick);
+    changes_ = std::move(changes);
     stopRequested_.store(false, std::memory_order_relaxed);
     thread_ = std::thread([this, period, wantRealtime] { run(period, wantRealtime); });
     // The thread has asked for its priority once it gives its id: wait for
@@ -47,6 +50,7 @@ void PeriodicTicker::start(std::chrono::milliseconds period, Tick tick, bool wan
 void PeriodicTicker::stop() {
     if (!thread_.joinable()) return;
     stopRequested_.store(true, std::memory_order_relaxed);
+    if (changes_.signal) changes_.signal->wake();
     thread_.join();
     tid_.store(0, std::memory_order_release);
 }
@@ -70,16 +74,24 @@ void PeriodicTicker::run(std::chrono::milliseconds period, bool wantRealtime) {
     realtime_.store(wantRealtime && askForRealtime(), std::memory_order_relaxed);
     tid_.store(static_cast<int>(gettid()), std::memory_order_release);
 
-    Clock::time_point deadline = Clock::now() + period;
-    while (true) {
-        sleepUntil(deadline);
-        if (stopRequested_.load(std::memory_order_relaxed)) break;
-        tick_(deadline);
-        deadline += period;
+    ChangeSignal* const signal = changes_.signal;
+    FramePacer pacer(period, signal ? changes_.wireTime : Clock::duration::zero(), Clock::now());
+    while (!stopRequested_.load(std::memory_order_relaxed)) {
         const auto now = Clock::now();
-        if (now >= deadline + period) {  // stalled for whole periods: skip them
-            const auto missed = (now - deadline) / period;
-            deadline += missed * period;
+        const FramePacer::Plan plan = pacer.next(now, signal && signal->pending());
+        switch (plan.step) {
+            case FramePacer::Step::Sleep:
+                if (plan.wakeOnChange && signal) signal->waitUntil(plan.until);
+                else sleepUntil(plan.until);
+                break;
+            case FramePacer::Step::Tick:
+                pacer.frameSent(now);
+                tick_(pacer.deadline());
+                pacer.tickDone(Clock::now());
+                break;
+            case FramePacer::Step::Change:
+                if (changes_.send()) pacer.frameSent(now);
+                break;
         }
     }
 }

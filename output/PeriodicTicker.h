@@ -2,7 +2,12 @@
 // start + k·period, so the period never drifts and the tick's own run time
 // never stretches it. One tick at a time; a tick that overran its next
 // deadline is followed at once, and whole periods missed are skipped rather
-// than burst out.
+// than burst out. Given a change signal, the thread also wakes when it is
+// raised and sends a frame of the change at once, between ticks, no two
+// frames closer than the wire time (see FramePacer).
+//
+// Thread: start and stop from one owning thread; the tick and the change
+// frame run on the ticker's own thread.
 #pragma once
 
 #include <pthread.h>
@@ -11,6 +16,8 @@
 #include <chrono>
 #include <functional>
 #include <thread>
+
+#include "show/ChangeSignal.h"
 
 namespace orv {
 
@@ -22,6 +29,15 @@ public:
     using Clock = std::chrono::steady_clock;
     using Tick = std::function<void(Clock::time_point deadline)>;
 
+    // Frames between the ticks, for changes.
+    struct ChangeFrames {
+        ChangeSignal* signal = nullptr;  // raised by whoever changes what a frame shows
+        Clock::duration wireTime{};      // no two frames start closer than this
+        // Takes the signal, builds a frame and sends it; false when the frame
+        // came out as the last one sent (nothing sent).
+        std::function<bool()> send;
+    };
+
     PeriodicTicker() = default;
     ~PeriodicTicker() { stop(); }
     PeriodicTicker(const PeriodicTicker&) = delete;
@@ -29,7 +45,10 @@ public:
 
     // Asks for real-time scheduling and goes on without it where refused;
     // returns once the thread has asked.
-    void start(std::chrono::milliseconds period, Tick tick, bool wantRealtime = true);
+    void start(std::chrono::milliseconds period, Tick tick, bool wantRealtime = true) {
+        start(period, std::move(tick), wantRealtime, ChangeFrames{});
+    }
+    void start(std::chrono::milliseconds period, Tick tick, bool wantRealtime, ChangeFrames changes);
     // Returns once the running tick (if any) has finished; no tick follows.
     void stop();
 
@@ -46,6 +65,7 @@ private:
     void run(std::chrono::milliseconds period, bool wantRealtime);
 
     Tick tick_;
+    ChangeFrames changes_;
     std::thread thread_;
     std::atomic<bool> stopRequested_{false};
     std::atomic<bool> realtime_{false};

@@ -76,6 +76,8 @@ public:
     bool deviceOpened() const { return deviceOpened_.load(std::memory_order_relaxed); }
     bool rescanRequested() const { return rescanRequest_.load(std::memory_order_relaxed); }
     int packetLength() const { return packetLength_.load(std::memory_order_relaxed); }
+    // The driver's wire time of one full frame.
+    std::chrono::microseconds frameWireTime() const { return unit_.driver().frameWireTime(); }
     D2XXUnit& unit() { return unit_; }
     const D2XXUnit& unit() const { return unit_; }
 

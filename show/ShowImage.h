@@ -2,7 +2,8 @@
 //
 // The window thread edits it; the output tick reads it on its own thread.
 // Every byte is a relaxed atomic, so neither side ever waits and a tick that
-// lands during an edit may mix old and new bytes for one frame only.
+// lands during an edit may mix old and new bytes for one frame only. Every
+// write raises the follower's ChangeSignal, so an edit goes out at once.
 #pragma once
 
 #include <array>
@@ -10,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+
+#include "show/ChangeSignal.h"
 
 namespace orv {
 
@@ -83,7 +86,11 @@ public:
     }
     void set(std::size_t offset, std::uint8_t value) {
         bytes_[offset].store(value, std::memory_order_relaxed);
+        if (follower_) follower_->raise();
     }
+
+    // Set once, before the thread that follows the image starts (null: none).
+    void followChanges(ChangeSignal* follower) { follower_ = follower; }
 
     // Addressing register: the offset of the scene chosen by the last RaschetAdr.
     // It belongs to the window thread; the output tick computes its own address.
@@ -111,6 +118,7 @@ public:
 
 private:
     std::array<std::atomic<std::uint8_t>, ImageSize> bytes_{};
+    ChangeSignal* follower_ = nullptr;
 };
 
 }  // namespace orv

@@ -1,0 +1,55 @@
+// When the output thread sends its next frame. The regular tick falls on
+// absolute deadlines (start + k·period: fades and beats keep their timing,
+// and whole periods missed in a stall are skipped, not burst out); a change
+// of what the frame shows goes out at once in a frame of its own. No two
+// frames start closer than the interface's wire time for one frame, so a
+// frame is never cut by the next: a change or a tick that comes sooner
+// waits for the wire to be free.
+//
+// Plain arithmetic on the times it is given; the output thread owns it.
+#pragma once
+
+#include <chrono>
+
+namespace orv {
+
+class FramePacer {
+public:
+    using Clock = std::chrono::steady_clock;
+
+    enum class Step {
+        Sleep,   // nothing to send before `until`
+        Tick,    // the regular tick is due and the wire is free
+        Change,  // a change is pending and the wire is free
+    };
+    struct Plan {
+        Step step = Step::Sleep;
+        Clock::time_point until{};  // for Sleep
+        bool wakeOnChange = false;  // for Sleep: a change may end the sleep early
+    };
+
+    // The first tick falls one period after start. A wire time of zero lets
+    // frames follow each other at once (an interface that needs no spacing).
+    FramePacer(Clock::duration period, Clock::duration wireTime, Clock::time_point start)
+        : period_(period), wireTime_(wireTime), deadline_(start + period) {}
+
+    Plan next(Clock::time_point now, bool changePending) const;
+
+    // A frame started at `start` (a tick's or a change's).
+    void frameSent(Clock::time_point start);
+    // The tick due at deadline() ran; `now` is when it ended.
+    void tickDone(Clock::time_point now);
+
+    Clock::time_point deadline() const { return deadline_; }
+
+private:
+    Clock::time_point wireFree() const { return sentAny_ ? lastFrame_ + wireTime_ : Clock::time_point::min(); }
+
+    Clock::duration period_;
+    Clock::duration wireTime_;
+    Clock::time_point deadline_;
+    Clock::time_point lastFrame_{};
+    bool sentAny_ = false;
+};
+
+}  // namespace orv

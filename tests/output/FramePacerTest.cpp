@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "output/FramePacer.h"
+
+namespace orv {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = FramePacer::Clock;
+using Step = FramePacer::Step;
+
+const Clock::time_point T0 = Clock::time_point{} + 1h;
+constexpr auto Wire = 22760us;
+
+struct PlanCase {
+    const char* what;
+    Clock::duration lastFrame;  // since T0; negative: no frame yet
+    Clock::duration now;        // since T0 (first deadline at 50 ms)
+    bool changePending;
+    Step step;
+    Clock::duration until;  // for Sleep
+    bool wakeOnChange;
+};
+
+class PacerPlan : public ::testing::TestWithParam<PlanCase> {};
+
+TEST_P(PacerPlan, ChoosesTheNextFrame) {
+    const PlanCase& c = GetParam();
+    FramePacer pacer(50ms, Wire, T0);
+    if (c.lastFrame >= Clock::duration::zero()) pacer.frameSent(T0 + c.lastFrame);
+    const FramePacer::Plan plan = pacer.next(T0 + c.now, c.changePending);
+    EXPECT_EQ(plan.step, c.step) << c.what;
+    if (c.step == Step::Sleep) {
+        EXPECT_EQ(plan.until, T0 + c.until) << c.what;
+        EXPECT_EQ(plan.wakeOnChange, c.wakeOnChange) << c.what;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PacerPlan,
+    ::testing::Values(
+        PlanCase{"nothing to do: sleep to the tick, a change may wake", -1ms, 10ms, false, Step::Sleep, 50ms, true},
+        PlanCase{"a change with the wire free goes at once", 0ms, 30ms, true, Step::Change, {}, false},
+        PlanCase{"a change before any frame goes at once", -1ms, 1ms, true, Step::Change, {}, false},
+        PlanCase{"a change while the last frame is on the wire waits for it", 0ms, 10ms, true, Step::Sleep,
+                 Wire, false},
+        PlanCase{"the wait never passes the tick", 40ms, 45ms, true, Step::Sleep, 50ms, false},
+        PlanCase{"the tick with the wire free", 0ms, 50ms, false, Step::Tick, {}, false},
+        PlanCase{"the tick carries a pending change", 0ms, 51ms, true, Step::Tick, {}, false},
+        PlanCase{"a tick right after a change frame waits for the wire", 40ms, 50ms, false, Step::Sleep,
+                 40ms + Wire, false}),
+    [](const ::testing::TestParamInfo<PlanCase>& param) { return "case" + std::to_string(param.index); });
+
+// The output thread's loop on a clock of its own: changes fall at the given
+// times; returns each frame's start and whether it was a tick's.
+struct Sent {
+    Clock::duration at;
+    bool tick;
+};
+std::vector<Sent> run(Clock::duration span, std::vector<Clock::duration> changes) {
+    FramePacer pacer(50ms, Wire, T0);
+    std::vector<Sent> sent;
+    Clock::duration now{};
+    std::size_t next = 0;
+    bool pending = false;
+    while (now < span) {
+        while (next < changes.size() && changes[next] <= now) {
+            pending = true;
+            ++next;
+        }
+        const FramePacer::Plan plan = pacer.next(T0 + now, pending);
+        switch (plan.step) {
+            case Step::Sleep: {
+                Clock::duration wake = plan.until - T0;
+                if (plan.wakeOnChange && next < changes.size() && changes[next] < wake) wake = changes[next];
+                now = std::max(now, wake);
+                break;
+            }
+            case Step::Tick:
+                pacer.frameSent(T0 + now);
+                sent.push_back({now, true});
+                pending = false;
+                pacer.tickDone(T0 + now);
+                break;
+            case Step::Change:
+                pacer.frameSent(T0 + now);
+                sent.push_back({now, false});
+                pending = false;
+                break;
+        }
+    }
+    return sent;
+}
+
+TEST(FramePacer, WithoutChangesEveryFrameIsATickFiftyMillisecondsApart) {
+    const auto sent = run(1s, {});
+    ASSERT_EQ(sent.size(), 19u);  // ticks at 50, 100 .. 950 ms
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        EXPECT_TRUE(sent[i].tick);
+        EXPECT_EQ(sent[i].at, 50ms * static_cast<int>(i + 1));
+    }
+}
+
+TEST(FramePacer, AChangeGoesOutAtOnceOrWhenTheWireIsFreeAndTicksKeepTheirDeadlines) {
+    // 10 ms after a tick: the wire is busy until 72.76 ms. 25 ms after the
+    // next: at once. Two 1 ms apart: the second a wire time after the first.
+    const auto sent = run(400ms, {60ms, 125ms, 223ms, 224ms});
+    std::vector<Clock::duration> changeFrames, ticks;
+    for (const Sent& s : sent) (s.tick ? ticks : changeFrames).push_back(s.at);
+    EXPECT_EQ(changeFrames, (std::vector<Clock::duration>{50ms + Wire, 125ms, 223ms, 223ms + Wire}));
+    // Every tick falls on its deadline but the one the second change frame's
+    // wire delays; the next is back on its own.
+    EXPECT_EQ(ticks, (std::vector<Clock::duration>{50ms, 100ms, 150ms, 200ms, 223ms + 2 * Wire, 300ms, 350ms}));
+    for (std::size_t i = 1; i < sent.size(); ++i) EXPECT_GE(sent[i].at - sent[i - 1].at, Wire);
+}
+
+TEST(FramePacer, AStallSkipsWholePeriodsInsteadOfBurstingThemOut) {
+    FramePacer pacer(50ms, Wire, T0);
+    pacer.frameSent(T0 + 50ms);
+    pacer.tickDone(T0 + 230ms);  // the tick at 50 ms ran until 230 ms
+    // The tick due at 200 ms follows at once; those at 100 and 150 ms are gone.
+    EXPECT_EQ(pacer.deadline(), T0 + 200ms);
+}
+
+}  // namespace
+}  // namespace orv
