@@ -70,7 +70,10 @@ struct FrameTimes {
             }
         }
     }
-    // Lateness of each packet against the best 50 ms grid through the window.
+    // Lateness of each tick against the best 50 ms grid through the window.
+    // Changes (the blackout toggles) go out in frames of their own between
+    // the ticks, so each grid point is matched with the first packet at or
+    // after it, and the grid is then shifted onto the earliest of them.
     Stats lateness(Clock::time_point from, Clock::time_point to) {
         std::vector<Clock::time_point> t;
         {
@@ -80,9 +83,16 @@ struct FrameTimes {
         }
         Stats s;
         if (t.size() < 2) return s;
-        double best = 1e18;
-        for (std::size_t k = 0; k < t.size(); ++k) best = std::min(best, ms(t[k] - t[0]) - 50.0 * double(k));
-        for (std::size_t k = 0; k < t.size(); ++k) s.values.push_back(ms(t[k] - t[0]) - 50.0 * double(k) - best);
+        std::vector<double> late;
+        std::size_t i = 0;
+        for (int k = 0;; ++k) {
+            const auto grid = t[0] + std::chrono::milliseconds(50 * k) - 2ms;
+            while (i < t.size() && t[i] < grid) ++i;
+            if (i == t.size()) break;
+            late.push_back(ms(t[i] - grid));
+        }
+        const double best = *std::min_element(late.begin(), late.end());
+        for (double l : late) s.values.push_back(l - best);
         return s;
     }
 };

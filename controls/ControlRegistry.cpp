@@ -1,8 +1,11 @@
 #include "controls/ControlRegistry.h"
 
 #include <cmath>
+#include <utility>
 
 #include <algorithm>
+#include <cassert>
+#include <memory>
 #include <stdexcept>
 
 namespace orv {
@@ -16,9 +19,15 @@ const char* kindName(ControlKind kind) {
     return "value";
 }
 
+void ControlRegistry::checkThread() const {
+    assert(std::this_thread::get_id() == owner_ && "the control registry is used from its own thread only");
+}
+
 void ControlRegistry::add(Entry e) {
+    checkThread();
     // One name, one control: a second registration is a wiring mistake.
-    if (index_.count(e.info.name) != 0) throw std::logic_error("control registered twice: " + e.info.name);
+    if (index_.count(e.info.name) != 0 || aliases_.count(e.info.name) != 0)
+        throw std::logic_error("control registered twice: " + e.info.name);
     index_.emplace(e.info.name, entries_.size());
     entries_.push_back(std::move(e));
 }
@@ -48,6 +57,43 @@ void ControlRegistry::addCommand(std::string name, std::function<void()> run) {
     add({{std::move(name), ControlKind::Command, 0, 1}, [] { return 0; }, [run = std::move(run)](int) { run(); }});
 }
 
+void ControlRegistry::addHeldSwitch(std::string name, int initial, std::function<void(int)> apply) {
+    addHeldValue(std::move(name), 0, 1, initial, std::move(apply));
+    entries_.back().info.kind = ControlKind::Switch;
+}
+
+void ControlRegistry::addHeldValue(std::string name, int minimum, int maximum, int initial,
+                                   std::function<void(int)> apply, bool upIsLess) {
+    auto held = std::make_shared<int>(std::clamp(initial, minimum, maximum));
+    const std::string told = name;
+    auto write = [this, held, told, apply = std::move(apply)](int v) {
+        if (v == *held) return;
+        *held = v;
+        if (apply) apply(v);
+        changed(told, v);
+    };
+    add({{std::move(name), ControlKind::Value, minimum, maximum, upIsLess}, [held] { return *held; }, std::move(write)});
+}
+
+void ControlRegistry::addAlias(std::string alias, std::string_view name) {
+    checkThread();
+    const auto it = index_.find(std::string(name));
+    if (it == index_.end()) throw std::logic_error("alias of an unknown control: " + std::string(name));
+    if (index_.count(alias) != 0 || aliases_.count(alias) != 0) throw std::logic_error("name in use: " + alias);
+    aliases_.emplace(alias, it->second);
+    aliasOrder_.emplace_back(std::move(alias), it->second);
+}
+
+std::vector<std::string> ControlRegistry::aliasesOf(std::string_view name) const {
+    std::vector<std::string> out;
+    const Entry* e = entry(name);
+    if (!e) return out;
+    const auto at = static_cast<std::size_t>(e - entries_.data());
+    for (const auto& [alias, index] : aliasOrder_)
+        if (index == at) out.push_back(alias);
+    return out;
+}
+
 std::vector<ControlInfo> ControlRegistry::controls() const {
     std::vector<ControlInfo> out;
     out.reserve(entries_.size());
@@ -56,13 +102,14 @@ std::vector<ControlInfo> ControlRegistry::controls() const {
 }
 
 ControlRegistry::Entry* ControlRegistry::entry(std::string_view name) {
-    const auto it = index_.find(std::string(name));
-    return it == index_.end() ? nullptr : &entries_[it->second];
+    return const_cast<Entry*>(std::as_const(*this).entry(name));
 }
 
 const ControlRegistry::Entry* ControlRegistry::entry(std::string_view name) const {
-    const auto it = index_.find(std::string(name));
-    return it == index_.end() ? nullptr : &entries_[it->second];
+    const std::string key(name);
+    if (const auto it = index_.find(key); it != index_.end()) return &entries_[it->second];
+    if (const auto it = aliases_.find(key); it != aliases_.end()) return &entries_[it->second];
+    return nullptr;
 }
 
 const ControlInfo* ControlRegistry::find(std::string_view name) const {
@@ -71,6 +118,7 @@ const ControlInfo* ControlRegistry::find(std::string_view name) const {
 }
 
 bool ControlRegistry::set(std::string_view name, int value, ChangeOrigin origin) {
+    checkThread();
     Entry* e = entry(name);
     if (!e) return false;
     // Restored on the way out: a set may run inside another's chain.
@@ -96,6 +144,7 @@ std::optional<int> ControlRegistry::value(std::string_view name) const {
 }
 
 ControlRegistry::ListenerId ControlRegistry::listen(Listener listener) {
+    checkThread();
     const ListenerId id = nextListener_++;
     listeners_.emplace_back(id, std::move(listener));
     return id;
@@ -106,6 +155,7 @@ void ControlRegistry::forget(ListenerId id) {
 }
 
 void ControlRegistry::changed(std::string_view name, int value) {
+    checkThread();
     const Entry* e = entry(name);
     if (!e) return;
     // A listener may forget itself or add another while being told.

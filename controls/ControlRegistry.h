@@ -1,9 +1,14 @@
 // Every control an outside surface may drive (the keyboard, a web remote,
-// OSC, MIDI), reached by its objectName. The registry holds no state of its
-// own: each entry reads and sets the state its widget shows, so setting a
-// control runs the same chain as a click, and whoever holds a state tells
-// the registry of every change, whatever made it. Thread: the window
-// thread only; surfaces hand their messages over through a SurfaceQueue.
+// OSC, MIDI), reached by its name and by any of its aliases (a stable name
+// by meaning such as "blackout", or the objectName a saved MIDI map or an
+// OSC layout uses). An entry either reads and sets a state the desk holds,
+// so setting it runs the same chain as a click, and whoever holds that state
+// tells the registry of every change, whatever made it; or it holds its own
+// value (the player has no desk), told only when it changes.
+//
+// Thread: the thread that made the registry only (the window's, or the
+// player's main thread), checked in debug builds; surfaces hand their
+// messages over through a SurfaceQueue.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -58,10 +64,21 @@ public:
                   bool upIsLess = false);
     // A command tells its listeners itself (through set), after it ran.
     void addCommand(std::string name, std::function<void()> run);
+    // Controls that hold their own value: a set stores it, runs apply and
+    // tells the listeners, only when the value changes.
+    void addHeldSwitch(std::string name, int initial, std::function<void(int)> apply);
+    void addHeldValue(std::string name, int minimum, int maximum, int initial, std::function<void(int)> apply,
+                      bool upIsLess = false);
+    // Another name for a registered control; every call that takes a name
+    // takes it too. A name already in use is a wiring mistake (throws).
+    void addAlias(std::string alias, std::string_view name);
 
-    // In the order they were added.
+    // In the order they were added (aliases are not controls of their own).
     std::vector<ControlInfo> controls() const;
+    // By name or alias; the info carries the control's own name.
     const ControlInfo* find(std::string_view name) const;
+    // The aliases of a control, in the order they were added.
+    std::vector<std::string> aliasesOf(std::string_view name) const;
 
     // Brings the value into the control's range and sets it; a command runs
     // whatever the value. False for an unknown name. Every change told while
@@ -87,9 +104,13 @@ private:
     Entry* entry(std::string_view name);
     const Entry* entry(std::string_view name) const;
     void add(Entry entry);
+    void checkThread() const;
 
     std::vector<Entry> entries_;
     std::unordered_map<std::string, std::size_t> index_;
+    std::unordered_map<std::string, std::size_t> aliases_;
+    std::vector<std::pair<std::string, std::size_t>> aliasOrder_;
+    std::thread::id owner_ = std::this_thread::get_id();
     std::vector<std::pair<ListenerId, Listener>> listeners_;
     ListenerId nextListener_ = 1;
     ChangeOrigin origin_ = ChangeOrigin::Desk;

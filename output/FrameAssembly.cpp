@@ -22,9 +22,11 @@ void FrameAssembler::SborDmxStroki(Fades fades) {
     switch (mode) {
         case CrossfadeMode::Faders:
             for (int c = 1; c <= ChannelCount; ++c) target_[c] = image_.get(base + c);
-            if (step)
-                for (int c = 1; c <= ChannelCount; ++c)
-                    frame_[c] = approach(frame_[c], target_[c], image_.get(rateByte(static_cast<std::uint8_t>(c))));
+            for (int c = 1; c <= ChannelCount; ++c) {
+                const std::uint8_t rate = image_.get(rateByte(static_cast<std::uint8_t>(c)));
+                // A channel at the full rate has no fade: it jumps, and may jump at once.
+                if (step || rate == 255) frame_[c] = approach(frame_[c], target_[c], rate);
+            }
             break;
         case CrossfadeMode::Automatic:
             if (!playing) {

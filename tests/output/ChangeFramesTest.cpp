@@ -102,6 +102,23 @@ TEST_F(ChangeFrames, AStepOfTheSceneWithoutFadeGoesAtOnceAndAFadedOneOnTheTick) 
     EXPECT_EQ(sentSlot(5), 240);
 }
 
+TEST_F(ChangeFrames, AReleasedFlashJumpsBackAtOnceOnAFullRateChannelAndFadesOnTheTicksOtherwise) {
+    press(true);
+    engine.tick();
+    press(false);
+    EXPECT_TRUE(engine.changeFrame());  // rate 255: no fade, the jump goes at once
+    EXPECT_EQ(sentSlot(FlashChannel), 0);
+
+    image.set(rateByte(FlashChannel), 60);
+    press(true);
+    EXPECT_TRUE(engine.changeFrame());
+    EXPECT_EQ(sentSlot(FlashChannel), FlashLevel);
+    press(false);
+    EXPECT_FALSE(engine.changeFrame());  // a fade down: it starts on the tick
+    engine.tick();
+    EXPECT_EQ(sentSlot(FlashChannel), FlashLevel - 60);
+}
+
 // The output thread itself: each frame the interface gets, when and what.
 class Recorder final : public FrameListener {
 public:
