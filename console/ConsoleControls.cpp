@@ -6,6 +6,7 @@
 
 #include "console/FaderPage.h"
 #include "console/ScenePlayGroup.h"
+#include "controls/ControlNames.h"
 #include "controls/ControlRegistry.h"
 #include "controls/ControlState.h"
 #include "controls/RegistryBinding.h"
@@ -37,6 +38,23 @@ void registerConsoleControls(orv::ControlRegistry& registry, ControlStates& stat
     // The tempo bar's value is the beat's length: faster is down the bar.
     registerSlider(registry, play.ScrollBarTemp, play.ScrollBarTemp->minimum(), play.ScrollBarTemp->maximum(), true);
     registerSlider(registry, scene, 0, 255);  // its maximum follows the show's last scene
+
+    // Each channel's level, whatever page the strips show: a knob bound to
+    // channel/7 stays on channel 7 when the page moves.
+    for (int c = 1; c <= 255; ++c) {
+        const std::string name = orv::channelControlName(c);
+        registry.addValue(name, 0, 255, [&faders, c] { return faders.channelLevel(c); },
+                          [&registry, &faders, c, name](int level) {
+                              faders.setChannelLevel(c, level);
+                              // A strip that shows it tells its change itself (below).
+                              if (!faders.showsChannel(c)) registry.changed(name, level);
+                          });
+    }
+    for (std::size_t k = 0; k < faders.faders.size(); ++k)
+        QObject::connect(faders.faders[k], &QScrollBar::valueChanged, faders.faders[k], [&registry, &faders, k](int level) {
+            registry.changed(orv::channelControlName(faders.pageOffset() + static_cast<int>(k) + 1), level);
+        });
+    orv::addMeaningNames(registry);
 }
 
 void turnWheel(orv::ControlRegistry& registry, const QString& pageOffset, QScrollBar* stepped, int delta) {

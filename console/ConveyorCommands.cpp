@@ -39,6 +39,7 @@ ConveyorCommands::ConveyorCommands(orv::Conveyor& model, orv::ShowImage& image, 
 
 void ConveyorCommands::registerControls(orv::ControlRegistry& registry) {
     registerSwitch(registry, QStringLiteral("CheckBoxKeyKonveyr"), states_.conveyorKeys);
+    registry.addAlias("conveyor/keys", "CheckBoxKeyKonveyr");
     const char* modeNames[] = {"SpeedButtonKonvHand", "SpeedButtonKonvSpis", "SpeedButtonKonvSpisBegin", "SpeedButtonKonvOff"};
     for (int m = 0; m < 4; ++m)
         registerChoiceItem(registry, QString::fromLatin1(modeNames[m]), states_.conveyorMode, m, [this, m] { chooseMode(m); });
@@ -50,6 +51,7 @@ void ConveyorCommands::registerControls(orv::ControlRegistry& registry) {
             showActive();
             conveyorEntryJob(n);
         });
+        registry.addAlias("conveyor/" + std::to_string(n), button->objectName().toStdString());
     }
 }
 

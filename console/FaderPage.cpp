@@ -338,6 +338,12 @@ void FaderPage::setChannelLevel(int channel, int level) {
     image.set(static_cast<std::size_t>(image.SceneAdr + channel), static_cast<std::uint8_t>(level));
 }
 
+int FaderPage::channelLevel(int channel) const {
+    if (channel < 1 || channel > 255) return 0;
+    if (showsChannel(channel)) return faders[static_cast<std::size_t>(channel - 1 - offset_)]->value();
+    return core_.image().DataRead(core_.image().currentScene(), static_cast<std::uint8_t>(channel));
+}
+
 void FaderPage::checkBoxChanged(int k, bool checked) {
     engine_.controls().stripChecked[static_cast<std::size_t>(k)].store(checked, relaxed);
     engine_.controls().changed();

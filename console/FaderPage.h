@@ -97,6 +97,10 @@ public:
     // strip on the page moves (its chain runs); another channel's level in
     // the current scene is set while the show is stopped.
     void setChannelLevel(int channel, int level);
+    // Channel 1..255's level as the desk has it: its strip's when the page
+    // shows it, else the current scene's.
+    int channelLevel(int channel) const;
+    bool showsChannel(int channel) const { return channel - 1 - offset_ >= 0 && channel - 1 - offset_ < Strips; }
     void invertGroup(int first);         // strips first..first+4, 1-based
 
     QColor nameColour(int k) const { return shownNameColour_[static_cast<std::size_t>(k)]; }

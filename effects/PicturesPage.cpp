@@ -10,21 +10,19 @@
 namespace {
 
 struct PictureBox {
-    const char* suffix;   // of the name CheckBoxChs<suffix>
     const char* caption;
     const char* hintKey;  // the key named in the hint; nullptr: no hint
 };
 
 constexpr PictureBox Boxes[16] = {
-    {"1", "1", "1"},       {"2", "2", "2"}, {"3", "3", "3"}, {"4", "4", "4"}, {"5", "5", "5"},
-    {"6", "6", nullptr},   {"7", "7", "7"}, {"8", "8", "8"}, {"Space", "==", "прбел"},
-    {"Z", "Z", "Z"},       {"X", "X", "X"}, {"C", "C", "C"}, {"V", "V", "V"}, {"B", "B", "B"},
-    {"N", "N", "N"},       {"M", "M", "M"},
+    {"1", "1"},       {"2", "2"}, {"3", "3"}, {"4", "4"}, {"5", "5"},
+    {"6", nullptr},   {"7", "7"}, {"8", "8"}, {"==", "прбел"},
+    {"Z", "Z"},       {"X", "X"}, {"C", "C"}, {"V", "V"}, {"B", "B"},
+    {"N", "N"},       {"M", "M"},
 };
 
 }  // namespace
 
-std::string pictureControlName(int picture) { return std::string("CheckBoxChs") + Boxes[picture].suffix; }
 
 PicturesPage::PicturesPage(ControlStates& states, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TabSheetSttica"));

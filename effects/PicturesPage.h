@@ -6,12 +6,14 @@
 #include <array>
 #include <string>
 
+#include "controls/ControlNames.h"
+
 class QCheckBox;
 class QGroupBox;
 struct ControlStates;
 
-// The objectName of picture k's check box (0..15): "CheckBoxChs1" .. "CheckBoxChsM".
-std::string pictureControlName(int picture);
+// Picture k's box is named orv::pictureControlName(k).
+using orv::pictureControlName;
 
 class PicturesPage : public QWidget {
     Q_OBJECT

@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <unordered_set>
 
+#include "controls/ControlNames.h"
 #include "controls/ControlRegistry.h"
 #include "surfaces/OscDecode.h"
 
@@ -103,7 +104,11 @@ void OscService::drain() {
         feedback_.heard(m.from, now);
         applying_ = m.from;
         if (action->kind == orv::SurfaceAction::Kind::Channel) {
-            if (setChannel_) setChannel_(action->channel, action->value);
+            // A channel's level is a control like any other where the model
+            // has it: every other surface hears of it, the sender does not.
+            const std::string name = orv::channelControlName(action->channel);
+            if (registry_.find(name)) registry_.set(name, action->value, orv::ChangeOrigin::Osc);
+            else if (setChannel_) setChannel_(action->channel, action->value);
         } else {
             registry_.set(action->control, action->value, orv::ChangeOrigin::Osc);
         }

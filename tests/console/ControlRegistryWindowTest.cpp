@@ -12,6 +12,7 @@
 #include "console/FaderPage.h"
 #include "console/KeyControl.h"
 #include "console/ScenePlayGroup.h"
+#include "controls/ControlNames.h"
 #include "controls/ControlRegistry.h"
 #include "effects/DemoShow.h"
 #include "output/OutputEngine.h"
@@ -126,8 +127,9 @@ private slots:
         QTest::addColumn<QString>("name");
         fx_.setUpHome();
         TBaseForm& f = start();
+        // A channel's level has no widget of its own to click: its own test below.
         for (const orv::ControlInfo& c : f.controls().controls())
-            QTest::newRow(c.name.c_str()) << QString::fromStdString(c.name);
+            if (!c.name.starts_with("channel/")) QTest::newRow(c.name.c_str()) << QString::fromStdString(c.name);
         fx_.closeWindow();
     }
     void settingAControlByNameDoesWhatAClickDoes() {
@@ -278,7 +280,45 @@ private slots:
                                  "SpeedButtonKonvNew", "SpeedButtonCLEAR", "SpeedButtonDELSCEN"})
             QVERIFY2(!f.controls().find(name), name);
         for (const orv::ControlInfo& c : f.controls().controls())
-            QVERIFY2(widgetOf(f, QString::fromStdString(c.name)), c.name.c_str());
+            if (!c.name.starts_with("channel/")) QVERIFY2(widgetOf(f, QString::fromStdString(c.name)), c.name.c_str());
+    }
+
+    void everyNameByMeaningIsTheDeskControlItStandsFor() {
+        TBaseForm& f = start();
+        for (const auto& [meaning, objectName] : orv::meaningNames()) {
+            const orv::ControlInfo* byMeaning = f.controls().find(meaning);
+            QVERIFY2(byMeaning, meaning.c_str());
+            QCOMPARE(byMeaning, f.controls().find(objectName));
+        }
+        for (int n = 1; n <= 20; ++n) QVERIFY(f.controls().find("conveyor/" + std::to_string(n)));
+        QCOMPARE(f.controls().find("blackout")->name, std::string("CheckBoxBlackOut"));
+    }
+
+    // channel/7 is channel 7 whatever page the strips show: set through the
+    // model, it shows on the strip while the page shows it, and a knob bound
+    // to it keeps moving channel 7 after the page moves on.
+    void aChannelControlStaysOnItsChannelWhenThePageMoves() {
+        TBaseForm& f = start();
+        orv::ControlRegistry& controls = f.controls();
+        std::vector<std::pair<std::string, int>> heard;
+        const auto id = controls.listen([&](const orv::ControlInfo& c, int v) {
+            if (c.name.starts_with("channel/")) heard.emplace_back(c.name, v);
+        });
+        QVERIFY(controls.set("page", 0));
+        QVERIFY(controls.set("channel/7", 120, orv::ChangeOrigin::Osc));
+        QCOMPARE(f.faderPage().faders[6]->value(), 120);
+        QCOMPARE(controls.value("channel/7"), 120);
+        QVERIFY(std::find(heard.begin(), heard.end(), std::pair<std::string, int>{"channel/7", 120}) != heard.end());
+
+        QVERIFY(controls.set("page", 20));  // the strips show channels 21..47
+        const int stripBefore = f.faderPage().faders[6]->value();
+        heard.clear();
+        QVERIFY(controls.set("channel/7", 33, orv::ChangeOrigin::Midi));
+        QCOMPARE(f.faderPage().faders[6]->value(), stripBefore);  // channel 27's strip did not move
+        QCOMPARE(controls.value("channel/7"), 33);
+        QCOMPARE(int(f.core().image().DataRead(f.core().image().currentScene(), 7)), 33);
+        QVERIFY(std::find(heard.begin(), heard.end(), std::pair<std::string, int>{"channel/7", 33}) != heard.end());
+        controls.forget(id);
     }
 };
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <stdexcept>
 #include <vector>
 
+#include "controls/ControlNames.h"
 #include "controls/ControlRegistry.h"
 
 namespace {
@@ -110,6 +112,63 @@ TEST(ControlRegistry, AListenerMayForgetItselfWhileBeingTold) {
 TEST(ControlRegistry, ANameIsRegisteredOnce) {
     Rig r;
     EXPECT_THROW(r.registry.addCommand("ScrollBar1", [] {}), std::logic_error);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ControlRegistry, AnAliasReachesTheSameControlAndFeedbackCarriesItsOwnName) {
+    Rig r;
+    r.registry.addAlias("strip/1", "ScrollBar1");
+    ASSERT_NE(r.registry.find("strip/1"), nullptr);
+    EXPECT_EQ(r.registry.find("strip/1"), r.registry.find("ScrollBar1"));
+    EXPECT_TRUE(r.registry.set("strip/1", 40));
+    EXPECT_EQ(r.registry.value("ScrollBar1"), 40);
+    EXPECT_EQ(r.registry.value("strip/1"), 40);
+    ASSERT_FALSE(r.heard.empty());
+    EXPECT_EQ(r.heard.back().first, "ScrollBar1");
+    EXPECT_EQ(r.registry.aliasesOf("ScrollBar1"), std::vector<std::string>{"strip/1"});
+    EXPECT_EQ(r.registry.controls().size(), Rig().registry.controls().size());  // no control of its own
+}
+
+TEST(ControlRegistry, AnAliasNeedsAControlAndAFreeName) {
+    Rig r;
+    EXPECT_THROW(r.registry.addAlias("strip/9", "NoSuchControl"), std::logic_error);
+    r.registry.addAlias("strip/1", "ScrollBar1");
+    EXPECT_THROW(r.registry.addAlias("strip/1", "ScrollBar1"), std::logic_error);
+    EXPECT_THROW(r.registry.addAlias("ScrollBar1", "ScrollBar1"), std::logic_error);
+    EXPECT_THROW(r.registry.addCommand("strip/1", [] {}), std::logic_error);
+}
+
+TEST(ControlRegistry, AHeldControlKeepsItsValueAndTellsOnlyAChange) {
+    orv::ControlRegistry registry;
+    std::vector<int> applied, told;
+    registry.addHeldValue("channel/7", 0, 255, 0, [&](int v) { applied.push_back(v); });
+    registry.addHeldSwitch("blackout", 0, nullptr);
+    registry.listen([&](const orv::ControlInfo& c, int v) {
+        if (c.name == "channel/7") told.push_back(v);
+    });
+    registry.set("channel/7", 90, orv::ChangeOrigin::Osc);
+    registry.set("channel/7", 90, orv::ChangeOrigin::Midi);  // no change: nobody told
+    registry.set("channel/7", 999);                          // brought into range
+    EXPECT_EQ(applied, (std::vector<int>{90, 255}));
+    EXPECT_EQ(told, (std::vector<int>{90, 255}));
+    EXPECT_EQ(registry.value("channel/7"), 255);
+    EXPECT_EQ(registry.find("blackout")->kind, orv::ControlKind::Switch);
+    registry.set("blackout", 5);
+    EXPECT_EQ(registry.value("blackout"), 1);
+}
+
+TEST(ControlNames, EveryNameByMeaningStandsForOneDeskControl) {
+    std::set<std::string> meanings, objectNames;
+    for (const auto& [meaning, objectName] : orv::meaningNames()) {
+        EXPECT_TRUE(meanings.insert(meaning).second) << meaning;
+        EXPECT_TRUE(objectNames.insert(objectName).second) << objectName;
+    }
+    EXPECT_EQ(orv::pictureControlName(8), "CheckBoxChsSpace");
+    EXPECT_EQ(orv::pictureControlName(15), "CheckBoxChsM");
+    EXPECT_EQ(orv::channelControlName(7), "channel/7");
 }
 
 }  // namespace

@@ -1,0 +1,35 @@
+// The stable names of the controls, by meaning, that a surface may use
+// (an OSC layout, a MIDI map, a script on the web remote), beside the
+// desk's objectNames they stand for. Both name the same control; the
+// objectName stays the control's own name (the one feedback carries), so
+// layouts and saved maps made before keep working.
+//
+//   blackout, macro, manual, keyboard, autoadd, crossfade (0..2),
+//   play, stop, scene (0..255), scene/next, scene/previous,
+//   tempo (up is faster), tempo/faster, tempo/slower,
+//   picture/1..16, strip/1..27 (the strips of the fader page shown),
+//   page (the fader page's first channel), channel/1..255 (a channel's
+//   level, whatever page is shown), conveyor/1..20, conveyor/keys
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace orv {
+
+class ControlRegistry;
+
+// picture 0..15: CheckBoxChs1..8, CheckBoxChsSpace, CheckBoxChsZ..M.
+std::string pictureControlName(int picture);
+// channel 1..255: "channel/<n>", a control of its own (no desk widget).
+std::string channelControlName(int channel);
+
+// Each (name by meaning, objectName) pair of the desk's fixed controls.
+const std::vector<std::pair<std::string, std::string>>& meaningNames();
+
+// Adds every name by meaning whose control the registry holds as its alias.
+void addMeaningNames(ControlRegistry& registry);
+
+}  // namespace orv
