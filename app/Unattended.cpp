@@ -3,7 +3,8 @@
 // on the output tick), into the USB interface, the virtual interface and
 // OLA as the settings file says. One status line is printed whenever the
 // state changes; SIGTERM or SIGINT stop the tick, close the interface and
-// end with status 0.
+// end with status 0. The web remote, OSC and MIDI serve it as Orvy.ini
+// enables them, on a control model of its own with the desk's names.
 #include "app/Unattended.h"
 
 #include <QCoreApplication>
@@ -13,8 +14,11 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
+#include "app/PlayerControls.h"
 #include "app/QuitOnSignal.h"
+#include "controls/ControlRegistry.h"
 #include "console/RealtimeBroker.h"
 #include "output/DmxDriver.h"
 #include "output/OlaOutput.h"
@@ -24,8 +28,16 @@
 #include "show/SettingsFile.h"
 #include "show/ShowFile.h"
 #include "show/WorkingFolder.h"
+#include "surfaces/MidiService.h"
+#include "surfaces/OscService.h"
+#include "surfaces/QrImage.h"
+#include "surfaces/RemoteService.h"
 
 namespace {
+
+int showInterval(const orv::ShowImage& image) {
+    return orv::beatInterval(std::clamp<int>(image.get(orv::param::Temp), orv::TempMin, orv::TempMax));
+}
 
 const char* olaText(orv::OlaState s) {
     switch (s) {
@@ -77,6 +89,32 @@ int playUnattended(int argc, char** argv, const std::string& file) {
     const TickPriority priority = startTickWithPriority(engine);
     engine.beatClock().restart(orv::beatInterval(temp), std::chrono::steady_clock::now());
 
+    // The surfaces, on the player's own control model.
+    orv::ControlRegistry registry;
+    orv::registerPlayerControls(registry, engine, *image);
+    const auto remoteStatus = [&image] {
+        orv::RemoteStatus st;
+        st.scene = image->currentScene() + 1;
+        st.scenes = image->lastScene() + 1;
+        st.tempo = orv::tempoLabel(showInterval(*image));
+        return st;
+    };
+    RemoteService remote(registry, remoteStatus, orv::workingFolder() / "Orvy.ini");
+    OscService osc(registry, nullptr, orv::workingFolder() / "Orvy.ini");
+    MidiService midi(registry, orv::workingFolder() / "Orvy-midi.ini");
+    if (remote.listening()) {
+        std::printf("Orvantis --play: пульт: %s\n", remote.stateText().toStdString().c_str());
+        // The key opens the remote: it goes to a terminal, never into a
+        // journal or a file (there, the key is in Orvy.ini, readable by its owner).
+        if (::isatty(STDOUT_FILENO)) {
+            std::printf("Orvantis --play: адрес пульта: %s\n%s", remote.address().toStdString().c_str(),
+                        qrText(remote.address()).toStdString().c_str());
+        } else {
+            std::printf("Orvantis --play: адрес пульта и ключ: в Orvy.ini (раздел [Remote]) или на терминале\n");
+        }
+        std::fflush(stdout);
+    }
+
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (usb.pollWait(orv::UsbLink::Clock::now()).count() <= 0) usb.TimerPollingTimer();
@@ -97,7 +135,9 @@ int playUnattended(int argc, char** argv, const std::string& file) {
                                                       : std::string(orv::interfaceAccessText(usb.access()))) +
                                  (flowing ? ", кадры идут" : "") + "; OLA: " + olaText(ola.state()) +
                                  (ola.enabled() ? " (вселенная " + std::to_string(ola.universe()) + ")" : "") +
-                                 "; вывод DMX: " + tickPriorityText(priority).toStdString();
+                                 "; вывод DMX: " + tickPriorityText(priority).toStdString() +
+                                 "; пульт: " + remote.stateText().toStdString() + "; OSC: " + osc.stateText().toStdString() +
+                                 "; MIDI: " + midi.stateText().toStdString();
         if (line == shown) return;
         shown = line;
         std::printf("%s\n", line.c_str());

@@ -10,11 +10,37 @@ struct QrDeleter {
     void operator()(QRcode* code) const { QRcode_free(code); }
 };
 constexpr int QuietZone = 4;
+
+using QrCode = std::unique_ptr<QRcode, QrDeleter>;
+
+QrCode encode(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    return QrCode(QRcode_encodeString(bytes.constData(), 0, QR_ECLEVEL_M, QR_MODE_8, 1));
+}
+
 }  // namespace
 
+QString qrText(const QString& text) {
+    const QrCode code = encode(text);
+    if (!code) return {};
+    const int width = code->width;
+    // Dark outside the code and beyond its edge is light (the quiet zone).
+    const auto dark = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < width && y < width && (code->data[y * width + x] & 1) != 0;
+    };
+    QString out;
+    for (int y = -QuietZone; y < width + QuietZone; y += 2) {
+        for (int x = -QuietZone; x < width + QuietZone; ++x) {
+            const bool top = dark(x, y), bottom = dark(x, y + 1);
+            out += top ? (bottom ? QChar(u' ') : QChar(u'\u2584')) : (bottom ? QChar(u'\u2580') : QChar(u'\u2588'));
+        }
+        out += QLatin1Char('\n');
+    }
+    return out;
+}
+
 QImage qrImage(const QString& text, int moduleSize) {
-    const QByteArray bytes = text.toUtf8();
-    std::unique_ptr<QRcode, QrDeleter> code(QRcode_encodeString(bytes.constData(), 0, QR_ECLEVEL_M, QR_MODE_8, 1));
+    const QrCode code = encode(text);
     if (!code) return {};
     const int modules = code->width + 2 * QuietZone;
     QImage image(modules * moduleSize, modules * moduleSize, QImage::Format_RGB32);

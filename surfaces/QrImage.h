@@ -7,3 +7,7 @@
 // Black modules on white with the standard quiet zone; a null image if the
 // text cannot be encoded.
 QImage qrImage(const QString& text, int moduleSize);
+// The same code as text for a terminal: two module rows a line in UTF-8
+// half blocks, dark modules drawn as spaces on light ("█") so that a
+// phone reads it on a dark terminal too. Empty if the text cannot be encoded.
+QString qrText(const QString& text);

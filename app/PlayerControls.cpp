@@ -1,0 +1,59 @@
+#include "app/PlayerControls.h"
+
+#include <atomic>
+#include <chrono>
+#include <string>
+
+#include "controls/ControlNames.h"
+#include "controls/ControlRegistry.h"
+#include "output/OutputEngine.h"
+#include "output/Sequencer.h"
+
+namespace orv {
+
+namespace {
+
+void heldFlag(ControlRegistry& registry, const std::string& name, std::atomic<bool>& flag, OutputControls& controls) {
+    registry.addHeldSwitch(name, flag.load(std::memory_order_relaxed) ? 1 : 0, [&flag, &controls](int on) {
+        flag.store(on != 0, std::memory_order_relaxed);
+        controls.changed();
+    });
+}
+
+// A step of the scene by hand, wrapping as the show does.
+void stepScene(ShowImage& image, int by) {
+    const int last = image.lastScene();
+    int scene = image.currentScene() + by;
+    if (scene > last) scene = 0;
+    if (scene < 0) scene = last;
+    image.set(param::CurrentScene, static_cast<std::uint8_t>(scene));
+}
+
+}  // namespace
+
+void registerPlayerControls(ControlRegistry& registry, OutputEngine& engine, ShowImage& image) {
+    OutputControls& controls = engine.controls();
+    heldFlag(registry, "CheckBoxBlackOut", controls.blackout, controls);
+    heldFlag(registry, "SpeedButtonMacrosOut", controls.macroOut, controls);
+    for (int p = 0; p < 16; ++p)
+        heldFlag(registry, pictureControlName(p), controls.pictureChecked[static_cast<std::size_t>(p)], controls);
+    registry.addCommand("SpeedButtonPlay", [&engine, &image] {
+        engine.controls().playing.store(true, std::memory_order_relaxed);
+        const int interval = beatInterval(image.get(param::Temp));
+        engine.beatClock().restart(interval, std::chrono::steady_clock::now());
+    });
+    registry.addCommand("SpeedButtonStop", [&controls] { controls.playing.store(false, std::memory_order_relaxed); });
+    registry.addCommand("SceneNext", [&image] { stepScene(image, 1); });
+    registry.addCommand("ScenePrevious", [&image] { stepScene(image, -1); });
+    for (int c = 1; c <= 255; ++c) {
+        const auto channel = static_cast<std::uint8_t>(c);
+        registry.addHeldValue(channelControlName(c), 0, 255, image.DataRead(image.currentScene(), channel),
+                              [&image, &controls, channel](int level) {
+                                  if (controls.playing.load(std::memory_order_relaxed)) return;
+                                  image.DataWrite(image.currentScene(), channel, level);
+                              });
+    }
+    addMeaningNames(registry);
+}
+
+}  // namespace orv
