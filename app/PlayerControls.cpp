@@ -20,13 +20,11 @@ void heldFlag(ControlRegistry& registry, const std::string& name, std::atomic<bo
     });
 }
 
-// A step of the scene by hand, wrapping as the show does.
-void stepScene(ShowImage& image, int by) {
-    const int last = image.lastScene();
-    int scene = image.currentScene() + by;
-    if (scene > last) scene = 0;
-    if (scene < 0) scene = last;
-    image.set(param::CurrentScene, static_cast<std::uint8_t>(scene));
+// A step back by hand, wrapping from scene 0 to the last, as the next one
+// (advanceScene) wraps from the last to 0.
+void previousScene(ShowImage& image) {
+    const int scene = image.currentScene();
+    image.set(param::CurrentScene, static_cast<std::uint8_t>(scene > 0 ? scene - 1 : image.lastScene()));
 }
 
 }  // namespace
@@ -43,8 +41,8 @@ void registerPlayerControls(ControlRegistry& registry, OutputEngine& engine, Sho
         engine.beatClock().restart(interval, std::chrono::steady_clock::now());
     });
     registry.addCommand("SpeedButtonStop", [&controls] { controls.playing.store(false, std::memory_order_relaxed); });
-    registry.addCommand("SceneNext", [&image] { stepScene(image, 1); });
-    registry.addCommand("ScenePrevious", [&image] { stepScene(image, -1); });
+    registry.addCommand("SceneNext", [&image] { advanceScene(image); });
+    registry.addCommand("ScenePrevious", [&image] { previousScene(image); });
     for (int c = 1; c <= 255; ++c) {
         const auto channel = static_cast<std::uint8_t>(c);
         registry.addHeldValue(channelControlName(c), 0, 255, image.DataRead(image.currentScene(), channel),

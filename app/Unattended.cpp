@@ -35,10 +35,6 @@
 
 namespace {
 
-int showInterval(const orv::ShowImage& image) {
-    return orv::beatInterval(std::clamp<int>(image.get(orv::param::Temp), orv::TempMin, orv::TempMax));
-}
-
 const char* olaText(orv::OlaState s) {
     switch (s) {
         case orv::OlaState::Sending: return "передача";
@@ -92,15 +88,8 @@ int playUnattended(int argc, char** argv, const std::string& file) {
     // The surfaces, on the player's own control model.
     orv::ControlRegistry registry;
     orv::registerPlayerControls(registry, engine, *image);
-    const auto remoteStatus = [&image] {
-        orv::RemoteStatus st;
-        st.scene = image->currentScene() + 1;
-        st.scenes = image->lastScene() + 1;
-        st.tempo = orv::tempoLabel(showInterval(*image));
-        return st;
-    };
-    RemoteService remote(registry, remoteStatus, orv::workingFolder() / "Orvy.ini");
-    OscService osc(registry, nullptr, orv::workingFolder() / "Orvy.ini");
+    RemoteService remote(registry, [&image] { return orv::remoteStatus(*image); }, orv::workingFolder() / "Orvy.ini");
+    OscService osc(registry, orv::workingFolder() / "Orvy.ini");
     MidiService midi(registry, orv::workingFolder() / "Orvy-midi.ini");
     if (remote.listening()) {
         std::printf("Orvantis --play: пульт: %s\n", remote.stateText().toStdString().c_str());

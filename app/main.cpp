@@ -100,8 +100,7 @@ int main(int argc, char* argv[]) {
     RemoteService remote(window->controls(), [&parts] { return orv::remoteStatus(parts.core); },
                          orv::workingFolder() / "Orvy.ini");
     window->options().addSurfaceGroup(new RemoteOptions(remote));
-    OscService osc(window->controls(), [window](int channel, int level) { window->setChannelLevel(channel, level); },
-                   orv::workingFolder() / "Orvy.ini");
+    OscService osc(window->controls(), orv::workingFolder() / "Orvy.ini");
     window->options().addSurfaceGroup(new OscOptions(osc));
     MidiService midi(window->controls(), orv::workingFolder() / "Orvy-midi.ini");
     window->options().addSurfaceGroup(new MidiOptions(midi));

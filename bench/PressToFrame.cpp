@@ -17,10 +17,8 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QWebSocket>
 #include <algorithm>
@@ -34,6 +32,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "bench/ConsoleProcess.h"
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
@@ -125,12 +125,6 @@ struct Surface {
     std::function<void()> close = [] {};
 };
 
-void write(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    f.open(QIODevice::WriteOnly);
-    f.write(bytes);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -142,26 +136,21 @@ int main(int argc, char** argv) {
     const QString kind = QString::fromLatin1(argv[2]);
     const int presses = argc > 3 ? std::atoi(argv[3]) : 200;
 
-    QTemporaryDir home;
-    QDir(home.path()).mkpath(QStringLiteral("SHOW"));
     QByteArray show(81920, '\0');
     for (int c = 0; c < 256; ++c) show[256 + c] = char(255);
     show[4608 + Channel] = 1;
     show[4608 + 256 + Channel] = char(Level);
-    const QString showPath = home.filePath(QStringLiteral("SHOW/Bench.orv"));
-    write(showPath, show);
-    write(home.filePath(QStringLiteral("SHOW/orvaEdit.col")), QByteArray(16384, '\0'));
-    write(home.filePath(QStringLiteral("SHOW/Orvy.ini")),
-          "[LastFile]\nPath=" + showPath.toUtf8() + "\n[Remote]\nEnabled=1\nPort=" + QByteArray::number(Port) +
-              "\nKey=" + Key + "\n[OSC]\nEnabled=1\nPort=" + QByteArray::number(Port + 1) + "\n");
-    write(home.filePath(QStringLiteral("SHOW/Orvy-midi.ini")), "[Map]\nnote:1:60=CheckBoxChs1,follow\n");
-    const QString capture = home.filePath(QStringLiteral("capture.pipe"));
-    FramePipe frames(capture);
+    ConsoleProcess run(show, "[Remote]\nEnabled=1\nPort=" + QByteArray::number(Port) + "\nKey=" + Key +
+                                 "\n[OSC]\nEnabled=1\nPort=" + QByteArray::number(Port + 1) + "\n");
+    QFile map(run.home.filePath(QStringLiteral("SHOW/Orvy-midi.ini")));
+    map.open(QIODevice::WriteOnly);
+    map.write("[Map]\nnote:1:60=CheckBoxChs1,follow\n");
+    map.close();
+    // The capture becomes a pipe before the console opens it.
+    FramePipe frames(run.capture);
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("ORVANTIS_HOME"), home.path());
-    env.insert(QStringLiteral("ORVANTIS_DMX_CAPTURE"), capture);
-    if (kind != QStringLiteral("key")) env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcessEnvironment env = run.process.processEnvironment();
+    if (kind == QStringLiteral("key")) env.remove(QStringLiteral("QT_QPA_PLATFORM"));  // a real X11 window
 
     QProcess jackd;
     const QString server = QStringLiteral("orvantis-bench-%1").arg(QCoreApplication::applicationPid());
@@ -181,10 +170,9 @@ int main(int argc, char** argv) {
         QThread::msleep(1500);
     }
 
-    QProcess console;
-    console.setProcessEnvironment(env);
-    console.start(QString::fromLocal8Bit(argv[1]), {});
-    if (!console.waitForStarted()) return 1;
+    run.process.setProcessEnvironment(env);
+    if (!run.start(QString::fromLocal8Bit(argv[1]))) return 1;
+    QProcess& console = run.process;
     for (int i = 0; i < 200 && !frames.flowing(); ++i) QThread::msleep(25);
     QThread::msleep(1500);  // the surfaces come up after the window
 

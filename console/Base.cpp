@@ -465,7 +465,6 @@ void TBaseForm::paintWindow(const QColor& colour) {
     centralWidget()->setPalette(pal);
 }
 
-void TBaseForm::setChannelLevel(int channel, int level) { faderPage_->setChannelLevel(channel, level); }
 
 void TBaseForm::showInterfaceStatus() {
     watch_->showInterfaceStatus();

@@ -91,8 +91,6 @@ public:
     // A message box for what the operator must know (quietly logged while
     // the window closes without questions).
     void reportToOperator(const QString& text);
-    // A channel's level by number, for surfaces that address channels (OSC).
-    void setChannelLevel(int channel, int level);
     orv::ConsoleCore& core() { return core_; }
     ControlStates& states() { return states_; }
     orv::ShowImage& image() { return core_.image(); }

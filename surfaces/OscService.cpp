@@ -8,9 +8,8 @@
 #include "controls/ControlRegistry.h"
 #include "surfaces/OscDecode.h"
 
-OscService::OscService(orv::ControlRegistry& registry, SetChannel setChannel, std::filesystem::path settingsFile,
-                       QObject* parent)
-    : QObject(parent), registry_(registry), setChannel_(std::move(setChannel)), settingsFile_(std::move(settingsFile)) {
+OscService::OscService(orv::ControlRegistry& registry, std::filesystem::path settingsFile, QObject* parent)
+    : QObject(parent), registry_(registry), settingsFile_(std::move(settingsFile)) {
     settings_ = orv::ReadSurfaceSettings(settingsFile_);
     listener_ = registry_.listen([this](const orv::ControlInfo& control, int value) { feedBack(control.name, value); });
     owedTimer_.setInterval(100);
@@ -103,15 +102,11 @@ void OscService::drain() {
         if (!action) continue;  // a junk address earns no feedback
         feedback_.heard(m.from, now);
         applying_ = m.from;
-        if (action->kind == orv::SurfaceAction::Kind::Channel) {
-            // A channel's level is a control like any other where the model
-            // has it: every other surface hears of it, the sender does not.
-            const std::string name = orv::channelControlName(action->channel);
-            if (registry_.find(name)) registry_.set(name, action->value, orv::ChangeOrigin::Osc);
-            else if (setChannel_) setChannel_(action->channel, action->value);
-        } else {
-            registry_.set(action->control, action->value, orv::ChangeOrigin::Osc);
-        }
+        // A channel's level is a control like any other: every other
+        // surface hears of it, the sender does not.
+        const bool channel = action->kind == orv::SurfaceAction::Kind::Channel;
+        registry_.set(channel ? orv::channelControlName(action->channel) : action->control, action->value,
+                      orv::ChangeOrigin::Osc);
         applying_.clear();
     }
     if (feedback_.peers() != known) emit changed();

@@ -29,9 +29,7 @@ class ControlRegistry;
 class OscService : public QObject {
     Q_OBJECT
 public:
-    using SetChannel = std::function<void(int channel, int level)>;
-    OscService(orv::ControlRegistry& registry, SetChannel setChannel, std::filesystem::path settingsFile,
-               QObject* parent = nullptr);
+    OscService(orv::ControlRegistry& registry, std::filesystem::path settingsFile, QObject* parent = nullptr);
     ~OscService() override;
 
     bool enabled() const { return settings_.oscEnabled; }
@@ -62,7 +60,6 @@ private:
     void payDebts();
 
     orv::ControlRegistry& registry_;
-    SetChannel setChannel_;
     std::filesystem::path settingsFile_;
     orv::SurfaceSettings settings_;
     orv::SurfaceQueue queue_;

@@ -8,8 +8,7 @@
 
 namespace orv {
 
-RemoteStatus remoteStatus(ConsoleCore& core) {
-    const ShowImage& image = core.image();
+RemoteStatus remoteStatus(const ShowImage& image) {
     RemoteStatus status;
     status.scene = image.currentScene() + 1;
     status.scenes = image.lastScene() + 1;
@@ -20,6 +19,11 @@ RemoteStatus remoteStatus(ConsoleCore& core) {
         if (c != ' ' || (!tempo.empty() && tempo.back() != ' ')) tempo += c;
     if (!tempo.empty() && tempo.back() == ' ') tempo.pop_back();
     status.tempo = tempo;
+    return status;
+}
+
+RemoteStatus remoteStatus(ConsoleCore& core) {
+    RemoteStatus status = remoteStatus(core.image());
     const auto paths = core.conveyor().paths();
     for (std::size_t k = 0; k < paths.size(); ++k)
         status.captions[k] = conveyorCaption(static_cast<int>(k) + 1, paths[k]).text;

@@ -10,6 +10,7 @@
 namespace orv {
 
 class ConsoleCore;
+class ShowImage;
 
 struct RemoteStatus {
     int scene = 1;   // 1-based, as the desk shows it
@@ -21,5 +22,7 @@ struct RemoteStatus {
 
 // Read on the window thread, where the core is changed.
 RemoteStatus remoteStatus(ConsoleCore& core);
+// The scene and tempo alone (a show played without the conveyor).
+RemoteStatus remoteStatus(const ShowImage& image);
 
 }  // namespace orv

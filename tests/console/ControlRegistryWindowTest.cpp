@@ -211,7 +211,7 @@ private slots:
         surfaces.oscPort = oscPort;
         surfaces.oscAddress = "loopback";
         QVERIFY(orv::WriteSurfaceSettings(ini, surfaces, orv::SurfaceSection::Osc).empty());
-        OscService osc(f.controls(), {}, ini);
+        OscService osc(f.controls(), ini);
         QVERIFY2(osc.stateText().startsWith(QStringLiteral("слушает")), qPrintable(osc.stateText()));
         struct Tablet {
             std::mutex lock;

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
     form.options().addSurfaceGroup(new RemoteOptions(remote));
     remote.setPort(19811);
     remote.setEnabled(true);
-    OscService osc(form.controls(), {}, home.filePath(QStringLiteral("SHOW/Orvy.ini")).toStdString());
+    OscService osc(form.controls(), home.filePath(QStringLiteral("SHOW/Orvy.ini")).toStdString());
     form.options().addSurfaceGroup(new OscOptions(osc));
     osc.setPort(19812);
     osc.setEnabled(true);
