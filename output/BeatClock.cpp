@@ -1,27 +1,109 @@
 #include "output/BeatClock.h"
 
+#include <algorithm>
+
 namespace orv {
 
-void BeatClock::restart(int intervalMs, Clock::time_point from) {
-    interval_.store(intervalMs, std::memory_order_relaxed);
-    fromNs_.store(from.time_since_epoch().count(), std::memory_order_relaxed);
-    generation_.fetch_add(1, std::memory_order_release);
+namespace {
+std::int64_t nsOf(BeatClock::Clock::time_point t) { return t.time_since_epoch().count(); }
+BeatClock::Clock::time_point pointOf(std::int64_t ns) { return BeatClock::Clock::time_point(BeatClock::Clock::duration(ns)); }
+// Floor division for beat numbers before the anchor.
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+}  // namespace
+
+void BeatClock::publish(Mode mode, int intervalMs, std::int64_t fromNs, std::int64_t periodNs, std::int64_t anchorBeat,
+                        int beatsPerStep, std::int64_t takenNs) {
+    constexpr auto relaxed = std::memory_order_relaxed;
+    std::lock_guard lock(writers_);
+    sequence_.fetch_add(1, relaxed);  // odd: a write is under way
+    std::atomic_thread_fence(std::memory_order_release);
+    mode_.store(mode, relaxed);
+    interval_.store(intervalMs, relaxed);
+    fromNs_.store(fromNs, relaxed);
+    periodNs_.store(periodNs, relaxed);
+    anchorBeat_.store(anchorBeat, relaxed);
+    beatsPerStep_.store(beatsPerStep, relaxed);
+    takenNs_.store(takenNs, relaxed);
+    sequence_.fetch_add(1, std::memory_order_release);
+}
+
+void BeatClock::restart(int intervalMs, Clock::time_point from) { publish(Mode::Own, intervalMs, nsOf(from), 0, 0, 1, 0); }
+
+void BeatClock::follow(const MusicGrid& grid, Clock::time_point now) {
+    const int perStep = std::clamp(grid.beatsPerStep, 1, 4);
+    const std::int64_t period = std::max<std::int64_t>(grid.period.count(), 1'000'000);  // 1 ms at least
+    const int stepMs = static_cast<int>(std::min<std::int64_t>(period * perStep / 1'000'000, 1'000'000));
+    publish(Mode::Grid, std::max(stepMs, 1), nsOf(grid.anchor), period, grid.anchorBeat, perStep, nsOf(now));
+}
+
+void BeatClock::hold() { publish(Mode::Held, intervalMs(), 0, 0, 0, 1, 0); }
+
+void BeatClock::refresh() {
+    constexpr auto relaxed = std::memory_order_relaxed;
+    const std::uint32_t s1 = sequence_.load(std::memory_order_acquire);
+    if (s1 == seen_ || (s1 & 1u) != 0) return;  // nothing new, or a write under way: next time
+    const Mode mode = mode_.load(relaxed);
+    const int interval = interval_.load(relaxed);
+    const std::int64_t from = fromNs_.load(relaxed);
+    const std::int64_t period = periodNs_.load(relaxed);
+    const std::int64_t anchorBeat = anchorBeat_.load(relaxed);
+    const int perStep = beatsPerStep_.load(relaxed);
+    const std::int64_t taken = takenNs_.load(relaxed);
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (sequence_.load(relaxed) != s1) return;  // overwritten while read
+    seen_ = s1;
+    runMode_ = mode;
+    switch (mode) {
+        case Mode::Own:
+            if (interval <= 0) return;
+            armed_ = true;
+            lastLanded_.reset();
+            period_ = std::chrono::milliseconds(interval);
+            nextDue_ = pointOf(from) + period_;
+            break;
+        case Mode::Grid: {
+            gridPeriodNs_ = period;
+            gridAnchorNs_ = from;
+            gridAnchorBeat_ = anchorBeat;
+            gridBeatsPerStep_ = perStep;
+            // A step just landed is not landed again when the grid moved a
+            // little; nor does a step fall before the grid was known.
+            Clock::time_point after = pointOf(taken) - std::chrono::milliseconds(1);
+            if (lastLanded_) after = std::max(after, *lastLanded_ + std::chrono::nanoseconds(period * perStep / 2));
+            nextDue_ = firstStepAfter(after);
+            armed_ = true;
+            break;
+        }
+        case Mode::Held:
+            armed_ = false;
+            break;
+    }
+}
+
+// The first step (a beat whose number is a multiple of beats-per-step)
+// strictly after t.
+BeatClock::Clock::time_point BeatClock::firstStepAfter(Clock::time_point t) const {
+    const std::int64_t sinceAnchor = nsOf(t) - gridAnchorNs_;
+    std::int64_t beat = gridAnchorBeat_ + floorDiv(sinceAnchor, gridPeriodNs_) + 1;
+    const std::int64_t over = ((beat % gridBeatsPerStep_) + gridBeatsPerStep_) % gridBeatsPerStep_;
+    if (over != 0) beat += gridBeatsPerStep_ - over;
+    return pointOf(gridAnchorNs_ + (beat - gridAnchorBeat_) * gridPeriodNs_);
+}
+
+std::optional<BeatClock::Clock::time_point> BeatClock::upcoming() {
+    refresh();
+    if (runMode_ != Mode::Grid || !armed_) return std::nullopt;
+    return nextDue_;
 }
 
 bool BeatClock::due(Clock::time_point tickTime) {
-    const std::uint32_t g1 = generation_.load(std::memory_order_acquire);
-    if (g1 != seen_) {
-        const int interval = interval_.load(std::memory_order_relaxed);
-        const std::int64_t from = fromNs_.load(std::memory_order_relaxed);
-        // A restart published while reading: take it on the next tick.
-        if (generation_.load(std::memory_order_acquire) == g1 && interval > 0) {
-            seen_ = g1;
-            armed_ = true;
-            period_ = std::chrono::milliseconds(interval);
-            nextDue_ = Clock::time_point(Clock::duration(from)) + period_;
-        }
-    }
+    refresh();
     if (!armed_ || tickTime < nextDue_) return false;
+    if (runMode_ == Mode::Grid) {
+        lastLanded_ = nextDue_;
+        nextDue_ = firstStepAfter(std::max(tickTime, nextDue_));  // steps missed whole are passed over
+        return true;
+    }
     nextDue_ += period_;
     while (nextDue_ <= tickTime) nextDue_ += period_;  // beats missed whole
     return true;

@@ -6,10 +6,17 @@
 // frame is never cut by the next: a change or a tick that comes sooner
 // waits for the wire to be free.
 //
+// Following the music, the tick nearest a beat's step is moved onto the step
+// (the grid goes on from where it was: the frame count over time stays 20 a
+// second, only that one gap is longer or shorter), and a change frame that
+// would still hold the wire when the step falls waits for it: the step's
+// frame carries it.
+//
 // Plain arithmetic on the times it is given; the output thread owns it.
 #pragma once
 
 #include <chrono>
+#include <optional>
 
 namespace orv {
 
@@ -33,7 +40,10 @@ public:
     FramePacer(Clock::duration period, Clock::duration wireTime, Clock::time_point start)
         : period_(period), wireTime_(wireTime), deadline_(start + period) {}
 
-    Plan next(Clock::time_point now, bool changePending) const;
+    // `step`: the next music step's time, when a music grid is followed.
+    Plan next(Clock::time_point now, bool changePending, std::optional<Clock::time_point> step = {}) const;
+    // When the coming tick runs: its deadline, or the step moved onto it.
+    Clock::time_point tickTime(std::optional<Clock::time_point> step) const;
 
     // A frame started at `start` (a tick's or a change's).
     void frameSent(Clock::time_point start);

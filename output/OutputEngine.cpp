@@ -9,6 +9,7 @@ void OutputEngine::startTick(bool wantRealtime) {
     changes.signal = &controls_.changes;
     changes.wireTime = usb_.frameWireTime();
     changes.send = [this] { return changeFrame(); };
+    changes.nextStep = [this] { return beat_.upcoming(); };
     ticker_.start(std::chrono::milliseconds(OutputPeriod),
                   [this](PeriodicTicker::Clock::time_point deadline) { tick(deadline); }, wantRealtime,
                   std::move(changes));

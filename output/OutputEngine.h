@@ -80,6 +80,12 @@ public:
     // The sequencer's beat: its clock (the window sets the tempo there) and
     // the news of each landed beat, handed to the window thread.
     BeatClock& beatClock() { return beat_; }
+    // A music source's new grid (any thread but the output thread): the
+    // output thread wakes to move its next tick onto the coming step.
+    void followMusic(const MusicGrid& grid, BeatClock::Clock::time_point now) {
+        beat_.follow(grid, now);
+        controls_.changed();
+    }
 
     // The window's display clock: the notifier fires on every tick a beat
     // lands on and, while the show plays, every DisplayTicks ticks, so the

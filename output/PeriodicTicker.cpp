@@ -78,7 +78,8 @@ void PeriodicTicker::run(std::chrono::milliseconds period, bool wantRealtime) {
     FramePacer pacer(period, signal ? changes_.wireTime : Clock::duration::zero(), Clock::now());
     while (!stopRequested_.load(std::memory_order_relaxed)) {
         const auto now = Clock::now();
-        const FramePacer::Plan plan = pacer.next(now, signal && signal->pending());
+        const std::optional<Clock::time_point> step = changes_.nextStep ? changes_.nextStep() : std::nullopt;
+        const FramePacer::Plan plan = pacer.next(now, signal && signal->pending(), step);
         switch (plan.step) {
             case FramePacer::Step::Sleep:
                 if (plan.wakeOnChange && signal) signal->waitUntil(plan.until);
@@ -86,7 +87,7 @@ void PeriodicTicker::run(std::chrono::milliseconds period, bool wantRealtime) {
                 break;
             case FramePacer::Step::Tick:
                 pacer.frameSent(now);
-                tick_(pacer.deadline());
+                tick_(pacer.tickTime(step));
                 pacer.tickDone(Clock::now());
                 break;
             case FramePacer::Step::Change:

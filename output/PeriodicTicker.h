@@ -15,6 +15,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "show/ChangeSignal.h"
@@ -36,6 +37,9 @@ public:
         // Takes the signal, builds a frame and sends it; false when the frame
         // came out as the last one sent (nothing sent).
         std::function<bool()> send;
+        // When the next music step falls, if a music grid is followed: the
+        // tick nearest it moves onto it. Called on the ticker's thread.
+        std::function<std::optional<Clock::time_point>()> nextStep;
     };
 
     PeriodicTicker() = default;

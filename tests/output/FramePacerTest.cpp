@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "output/BeatClock.h"
 #include "output/FramePacer.h"
 
 namespace orv {
@@ -59,7 +60,8 @@ struct Sent {
     Clock::duration at;
     bool tick;
 };
-std::vector<Sent> run(Clock::duration span, std::vector<Clock::duration> changes) {
+std::vector<Sent> run(Clock::duration span, std::vector<Clock::duration> changes, BeatClock* beat = nullptr,
+                      std::vector<Clock::duration>* steps = nullptr) {
     FramePacer pacer(50ms, Wire, T0);
     std::vector<Sent> sent;
     Clock::duration now{};
@@ -70,7 +72,8 @@ std::vector<Sent> run(Clock::duration span, std::vector<Clock::duration> changes
             pending = true;
             ++next;
         }
-        const FramePacer::Plan plan = pacer.next(T0 + now, pending);
+        const std::optional<Clock::time_point> step = beat ? beat->upcoming() : std::nullopt;
+        const FramePacer::Plan plan = pacer.next(T0 + now, pending, step);
         switch (plan.step) {
             case Step::Sleep: {
                 Clock::duration wake = plan.until - T0;
@@ -81,6 +84,7 @@ std::vector<Sent> run(Clock::duration span, std::vector<Clock::duration> changes
             case Step::Tick:
                 pacer.frameSent(T0 + now);
                 sent.push_back({now, true});
+                if (beat && beat->due(pacer.tickTime(step)) && steps) steps->push_back(now);
                 pending = false;
                 pacer.tickDone(T0 + now);
                 break;
@@ -122,6 +126,91 @@ TEST(FramePacer, AStallSkipsWholePeriodsInsteadOfBurstingThemOut) {
     pacer.tickDone(T0 + 230ms);  // the tick at 50 ms ran until 230 ms
     // The tick due at 200 ms follows at once; those at 100 and 150 ms are gone.
     EXPECT_EQ(pacer.deadline(), T0 + 200ms);
+}
+
+// 128 BPM from a music source: 468.75 ms beats, nine and a bit ticks each.
+MusicGrid grid128(int beatsPerStep, std::int64_t anchorBeat = 0) {
+    MusicGrid g;
+    g.period = 468750us;
+    g.anchor = T0 + 30ms;
+    g.anchorBeat = anchorBeat;
+    g.beatsPerStep = beatsPerStep;
+    return g;
+}
+
+TEST(FramePacer, FollowingTheMusicEachStepLeavesOnItsBeatAndTwentyFramesASecondRemain) {
+    BeatClock beat;
+    beat.follow(grid128(1), T0);
+    std::vector<Clock::duration> steps;
+    // Changes fall often, some just before a beat.
+    std::vector<Clock::duration> changes;
+    for (int i = 0; i < 60; ++i) changes.push_back(30ms + 468750us * i - 10ms);
+    const auto sent = run(30s, changes, &beat, &steps);
+    ASSERT_GE(steps.size(), 63u);
+    for (std::size_t k = 0; k < steps.size(); ++k)
+        EXPECT_EQ(steps[k], std::chrono::duration_cast<Clock::duration>(30ms + 468750us * static_cast<int>(k)))
+            << "step " << k;
+    int ticks = 0;
+    for (const Sent& s : sent) ticks += s.tick ? 1 : 0;
+    EXPECT_NEAR(ticks, 30 * 20, 1);  // the tick count of a steady 50 ms clock
+    for (std::size_t i = 1; i < sent.size(); ++i) EXPECT_GE(sent[i].at - sent[i - 1].at, Wire);
+}
+
+TEST(FramePacer, ABarStepFallsOnTheDownbeatAndAGridThatMovesALittleLandsNoStepTwice) {
+    BeatClock beat;
+    beat.follow(grid128(4, 2), T0);  // beat 2 at 30 ms: the bar begins two beats on
+    std::vector<Clock::duration> steps;
+    // The source republishes its estimate each step, 0.3 ms earlier each time.
+    FramePacer pacer(50ms, Wire, T0);
+    Clock::duration now{};
+    int published = 0;
+    while (now < 5s) {
+        const auto step = beat.upcoming();
+        const FramePacer::Plan plan = pacer.next(T0 + now, false, step);
+        if (plan.step == Step::Sleep) {
+            now = plan.until - T0;
+            continue;
+        }
+        pacer.frameSent(T0 + now);
+        if (beat.due(pacer.tickTime(step))) {
+            steps.push_back(now);
+            MusicGrid g = grid128(4, 2);
+            g.anchor -= std::chrono::microseconds(300) * ++published;
+            beat.follow(g, T0 + now);
+        }
+        pacer.tickDone(T0 + now);
+    }
+    ASSERT_GE(steps.size(), 2u);
+    EXPECT_EQ(steps[0], std::chrono::duration_cast<Clock::duration>(30ms + 468750us * 2));
+    for (std::size_t k = 1; k < steps.size(); ++k) {
+        const auto gap = steps[k] - steps[k - 1];
+        EXPECT_GT(gap, 4 * 468750us - 2ms);
+        EXPECT_LT(gap, 4 * 468750us + 2ms);
+    }
+}
+
+TEST(FramePacer, TheOwnTempoKeepsItsBeatsOnTheTicks) {
+    BeatClock beat;
+    beat.restart(484, T0);
+    std::vector<Clock::duration> steps;
+    const auto sent = run(3s, {}, &beat, &steps);
+    ASSERT_FALSE(steps.empty());
+    for (const Clock::duration s : steps) EXPECT_EQ(s % 50ms, Clock::duration::zero());
+    for (std::size_t i = 1; i < sent.size(); ++i) EXPECT_EQ(sent[i].at - sent[i - 1].at, 50ms);
+}
+
+TEST(BeatClockGrid, HoldStopsTheStepsUntilTheNextGrid) {
+    BeatClock beat;
+    beat.follow(grid128(1), T0);
+    EXPECT_TRUE(beat.due(T0 + 30ms + 468750us));
+    beat.hold();
+    EXPECT_FALSE(beat.upcoming().has_value());
+    EXPECT_FALSE(beat.due(T0 + 5s));
+    beat.follow(grid128(2), T0 + 5s);
+    const auto next = beat.upcoming();
+    ASSERT_TRUE(next.has_value());
+    EXPECT_GT(*next, T0 + 5s - 1ms);
+    EXPECT_EQ(beat.intervalMs(), 937);  // two beats a step: the automatic cross-fade's length
 }
 
 }  // namespace
