@@ -1,0 +1,222 @@
+#include "surfaces/MusicSync.h"
+
+#include <cmath>
+
+#include "surfaces/AudioBeat.h"
+#include "surfaces/JackAudioInput.h"
+#include "surfaces/LinkSession.h"
+
+namespace orv {
+
+namespace {
+
+constexpr const char* SourceNames[] = {"own", "link", "midiclock", "tap", "audio"};
+
+std::int64_t nsOf(MusicSync::Clock::time_point t) { return t.time_since_epoch().count(); }
+
+// Whether a source's new estimate differs from the grid already given by
+// more than the output can show (a fifth of a millisecond, or the tempo).
+bool movedFrom(const MusicGrid& before, const MusicGrid& after) {
+    if (before.period.count() == 0) return true;
+    if (std::llabs(before.period.count() - after.period.count()) > 1000) return true;
+    const auto predicted = before.anchor + before.period * (after.anchorBeat - before.anchorBeat);
+    return std::llabs((after.anchor - predicted).count()) > 200'000;
+}
+
+}  // namespace
+
+const char* syncSourceName(SyncSource source) { return SourceNames[static_cast<int>(source)]; }
+
+std::optional<SyncSource> syncSourceFromName(std::string_view name) {
+    for (int i = 0; i < 5; ++i)
+        if (name == SourceNames[i]) return static_cast<SyncSource>(i);
+    return std::nullopt;
+}
+
+MusicSync::MusicSync(Hooks hooks) : hooks_(std::move(hooks)) {}
+
+MusicSync::~MusicSync() {
+    setClockOut(false);
+    stopSourceThreads();
+}
+
+void MusicSync::setProblem(std::string text) {
+    std::lock_guard lock(problemLock_);
+    problem_ = std::move(text);
+}
+
+void MusicSync::stopSourceThreads() {
+    stopLink_.store(true);
+    if (linkThread_.joinable()) linkThread_.join();
+    link_.reset();
+    if (audio_) audio_->close();
+    audio_.reset();
+    audioBeat_.reset();
+}
+
+void MusicSync::setSource(SyncSource source, int beatsPerStep) {
+    stopSourceThreads();
+    beatsPerStep_.store(beatsPerStep == 2 || beatsPerStep == 4 ? beatsPerStep : 1);
+    source_.store(source);
+    bpmMilli_.store(0);
+    gridPeriodNs_.store(0);
+    peers_.store(0);
+    confidence_.store(0);
+    midiRunning_.store(true);
+    tapTempo_ = TapTempo{};
+    midiClock_ = MidiClockFollower{};
+    setProblem({});
+    switch (source) {
+        case SyncSource::Own:
+            if (hooks_.own) hooks_.own();
+            return;
+        case SyncSource::Link:
+            link_ = std::make_unique<LinkSession>(consoleBpm_.load());
+            link_->enable(true);
+            stopLink_.store(false);
+            linkThread_ = std::thread([this] { runLink(); });
+            return;
+        case SyncSource::Audio: {
+            // The beat waits for the sound: nothing steps before the first beat heard.
+            if (hooks_.hold) hooks_.hold();
+            audio_ = std::make_unique<JackAudioInput>();
+            const std::string failed = audio_->open(AudioBeat::Hop, [this](const float* samples, Clock::time_point first) {
+                // Made on the worker, at the server's rate, and only used there.
+                if (!audioBeat_) audioBeat_ = std::make_unique<AudioBeat>(audio_->sampleRate());
+                if (const auto grid = audioBeat_->feed(samples, first)) publish(*grid, Clock::now());
+                confidence_.store(audioBeat_->confidence(), std::memory_order_relaxed);
+            });
+            if (!failed.empty()) {
+                audio_.reset();
+                setProblem(failed);
+            }
+            return;
+        }
+        case SyncSource::MidiClock:
+        case SyncSource::Tap:
+            if (hooks_.hold) hooks_.hold();
+            return;
+    }
+}
+
+void MusicSync::publish(const MusicGrid& given, Clock::time_point now) {
+    MusicGrid grid = given;
+    grid.beatsPerStep = beatsPerStep_.load(std::memory_order_relaxed);
+    constexpr auto relaxed = std::memory_order_relaxed;
+    gridPeriodNs_.store(grid.period.count(), relaxed);
+    gridAnchorNs_.store(nsOf(grid.anchor), relaxed);
+    gridAnchorBeat_.store(grid.anchorBeat, relaxed);
+    bpmMilli_.store(std::llround(60e12 / static_cast<double>(grid.period.count())), relaxed);
+    beats_.fetch_add(1, relaxed);
+    if (hooks_.follow) hooks_.follow(grid, now);
+}
+
+MusicSync::Status MusicSync::status() const {
+    constexpr auto relaxed = std::memory_order_relaxed;
+    Status s;
+    s.source = source_.load(relaxed);
+    s.bpm = static_cast<double>(bpmMilli_.load(relaxed)) / 1000.0;
+    s.peers = peers_.load(relaxed);
+    s.confidence = confidence_.load(relaxed);
+    s.beats = beats_.load(relaxed);
+    s.running = midiRunning_.load(relaxed);
+    s.grid.period = std::chrono::nanoseconds(gridPeriodNs_.load(relaxed));
+    s.grid.anchor = Clock::time_point(Clock::duration(gridAnchorNs_.load(relaxed)));
+    s.grid.anchorBeat = gridAnchorBeat_.load(relaxed);
+    s.grid.beatsPerStep = beatsPerStep_.load(relaxed);
+    std::lock_guard lock(problemLock_);
+    s.problem = problem_;
+    return s;
+}
+
+void MusicSync::tap(Clock::time_point t) {
+    if (source() != SyncSource::Tap) return;
+    if (const auto grid = tapTempo_.tap(t)) publish(*grid, t);
+}
+
+void MusicSync::midiByte(std::uint8_t status, Clock::time_point t) {
+    if (source() != SyncSource::MidiClock) return;
+    switch (midiClock_.hear(status, t)) {
+        case MidiClockFollower::Heard::Grid:
+            midiRunning_.store(true, std::memory_order_relaxed);
+            publish(midiClock_.grid(), t);
+            break;
+        case MidiClockFollower::Heard::Stopped:
+            midiRunning_.store(false, std::memory_order_relaxed);
+            if (hooks_.hold) hooks_.hold();
+            break;
+        case MidiClockFollower::Heard::Nothing:
+            break;
+    }
+}
+
+void MusicSync::consoleTempo(double bpm) {
+    if (!(bpm > 0)) return;
+    consoleBpm_.store(bpm);
+    if (source() == SyncSource::Link && link_) link_->setTempo(bpm);
+}
+
+// Link's own threads keep the session; this one reads its timeline a
+// hundred times a second and gives a new grid when the beat moved.
+void MusicSync::runLink() {
+    MusicGrid given;
+    while (!stopLink_.load(std::memory_order_relaxed)) {
+        const MusicGrid grid = link_->grid();
+        peers_.store(link_->peers(), std::memory_order_relaxed);
+        if (movedFrom(given, grid)) {
+            given = grid;
+            publish(grid, Clock::now());
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+void MusicSync::setClockOut(bool on) {
+    if (on == clockOut_.load()) return;
+    clockOut_.store(on);
+    if (on) {
+        {
+            std::lock_guard lock(clockOutLock_);
+            stopClockOut_ = false;
+        }
+        clockOutThread_ = std::thread([this] { runClockOut(); });
+    } else {
+        {
+            std::lock_guard lock(clockOutLock_);
+            stopClockOut_ = true;
+        }
+        clockOutWake_.notify_all();
+        if (clockOutThread_.joinable()) clockOutThread_.join();
+    }
+}
+
+void MusicSync::showPlaying(bool playing) {
+    if (playing_.exchange(playing) == playing) return;
+    // A clock that follows a MIDI clock sends none of its own: it would loop.
+    if (clockOut_.load() && source() != SyncSource::MidiClock && hooks_.sendMidi)
+        hooks_.sendMidi(playing ? MidiStart : MidiStop);
+}
+
+// 24 pulses a beat on absolute deadlines, at the console's tempo or the
+// followed source's.
+void MusicSync::runClockOut() {
+    auto next = Clock::now();
+    for (;;) {
+        {
+            std::unique_lock lock(clockOutLock_);
+            if (stopClockOut_) return;
+        }
+        const SyncSource source = this->source();
+        const double followed = static_cast<double>(bpmMilli_.load(std::memory_order_relaxed)) / 1000.0;
+        const double bpm = source == SyncSource::Own || followed <= 0 ? consoleBpm_.load() : followed;
+        if (source != SyncSource::MidiClock && hooks_.sendMidi) hooks_.sendMidi(MidiClockPulse);
+        next += std::chrono::nanoseconds(std::llround(60e9 / (bpm * MidiPulsesPerBeat)));
+        const auto now = Clock::now();
+        if (next < now) next = now;  // a stall: no burst of pulses
+        // Short sleeps, so that stopping never waits a whole pulse.
+        std::unique_lock lock(clockOutLock_);
+        if (clockOutWake_.wait_until(lock, next, [this] { return stopClockOut_; })) return;
+    }
+}
+
+}  // namespace orv

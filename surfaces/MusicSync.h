@@ -1,0 +1,120 @@
+// The console's music clock: where the sequencer's beat comes from. One
+// source at a time: the console's own tempo (the beat stays with the
+// tempo control, as it always was), an Ableton Link session, a MIDI clock,
+// taps, or the beat of the sound on an audio input. The chosen source's
+// grids go to the output's beat clock through `follow`; a stopped source
+// calls `hold`; the own tempo calls `own` to take the beat back.
+// A MIDI clock can also go out at the console's tempo.
+//
+// Thread: setSource, tap and consoleTempo from the owner's (window or
+// player) thread; midiByte from the MIDI input's thread; the Link and audio
+// sources run threads of their own; status() from any thread. The hooks
+// are called on any of those threads and must not wait long.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "output/BeatClock.h"
+#include "surfaces/MidiClockFollower.h"
+#include "surfaces/TapTempo.h"
+
+namespace orv {
+
+class AudioBeat;
+class JackAudioInput;
+class LinkSession;
+
+enum class SyncSource : std::uint8_t { Own, Link, MidiClock, Tap, Audio };
+// "own", "link", "midiclock", "tap", "audio"; nullopt for anything else.
+const char* syncSourceName(SyncSource source);
+std::optional<SyncSource> syncSourceFromName(std::string_view name);
+
+class MusicSync {
+public:
+    using Clock = std::chrono::steady_clock;
+    struct Hooks {
+        std::function<void(const MusicGrid&, Clock::time_point now)> follow;
+        std::function<void()> hold;
+        std::function<void()> own;
+        std::function<void(std::uint8_t)> sendMidi;  // a real-time byte of the clock out
+    };
+    struct Status {
+        SyncSource source = SyncSource::Own;
+        double bpm = 0;           // of the source; 0 before it gave one
+        std::size_t peers = 0;    // Link
+        double confidence = 0;    // audio, 0..1 and above
+        std::uint64_t beats = 0;  // beats heard: a lamp may flash on each
+        bool running = true;      // a MIDI clock's Start/Stop
+        MusicGrid grid;           // the last grid given: where the beats fall
+        std::string problem;      // why the source is not there ("нет сервера JACK")
+    };
+
+    explicit MusicSync(Hooks hooks);
+    ~MusicSync();
+    MusicSync(const MusicSync&) = delete;
+    MusicSync& operator=(const MusicSync&) = delete;
+
+    void setSource(SyncSource source, int beatsPerStep);
+    SyncSource source() const { return source_.load(std::memory_order_relaxed); }
+    int beatsPerStep() const { return beatsPerStep_.load(std::memory_order_relaxed); }
+    Status status() const;
+
+    // The operator's tap (any source: with "tap" chosen, it sets the beat).
+    void tap(Clock::time_point t);
+    // A real-time MIDI byte (clock, Start, Continue, Stop) and when it came.
+    void midiByte(std::uint8_t status, Clock::time_point t);
+    // The console's own tempo moved (beats a minute): Link's session takes it
+    // (the console leads), and the clock out runs at it under the own tempo.
+    void consoleTempo(double bpm);
+    // MIDI clock out at the console's tempo: Start when the show plays, Stop when it stops.
+    void setClockOut(bool on);
+    void showPlaying(bool playing);
+
+private:
+    void publish(const MusicGrid& grid, Clock::time_point now);
+    void stopSourceThreads();
+    void runLink();
+    void runClockOut();
+    void setProblem(std::string text);
+
+    Hooks hooks_;
+    std::atomic<SyncSource> source_{SyncSource::Own};
+    std::atomic<int> beatsPerStep_{1};
+    std::atomic<std::int64_t> bpmMilli_{0};
+    std::atomic<std::int64_t> gridPeriodNs_{0}, gridAnchorNs_{0}, gridAnchorBeat_{0};
+    std::atomic<std::size_t> peers_{0};
+    std::atomic<std::uint64_t> beats_{0};
+    std::atomic<double> confidence_{0};
+    std::atomic<bool> midiRunning_{true};
+    std::atomic<double> consoleBpm_{120};
+    mutable std::mutex problemLock_;
+    std::string problem_;
+
+    TapTempo tapTempo_;
+    MidiClockFollower midiClock_;
+
+    std::unique_ptr<LinkSession> link_;
+    std::unique_ptr<AudioBeat> audioBeat_;
+    std::unique_ptr<JackAudioInput> audio_;
+    std::thread linkThread_;
+    std::atomic<bool> stopLink_{false};
+
+    std::atomic<bool> clockOut_{false};
+    std::atomic<bool> playing_{false};
+    std::thread clockOutThread_;
+    std::mutex clockOutLock_;
+    std::condition_variable clockOutWake_;
+    bool stopClockOut_ = false;
+};
+
+}  // namespace orv
