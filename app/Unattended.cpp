@@ -4,7 +4,8 @@
 // OLA as the settings file says. One status line is printed whenever the
 // state changes; SIGTERM or SIGINT stop the tick, close the interface and
 // end with status 0. The web remote, OSC and MIDI serve it as Orvy.ini
-// enables them, on a control model of its own with the desk's names.
+// enables them, on a control model of its own with the desk's names, and
+// the beat follows the music source Orvy.ini's [Sync] section names.
 #include "app/Unattended.h"
 
 #include <QCoreApplication>
@@ -32,6 +33,7 @@
 #include "surfaces/OscService.h"
 #include "surfaces/QrImage.h"
 #include "surfaces/RemoteService.h"
+#include "surfaces/SyncService.h"
 
 namespace {
 
@@ -42,6 +44,17 @@ const char* olaText(orv::OlaState s) {
         case orv::OlaState::Off: break;
     }
     return "выключен";
+}
+
+// The music clock's state without its BPM's every wobble: the line is
+// printed when it changes, and a followed tempo moves by hundredths.
+std::string syncLine(const SyncService& sync) {
+    const orv::MusicSync::Status s = sync.status();
+    std::string line = orv::syncSourceName(s.source);
+    if (!s.problem.empty()) return line + " (" + s.problem + ")";
+    if (s.source == orv::SyncSource::Link) line += ", участников: " + std::to_string(s.peers);
+    if (s.source != orv::SyncSource::Own && s.bpm > 0) line += ", " + std::to_string(static_cast<int>(s.bpm + 0.5)) + " BPM";
+    return line;
 }
 
 }  // namespace
@@ -88,9 +101,18 @@ int playUnattended(int argc, char** argv, const std::string& file) {
     // The surfaces, on the player's own control model.
     orv::ControlRegistry registry;
     orv::registerPlayerControls(registry, engine, *image);
-    RemoteService remote(registry, [&image] { return orv::remoteStatus(*image); }, orv::workingFolder() / "Orvy.ini");
+    SyncService* syncShown = nullptr;
+    RemoteService remote(registry, [&image, &syncShown] {
+                             orv::RemoteStatus status = orv::remoteStatus(*image);
+                             if (syncShown) status.sync = syncShown->stateText().toStdString();
+                             return status;
+                         },
+                         orv::workingFolder() / "Orvy.ini");
     OscService osc(registry, orv::workingFolder() / "Orvy.ini");
     MidiService midi(registry, orv::workingFolder() / "Orvy-midi.ini");
+    // The beat follows the music source Orvy.ini names, as on the desk.
+    SyncService sync(registry, engine, *image, orv::workingFolder() / "Orvy.ini", &midi);
+    syncShown = &sync;
     if (remote.listening()) {
         std::printf("Orvantis --play: пульт: %s\n", remote.stateText().toStdString().c_str());
         // The key opens the remote: it goes to a terminal, never into a
@@ -126,7 +148,8 @@ int playUnattended(int argc, char** argv, const std::string& file) {
                                  (ola.enabled() ? " (вселенная " + std::to_string(ola.universe()) + ")" : "") +
                                  "; вывод DMX: " + tickPriorityText(priority).toStdString() +
                                  "; пульт: " + remote.stateText().toStdString() + "; OSC: " + osc.stateText().toStdString() +
-                                 "; MIDI: " + midi.stateText().toStdString();
+                                 "; MIDI: " + midi.stateText().toStdString() +
+                                 "; синхронизация: " + syncLine(sync);
         if (line == shown) return;
         shown = line;
         std::printf("%s\n", line.c_str());

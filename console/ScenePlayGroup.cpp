@@ -275,9 +275,10 @@ void ScenePlayGroup::TempStatus() {
     const int interval = orv::beatInterval(t);
     // Setting the interval restarts a running timer: only a new tempo may do that,
     // or every refresh would push the next beat away.
+    // Following the music, the beat is the music's: the tempo waits.
     if (TimerSeqveser->interval() != interval) {
         TimerSeqveser->setInterval(interval);
-        engine_.beatClock().restart(interval, std::chrono::steady_clock::now());
+        if (engine_.beatClock().ownTempo()) engine_.beatClock().restart(interval, std::chrono::steady_clock::now());
     }
     setTextIfChanged(LabelTemp, toQString(orv::tempoLabel(interval)));
 }
@@ -297,7 +298,7 @@ void ScenePlayGroup::flashBeatLamp(std::int64_t litNs) {
 
 void ScenePlayGroup::afterAdvance(bool wrapped) {
     if (wrapped && hooks_.conveyorAtWrap()) {
-        orv::computeSteps(core_.image(), engine_.steps(), TimerSeqveser->interval());
+        orv::computeSteps(core_.image(), engine_.steps(), engine_.beatClock().intervalMs());
     }
     hooks_.refresh();
 }

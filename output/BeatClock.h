@@ -45,7 +45,8 @@ public:
 
     // The step length in ms: the interval, or the grid's beat × beats-per-step.
     int intervalMs() const { return interval_.load(std::memory_order_relaxed); }
-    bool following() const { return mode_.load(std::memory_order_relaxed) == Mode::Grid; }
+    // The own tempo has the beat (no music source followed or held).
+    bool ownTempo() const { return mode_.load(std::memory_order_relaxed) == Mode::Own; }
 
     // Output thread: true when a beat falls due at this tick. At most one beat
     // lands per tick; beats wholly missed (ticks skipped) are passed over.

@@ -237,4 +237,33 @@ std::string WriteSurfaceSettings(const std::filesystem::path& path, const Surfac
     });
 }
 
+namespace {
+constexpr const char* SyncSection = "Sync";
+bool knownSyncSource(const std::string& name) {
+    return name == "own" || name == "link" || name == "midiclock" || name == "tap" || name == "audio";
+}
+}  // namespace
+
+SyncSettings ReadSyncSettings(const std::filesystem::path& path) {
+    SyncSettings settings;
+    bool oversized = false, unreadable = false;
+    const auto text = readSettingsText(path, oversized, unreadable);
+    if (!text) return settings;
+    const IniText ini(withoutOverlongLines(*text, oversized));
+    const std::string source = ini.value(SyncSection, "Source").value_or("own");
+    if (knownSyncSource(source)) settings.source = source;
+    const std::string beats = ini.value(SyncSection, "Beats").value_or("1");
+    if (beats == "2" || beats == "4") settings.beats = beats[0] - '0';
+    settings.clockOut = ini.value(SyncSection, "ClockOut") == "1";
+    return settings;
+}
+
+std::string WriteSyncSettings(const std::filesystem::path& path, const SyncSettings& settings) {
+    return updateSettingsFile(path, [&](IniText& ini) {
+        ini.set(SyncSection, "Source", knownSyncSource(settings.source) ? settings.source : std::string("own"));
+        ini.set(SyncSection, "Beats", std::to_string(settings.beats == 2 || settings.beats == 4 ? settings.beats : 1));
+        ini.set(SyncSection, "ClockOut", settings.clockOut ? "1" : "0");
+    });
+}
+
 }  // namespace orv

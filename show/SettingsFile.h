@@ -51,6 +51,18 @@ enum class SurfaceSection { Remote, Osc };
 std::string WriteSurfaceSettings(const std::filesystem::path& path, const SurfaceSettings& settings,
                                  SurfaceSection section);
 
+// Where the sequencer's beat comes from ("Sync"): "own" (the tempo control),
+// "link", "midiclock", "tap" or "audio"; a scene step every 1, 2 or 4 beats;
+// a MIDI clock out at the console's tempo.
+struct SyncSettings {
+    std::string source = "own";
+    int beats = 1;
+    bool clockOut = false;
+};
+// Anything unknown reads as the default.
+SyncSettings ReadSyncSettings(const std::filesystem::path& path);
+std::string WriteSyncSettings(const std::filesystem::path& path, const SyncSettings& settings);
+
 // A missing or unreadable file gives the defaults: empty conveyor, no show.
 Settings ReadIniFile(const std::filesystem::path& path);
 // Empty string on success, else the error. Values are written unquoted; line

@@ -68,7 +68,7 @@ bool MidiService::open(int api) {
         bool failed = false;
         auto in = std::make_unique<RtMidiIn>(static_cast<RtMidi::Api>(api), MidiPortName, 256);
         in->setErrorCallback(&onError, &failed);
-        in->ignoreTypes(true, true, true);
+        in->ignoreTypes(true, false, true);  // the clock's bytes come in; sysex and sensing do not
         in->setCallback(&onMessage, this);
         in->openVirtualPort(MidiPortName);
         if (failed) return false;
@@ -90,7 +90,7 @@ bool MidiService::open(int api) {
         try {
             auto c = std::make_unique<RtMidiIn>(static_cast<RtMidi::Api>(api), std::string(MidiPortName) + " connect", 256);
             c->setErrorCallback(&onError, nullptr);
-            c->ignoreTypes(true, true, true);
+            c->ignoreTypes(true, false, true);
             for (unsigned i = 0; i < c->getPortCount(); ++i)
                 if (c->getPortName(i).find(settings_.connect) != std::string::npos &&
                     c->getPortName(i).find(MidiPortName) == std::string::npos) {
@@ -125,6 +125,12 @@ void MidiService::store() {
 
 // On RtMidi's thread: nothing here waits long or touches the desk.
 void MidiService::heard(const std::vector<unsigned char>& bytes) {
+    if (bytes.size() == 1 && bytes[0] >= 0xF8) {
+        const auto now = std::chrono::steady_clock::now();
+        std::lock_guard lock(clockLock_);
+        if (clock_) clock_(bytes[0], now);
+        return;
+    }
     const auto event = orv::parseMidi(bytes);
     if (!event) return;
     orv::SurfaceMessage m;
@@ -169,8 +175,23 @@ void MidiService::drain() {
     }
 }
 
+void MidiService::setClockListener(ClockListener listener) {
+    std::lock_guard lock(clockLock_);
+    clock_ = std::move(listener);
+}
+
+void MidiService::sendRealtime(std::uint8_t status) {
+    if (!out_) return;
+    std::lock_guard lock(outLock_);
+    try {
+        out_->sendMessage(&status, 1);
+    } catch (const RtMidiError&) {
+    }
+}
+
 void MidiService::feedBack(const std::string& control, int value) {
     if (!out_) return;
+    std::lock_guard lock(outLock_);
     for (const auto& light : settings_.map.lightsOf(control, value)) {
         try {
             out_->sendMessage(light.data(), light.size());

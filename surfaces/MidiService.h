@@ -10,7 +10,11 @@
 #include <QObject>
 #include <QString>
 #include <filesystem>
+#include <chrono>
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <mutex>
 
 #include "surfaces/MidiMap.h"
 #include "surfaces/PadHolds.h"
@@ -47,6 +51,12 @@ public:
 
     // One message as RtMidi hands it over (any thread).
     void heard(const std::vector<unsigned char>& bytes);
+    // The real-time bytes (clock, Start, Continue, Stop) go here, on
+    // RtMidi's thread, time-stamped as they come; they never reach the map.
+    using ClockListener = std::function<void(std::uint8_t status, std::chrono::steady_clock::time_point t)>;
+    void setClockListener(ClockListener listener);
+    // A real-time byte out (the clock out's thread, any thread).
+    void sendRealtime(std::uint8_t status);
     // Takes what was queued (on the window thread).
     void drain();
 
@@ -68,6 +78,9 @@ private:
     std::unique_ptr<RtMidiIn> in_;
     std::unique_ptr<RtMidiIn> connected_;
     std::unique_ptr<RtMidiOut> out_;
+    std::mutex outLock_;  // the window's lights and the clock out's thread share the port
+    std::mutex clockLock_;
+    ClockListener clock_;
     QString state_;
     std::size_t listener_ = 0;
 };

@@ -17,6 +17,7 @@ struct RemoteStatus {
     int scenes = 1;
     std::string tempo;  // "120 сцен/мин"
     std::array<std::string, ConveyorEntries> captions;
+    std::string sync;  // the music clock's state ("Ableton Link: 128.0 BPM, участников: 1")
     bool operator==(const RemoteStatus&) const = default;
 };
 

@@ -411,6 +411,7 @@ QByteArray WebRemote::statusJson() const {
                   QJsonObject{{QStringLiteral("scene"), lastStatus_.scene},
                               {QStringLiteral("scenes"), lastStatus_.scenes},
                               {QStringLiteral("tempo"), QString::fromStdString(lastStatus_.tempo)},
+                              {QStringLiteral("sync"), QString::fromStdString(lastStatus_.sync)},
                               {QStringLiteral("captions"), captions}}}});
 }
 

@@ -41,6 +41,7 @@
     document.getElementById("scene").textContent = s.scene;
     document.getElementById("scenes").textContent = s.scenes;
     document.getElementById("tempo").textContent = s.tempo;
+    document.getElementById("sync").textContent = s.sync || "";
     s.captions.forEach((caption, i) => {
       const b = entries.children[i];
       b.textContent = caption;

@@ -564,6 +564,26 @@ TEST_F(Files, TheProgramsOwnFilesAreFoundInEitherLayout) {
     EXPECT_EQ(programDataFile(dir / "usr" / "bin", "missing.html"), dir / "usr" / "bin" / "missing.html");
 }
 
+TEST_F(Files, TheSyncSectionReadsWhatItKnowsAndKeepsTheOtherSections) {
+    const auto path = dir / "Orvy.ini";
+    writeText(path, "[Remote]\nKey=00112233445566778899aabbccddeeff\n[Sync]\nSource=../../etc\nBeats=3\n");
+    SyncSettings read = ReadSyncSettings(path);
+    EXPECT_EQ(read.source, "own");  // an unknown source is the own tempo
+    EXPECT_EQ(read.beats, 1);
+    for (const char* source : {"own", "link", "midiclock", "tap", "audio"}) {
+        SyncSettings s;
+        s.source = source;
+        s.beats = 4;
+        s.clockOut = true;
+        ASSERT_EQ(WriteSyncSettings(path, s), "");
+        read = ReadSyncSettings(path);
+        EXPECT_EQ(read.source, source);
+        EXPECT_EQ(read.beats, 4);
+        EXPECT_TRUE(read.clockOut);
+    }
+    EXPECT_EQ(ReadSurfaceSettings(path).remoteKey, "00112233445566778899aabbccddeeff");
+}
+
 // The settings file holds the remote's access key: its owner alone reads it.
 // Each surface writes its own section and leaves the rest as it was.
 TEST_F(Files, TheSettingsFileIsTheOwnersAloneAndEachSurfaceKeepsItsSection) {

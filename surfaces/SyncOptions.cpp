@@ -1,0 +1,96 @@
+#include "surfaces/SyncOptions.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+#include "controls/QtText.h"
+#include "surfaces/SyncService.h"
+
+namespace {
+constexpr int BeatChoices[] = {1, 2, 4};
+}
+
+SyncOptions::SyncOptions(SyncService& service, QWidget* parent)
+    : QGroupBox(QStringLiteral("Синхронизация"), parent), service_(service) {
+    setObjectName(QStringLiteral("GroupBoxSync"));
+    ComboBoxSyncSource = named(new QComboBox(this), "ComboBoxSyncSource");
+    // In the order of the sources' numbers.
+    ComboBoxSyncSource->addItems({QStringLiteral("Собственный темп"), QStringLiteral("Ableton Link"),
+                                  QStringLiteral("MIDI clock"), QStringLiteral("Tap (отстучать)"),
+                                  QStringLiteral("Звук (вход JACK)")});
+    ComboBoxSyncSource->setToolTip(QStringLiteral("Откуда берётся удар, по которому меняются сцены"));
+    ComboBoxSyncSource->setFocusPolicy(Qt::TabFocus);
+    ComboBoxSyncBeats = named(new QComboBox(this), "ComboBoxSyncBeats");
+    ComboBoxSyncBeats->addItems({QStringLiteral("Сцена на каждый удар"), QStringLiteral("Сцена на 2 удара"),
+                                 QStringLiteral("Сцена на такт (4 удара)")});
+    ComboBoxSyncBeats->setFocusPolicy(Qt::TabFocus);
+    CheckBoxMidiClockOut = named(new QCheckBox(QStringLiteral("MIDI clock на выход"), this), "CheckBoxMidiClockOut");
+    CheckBoxMidiClockOut->setToolTip(QStringLiteral("Посылать MIDI clock с темпом пульта в порт «Orvantis»"));
+    CheckBoxMidiClockOut->setFocusPolicy(Qt::TabFocus);
+    ButtonTap = named(new QPushButton(QStringLiteral("Tap"), this), "ButtonTap");
+    ButtonTap->setToolTip(QStringLiteral("Отстучите удары (три и больше); пауза в 2 с начинает счёт заново"));
+    ButtonTap->setFocusPolicy(Qt::NoFocus);
+    LabelSyncState = named(new QLabel(this), "LabelSyncState");
+    LabelSyncState->setWordWrap(true);
+    LabelSyncBeat = named(new QLabel(this), "LabelSyncBeat");
+    LabelSyncBeat->setFixedSize(18, 18);
+    LabelSyncBeat->setToolTip(QStringLiteral("Удар"));
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QStringLiteral("Источник удара:"), this), 0, 0);
+    grid->addWidget(ComboBoxSyncSource, 0, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Смена сцен:"), this), 1, 0);
+    grid->addWidget(ComboBoxSyncBeats, 1, 1, 1, 2);
+    grid->addWidget(CheckBoxMidiClockOut, 2, 0);
+    grid->addWidget(ButtonTap, 2, 1);
+    grid->addWidget(LabelSyncBeat, 2, 2);
+    grid->addWidget(LabelSyncState, 3, 0, 1, 3);
+    grid->setColumnStretch(0, 1);
+    connect(ComboBoxSyncSource, &QComboBox::activated, this, &SyncOptions::choose);
+    connect(ComboBoxSyncBeats, &QComboBox::activated, this, &SyncOptions::choose);
+    connect(CheckBoxMidiClockOut, &QCheckBox::toggled, &service_, &SyncService::setClockOut);
+    connect(ButtonTap, &QPushButton::pressed, &service_, &SyncService::pressTap);
+    connect(&service_, &SyncService::changed, this, &SyncOptions::follow);
+    lamp_.setInterval(20);
+    connect(&lamp_, &QTimer::timeout, this, &SyncOptions::blink);
+    lamp_.start();
+    follow();
+}
+
+void SyncOptions::choose() {
+    const int beats = BeatChoices[std::clamp(ComboBoxSyncBeats->currentIndex(), 0, 2)];
+    service_.setSource(static_cast<orv::SyncSource>(std::max(ComboBoxSyncSource->currentIndex(), 0)), beats);
+}
+
+void SyncOptions::follow() {
+    const QSignalBlocker a(ComboBoxSyncSource), b(CheckBoxMidiClockOut);
+    ComboBoxSyncSource->setCurrentIndex(static_cast<int>(service_.source()));
+    const int beats = service_.beatsPerStep();
+    ComboBoxSyncBeats->setCurrentIndex(beats == 4 ? 2 : beats == 2 ? 1 : 0);
+    CheckBoxMidiClockOut->setChecked(service_.clockOut());
+    ButtonTap->setEnabled(service_.source() == orv::SyncSource::Tap);
+    LabelSyncState->setText(service_.stateText());
+}
+
+// Lit for the first tenth of each beat of the followed music; the downbeat red.
+void SyncOptions::blink() {
+    const orv::MusicSync::Status s = service_.status();
+    QString colour = QStringLiteral("#303030");
+    if (s.source != orv::SyncSource::Own && s.grid.period.count() > 0 && s.running) {
+        const auto since = std::chrono::steady_clock::now() - s.grid.anchor;
+        const std::int64_t period = s.grid.period.count();
+        std::int64_t beats = since.count() / period;
+        std::int64_t within = since.count() % period;
+        if (within < 0) {
+            within += period;
+            --beats;
+        }
+        const std::int64_t number = s.grid.anchorBeat + beats;
+        if (within < period / 10) colour = number % 4 == 0 ? QStringLiteral("#ff3030") : QStringLiteral("#30ff30");
+    }
+    const QString style = QStringLiteral("background:%1; border-radius:9px;").arg(colour);
+    if (LabelSyncBeat->styleSheet() != style) LabelSyncBeat->setStyleSheet(style);
+}

@@ -1,0 +1,126 @@
+#include "surfaces/SyncService.h"
+
+#include "controls/ControlRegistry.h"
+#include "output/OutputEngine.h"
+#include "output/Sequencer.h"
+#include "show/SettingsFile.h"
+#include "show/ShowImage.h"
+#include "surfaces/MidiService.h"
+
+#include <algorithm>
+
+namespace {
+
+QString bpmText(double bpm) { return QString::number(bpm, 'f', 1) + QStringLiteral(" BPM"); }
+
+}  // namespace
+
+SyncService::SyncService(orv::ControlRegistry& registry, orv::OutputEngine& engine, orv::ShowImage& image,
+                         std::filesystem::path settingsFile, MidiService* midi, QObject* parent)
+    : QObject(parent),
+      registry_(registry),
+      engine_(engine),
+      image_(image),
+      settingsFile_(std::move(settingsFile)),
+      midi_(midi),
+      sync_({[this](const orv::MusicGrid& grid, orv::MusicSync::Clock::time_point now) { engine_.followMusic(grid, now); },
+             [this] {
+                 engine_.beatClock().hold();
+                 engine_.controls().changed();
+             },
+             [this] { engine_.beatClock().restart(ownInterval(), std::chrono::steady_clock::now()); },
+             [this](std::uint8_t byte) {
+                 if (midi_) midi_->sendRealtime(byte);
+             }}) {
+    registry_.addCommand("tap", [this] { sync_.tap(std::chrono::steady_clock::now()); });
+    // The operator's tempo: Link's session takes it (the console leads), and
+    // the clock out runs at it under the own tempo.
+    listener_ = registry_.listen([this](const orv::ControlInfo& control, int) {
+        if (control.name != "ScrollBarTemp") return;
+        sync_.consoleTempo(60000.0 * beatsPerStep() / ownInterval());
+    });
+    if (midi_) midi_->setClockListener([this](std::uint8_t status, std::chrono::steady_clock::time_point t) {
+        sync_.midiByte(status, t);
+    });
+    sync_.consoleTempo(60000.0 / ownInterval());
+    const orv::SyncSettings settings = orv::ReadSyncSettings(settingsFile_);
+    const auto source = orv::syncSourceFromName(settings.source).value_or(orv::SyncSource::Own);
+    sync_.setSource(source, settings.beats);
+    clockOut_ = settings.clockOut;
+    sync_.setClockOut(clockOut_);
+    look_.setInterval(100);
+    connect(&look_, &QTimer::timeout, this, &SyncService::look);
+    look_.start();
+}
+
+SyncService::~SyncService() {
+    if (midi_) midi_->setClockListener({});
+    registry_.forget(listener_);
+}
+
+int SyncService::ownInterval() const {
+    return orv::beatInterval(std::clamp<int>(image_.get(orv::param::Temp), orv::TempMin, orv::TempMax));
+}
+
+void SyncService::setSource(orv::SyncSource source, int beatsPerStep) {
+    if (source == sync_.source() && beatsPerStep == sync_.beatsPerStep()) return;
+    sync_.consoleTempo(60000.0 * std::max(beatsPerStep, 1) / ownInterval());
+    sync_.setSource(source, beatsPerStep);
+    store();
+    look();
+    emit changed();
+}
+
+void SyncService::pressTap() { registry_.set("tap", 1, orv::ChangeOrigin::Desk); }
+
+void SyncService::setClockOut(bool on) {
+    if (on == clockOut_) return;
+    clockOut_ = on;
+    sync_.setClockOut(on);
+    store();
+    emit changed();
+}
+
+void SyncService::store() {
+    orv::SyncSettings settings;
+    settings.source = orv::syncSourceName(sync_.source());
+    settings.beats = sync_.beatsPerStep();
+    settings.clockOut = clockOut_;
+    orv::WriteSyncSettings(settingsFile_, settings);
+}
+
+QString SyncService::stateText() const {
+    const orv::MusicSync::Status s = sync_.status();
+    if (!s.problem.empty()) return QStringLiteral("Нет источника: ") + QString::fromStdString(s.problem);
+    switch (s.source) {
+        case orv::SyncSource::Own:
+            return QStringLiteral("Собственный темп: ") + bpmText(60000.0 / ownInterval());
+        case orv::SyncSource::Link:
+            return QStringLiteral("Ableton Link: ") + bpmText(s.bpm) + QStringLiteral(", участников: %1").arg(s.peers);
+        case orv::SyncSource::MidiClock:
+            if (s.bpm <= 0) return QStringLiteral("MIDI clock: ждём сигнала");
+            return QStringLiteral("MIDI clock: ") + bpmText(s.bpm) + (s.running ? QString() : QStringLiteral(", стоп"));
+        case orv::SyncSource::Tap:
+            if (s.bpm <= 0) return QStringLiteral("Tap: отстучите три удара");
+            return QStringLiteral("Tap: ") + bpmText(s.bpm);
+        case orv::SyncSource::Audio:
+            if (s.bpm <= 0) return QStringLiteral("Звук: слушаем");
+            return QStringLiteral("Звук: ") + bpmText(s.bpm) +
+                   QStringLiteral(", уверенность %1").arg(s.confidence, 0, 'f', 1);
+    }
+    return {};
+}
+
+// The state moves on threads of its own; the desk and the remote hear of it
+// here, ten times a second, only when the text changed.
+void SyncService::look() {
+    const bool playing = engine_.controls().playing.load(std::memory_order_relaxed);
+    if (playing != playing_) {
+        playing_ = playing;
+        sync_.showPlaying(playing);
+    }
+    const QString text = stateText();
+    if (text == shown_) return;
+    shown_ = text;
+    emit changed();
+}

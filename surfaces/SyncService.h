@@ -1,0 +1,63 @@
+// The music clock on the console's side: the source chosen in Orvy.ini's
+// [Sync] section (and on the options page), the control `tap` on every
+// surface, the MIDI port's clock in and out, and the state the desk, the
+// remote and the player show. The show's stored tempo is never changed by
+// following; choosing the own tempo gives the beat back to it exactly.
+//
+// Thread: the owner's (window or player) thread; the music clock's own
+// threads reach only the output's beat clock.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <filesystem>
+
+#include "surfaces/MusicSync.h"
+
+namespace orv {
+class ControlRegistry;
+class OutputEngine;
+class ShowImage;
+}  // namespace orv
+class MidiService;
+
+class SyncService : public QObject {
+    Q_OBJECT
+public:
+    SyncService(orv::ControlRegistry& registry, orv::OutputEngine& engine, orv::ShowImage& image,
+                std::filesystem::path settingsFile, MidiService* midi, QObject* parent = nullptr);
+    ~SyncService() override;
+
+    orv::SyncSource source() const { return sync_.source(); }
+    int beatsPerStep() const { return sync_.beatsPerStep(); }
+    bool clockOut() const { return clockOut_; }
+    orv::MusicSync::Status status() const { return sync_.status(); }
+    // "Ableton Link: 128.0 BPM, участников: 1", "собственный темп".
+    QString stateText() const;
+
+    void setSource(orv::SyncSource source, int beatsPerStep);
+    void setClockOut(bool on);
+    // The desk's tap button: the control `tap`, as every surface sets it.
+    void pressTap();
+
+signals:
+    void changed();  // the source, the BPM, the peers or the state moved
+
+private:
+    void store();
+    void look();
+    int ownInterval() const;
+
+    orv::ControlRegistry& registry_;
+    orv::OutputEngine& engine_;
+    orv::ShowImage& image_;
+    std::filesystem::path settingsFile_;
+    MidiService* midi_;
+    orv::MusicSync sync_;
+    bool clockOut_ = false;
+    std::size_t listener_ = 0;
+    QTimer look_;
+    QString shown_;
+    bool playing_ = false;
+};
