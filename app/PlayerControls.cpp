@@ -1,5 +1,6 @@
 #include "app/PlayerControls.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <string>
@@ -38,8 +39,17 @@ void registerPlayerControls(ControlRegistry& registry, OutputEngine& engine, Sho
     registry.addCommand("SpeedButtonPlay", [&engine, &image] {
         engine.controls().playing.store(true, std::memory_order_relaxed);
         const int interval = beatInterval(image.get(param::Temp));
-        engine.beatClock().restart(interval, std::chrono::steady_clock::now());
+        if (engine.beatClock().ownTempo()) engine.beatClock().restart(interval, std::chrono::steady_clock::now());
     });
+    // The tempo as the desk has it (a larger t is slower); following the
+    // music it only leads a Link session.
+    registry.addHeldValue("ScrollBarTemp", TempMin, TempMax, std::clamp<int>(image.get(param::Temp), TempMin, TempMax),
+                          [&engine, &image](int t) {
+                              image.set(param::Temp, static_cast<std::uint8_t>(t));
+                              if (engine.beatClock().ownTempo())
+                                  engine.beatClock().restart(beatInterval(t), std::chrono::steady_clock::now());
+                          },
+                          true);
     registry.addCommand("SpeedButtonStop", [&controls] { controls.playing.store(false, std::memory_order_relaxed); });
     registry.addCommand("SceneNext", [&image] { advanceScene(image); });
     registry.addCommand("ScenePrevious", [&image] { previousScene(image); });

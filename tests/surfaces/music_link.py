@@ -1,0 +1,105 @@
+"""The console in an Ableton Link session with a real peer, both in a
+private network namespace (loopback only): --play with [Sync] Source=link
+sees the peer, follows its tempo change within a second, and a tempo set on
+the console (OSC, the desk's tempo control) reaches the peer.
+usage: unshare -n music_link.py <console program> <link_peer program>"""
+import os
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import shutil
+
+sys.path.insert(0, os.path.dirname(__file__))
+from remote_helpers import channel, console_home, free_port, stop, wait_for  # noqa: E402
+
+
+def osc_int(address, value):
+    def padded(b):
+        b += b"\0"
+        return b + b"\0" * (-len(b) % 4)
+    return padded(address.encode()) + padded(b",i") + struct.pack(">i", value)
+
+
+def loopback_with_multicast():
+    for cmd in (["ip", "link", "set", "lo", "up"], ["ip", "link", "set", "lo", "multicast", "on"],
+                ["ip", "route", "add", "224.0.0.0/4", "dev", "lo"]):
+        subprocess.run(cmd, check=True)
+
+
+class Peer:
+    def __init__(self, program, bpm):
+        self.p = subprocess.Popen([program, str(bpm)], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+
+    def ask(self, line):
+        self.p.stdin.write(line + "\n")
+        self.p.stdin.flush()
+        return self.p.stdout.readline().split()
+
+    def status(self):
+        words = self.ask("status")  # peers N tempo X
+        return int(words[1]), float(words[3])
+
+    def close(self):
+        self.p.stdin.close()
+        self.p.wait(5)
+
+
+def main():
+    program, peer_program = sys.argv[1], sys.argv[2]
+    loopback_with_multicast()
+    work = tempfile.mkdtemp(prefix="orv-link-")
+    player = peer = None
+    try:
+        _, capture, env = console_home(work, "Play.orv")
+        env["ORVANTIS_MIDI_API"] = "none"
+        osc_port = free_port()
+        with open(f"{work}/SHOW/Orvy.ini", "a") as f:
+            f.write(f"[OSC]\nEnabled=1\nPort={osc_port}\nAddress=loopback\n[Sync]\nSource=link\nBeats=1\n")
+        peer = Peer(peer_program, 128)
+        out = open(f"{work}/play.log", "w")
+        player = subprocess.Popen([program, "--play", f"{work}/SHOW/Play.orv"], env=env, stdout=out,
+                                  stderr=subprocess.STDOUT)
+
+        def log():
+            with open(f"{work}/play.log") as f:
+                return f.read()
+        wait_for("the console joined the peer's session",
+                 lambda: "синхронизация: link, участников: 1, 128 BPM" in log(), 15)
+        assert peer.status()[0] == 1, "the peer does not see the console"
+
+        # The scenes step on the session's beat: channel 1 is 50 in scene 1, 0 in scene 0.
+        seen = set()
+        until = time.monotonic() + 2
+        while time.monotonic() < until:
+            seen.add(channel(capture, 1))
+            time.sleep(0.01)
+        assert {0, 50} <= seen, f"the scenes do not step on the beat: {seen}"
+
+        # The peer moves the tempo: the console follows within a second.
+        assert peer.ask("tempo 140") == ["ok"]
+        start = time.monotonic()
+        wait_for("the console followed the peer's tempo", lambda: "link, участников: 1, 140 BPM" in log(), 1.0)
+        print(f"followed the peer's tempo in {time.monotonic() - start:.2f} s")
+
+        # The console's tempo (t = 20: a scene every 400 ms, 150 BPM) leads the session.
+        with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
+            s.sendto(osc_int("/orvantis/tempo", 20), ("127.0.0.1", osc_port))
+        start = time.monotonic()
+        wait_for("the peer took the console's tempo", lambda: abs(peer.status()[1] - 150.0) < 0.01, 1.0)
+        print(f"the peer took the console's tempo in {time.monotonic() - start:.2f} s")
+        print("music_link: ok")
+    finally:
+        stop(player)
+        if peer:
+            peer.close()
+        if os.environ.get("KEEP_WORK"):
+            print("work kept in", work)
+        else:
+            shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
