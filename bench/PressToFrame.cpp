@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "bench/ConsoleProcess.h"
+#include "bench/FramePipe.h"
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
@@ -45,78 +46,6 @@ const QByteArray Key = "0123456789abcdef0123456789abcdef";
 constexpr int Port = 9873;
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// Reads the pipe the virtual interface writes; notes when each packet arrived
-// and channel 3's level in it.
-class FramePipe {
-public:
-    explicit FramePipe(const QString& path) {
-        mkfifo(path.toLocal8Bit().constData(), 0600);
-        fd_ = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK);
-        // Our own writer keeps the pipe open while the console restarts its device.
-        keep_ = ::open(path.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
-        thread_ = std::thread([this] { run(); });
-    }
-    ~FramePipe() {
-        stop_ = true;
-        thread_.join();
-        ::close(fd_);
-        ::close(keep_);
-    }
-    // The arrival of the first packet after `from` whose level is `level`.
-    bool waitFor(int level, Clock::time_point from, Clock::time_point& at, Clock::duration patience) {
-        const auto until = Clock::now() + patience;
-        while (Clock::now() < until) {
-            {
-                std::lock_guard lock(mutex_);
-                for (auto it = seen_.rbegin(); it != seen_.rend() && it->first >= from; ++it)
-                    if (it->second == level && (it + 1 == seen_.rend() || (it + 1)->first < from || (it + 1)->second != level)) {
-                        at = it->first;
-                        return true;
-                    }
-            }
-            QCoreApplication::processEvents();
-            std::this_thread::sleep_for(200us);
-        }
-        return false;
-    }
-    bool flowing() {
-        std::lock_guard lock(mutex_);
-        return seen_.size() > 3;
-    }
-
-private:
-    void run() {
-        std::vector<unsigned char> packet;
-        unsigned char buf[4096];
-        unsigned char prev = 0;
-        while (!stop_) {
-            pollfd p{fd_, POLLIN, 0};
-            if (::poll(&p, 1, 20) <= 0) continue;
-            const ssize_t n = ::read(fd_, buf, sizeof buf);
-            const auto now = Clock::now();  // as the kernel hands the packet over
-            for (ssize_t i = 0; i < n; ++i) {
-                const unsigned char b = buf[i];
-                if (prev == 0xFF && b == 0xF0) packet.clear();
-                else if (prev == 0xFF && b == 0xF1) {
-                    // slots with FF F7 for FF; only channel 3 matters here.
-                    if (packet.size() > Channel) {
-                        std::lock_guard lock(mutex_);
-                        seen_.emplace_back(now, packet[Channel]);
-                    }
-                    packet.clear();
-                } else if (prev == 0xFF && b == 0xF7) packet.back() = 0xFF;
-                else packet.push_back(b);
-                prev = (prev == 0xFF && (b == 0xF0 || b == 0xF1 || b == 0xF7)) ? 0 : b;
-            }
-        }
-    }
-    int fd_ = -1, keep_ = -1;
-    std::atomic<bool> stop_{false};
-    std::mutex mutex_;
-    std::vector<std::pair<Clock::time_point, int>> seen_;
-    std::thread thread_;
-};
 
 // One surface's press and release.
 struct Surface {
@@ -147,7 +76,7 @@ int main(int argc, char** argv) {
     map.write("[Map]\nnote:1:60=CheckBoxChs1,follow\n");
     map.close();
     // The capture becomes a pipe before the console opens it.
-    FramePipe frames(run.capture);
+    FramePipe frames(run.capture, Channel);
 
     QProcessEnvironment env = run.process.processEnvironment();
     if (kind == QStringLiteral("key")) env.remove(QStringLiteral("QT_QPA_PLATFORM"));  // a real X11 window
