@@ -2,6 +2,7 @@
 
 #include <aubio/aubio.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace orv {
@@ -36,16 +37,49 @@ std::optional<MusicGrid> AudioBeat::feed(const float* samples, Clock::time_point
     const std::int64_t blockStart = fed_;
     fed_ += Hop;
     if (aubio_->out->data[0] == 0) return std::nullopt;
-    const double bpm = aubio_tempo_get_bpm(tempo);
+    const double aubioBpm = aubio_tempo_get_bpm(tempo);
     confidence_ = aubio_tempo_get_confidence(tempo);
-    if (!(bpm >= 40 && bpm <= 250)) return std::nullopt;
-    bpm_ = bpm;
-    // Where in the stream the beat fell (aubio's own delay counted in), from this block's start.
-    const double within = static_cast<double>(static_cast<std::int64_t>(aubio_tempo_get_last(tempo)) - blockStart);
+    if (!(aubioBpm >= 40 && aubioBpm <= 250)) return std::nullopt;
+    const double position = static_cast<double>(aubio_tempo_get_last(tempo));
+    // Number the beat: a beat the tracker left out between two still counts.
+    const double aubioPeriod = 60.0 * rate_ / aubioBpm;
+    const int newest = (head_ + Kept - 1) % Kept;
+    std::int64_t number = 0;
+    if (count_ > 0) {
+        const double gap = position - beatSample_[newest];
+        if (gap <= 0) return std::nullopt;
+        if (gap > 5.0 * rate_) count_ = 0;  // after a silence the count starts again (aubio alone leaves gaps of 2 s)
+        else number = beatNumber_[newest] + std::max<std::int64_t>(1, std::llround(gap / aubioPeriod));
+    }
+    beatNumber_[head_] = number;
+    beatSample_[head_] = position;
+    head_ = (head_ + 1) % Kept;
+    if (count_ < Kept) ++count_;
+    if (count_ < 4) return std::nullopt;
+
+    // Least squares of position on beat number, from the oldest beat kept.
+    const int oldest = (head_ + Kept - count_) % Kept;
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (int k = 0; k < count_; ++k) {
+        const int i = (oldest + k) % Kept;
+        const double x = static_cast<double>(beatNumber_[i] - beatNumber_[oldest]);
+        const double y = beatSample_[i] - beatSample_[oldest];
+        sx += x;
+        sy += y;
+        sxx += x * x;
+        sxy += x * y;
+    }
+    const double n = count_;
+    const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);  // samples a beat
+    if (!(slope > 0)) return std::nullopt;
+    const double intercept = (sy - slope * sx) / n;
+    const double lastX = static_cast<double>(number - beatNumber_[oldest]);
+    const double fitted = beatSample_[oldest] + intercept + slope * lastX;
+    bpm_ = 60.0 * rate_ / slope;
     MusicGrid grid;
-    grid.period = std::chrono::nanoseconds(std::llround(60e9 / bpm));
-    grid.anchor = firstSample + std::chrono::nanoseconds(std::llround(within * 1e9 / rate_));
-    grid.anchorBeat = beats_++;
+    grid.period = std::chrono::nanoseconds(std::llround(slope * 1e9 / rate_));
+    grid.anchor = firstSample + std::chrono::nanoseconds(std::llround((fitted - static_cast<double>(blockStart)) * 1e9 / rate_));
+    grid.anchorBeat = number;
     return grid;
 }
 

@@ -12,7 +12,7 @@ std::string JackAudioInput::open(unsigned hopSize, Hop hop) {
     hopSize_ = hopSize;
     hop_ = std::move(hop);
     jack_status_t status{};
-    client_ = jack_client_open("Orvantis", JackNoStartServer, &status);
+    client_ = jack_client_open("Orvantis-audio", JackNoStartServer, &status);
     if (!client_) return "нет сервера JACK";
     rate_ = jack_get_sample_rate(client_);
     port_ = jack_port_register(client_, "in", JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);

@@ -1,4 +1,4 @@
-// An audio input as a JACK client ("Orvantis", port "in"; PipeWire's JACK
+// An audio input as a JACK client ("Orvantis-audio", port "in"; PipeWire's JACK
 // layer serves it on today's desktops). JACK's process callback only copies
 // the samples into a lock-free ring with the time of the block; a worker
 // thread hands them on in hops of a fixed size. The input is connected to

@@ -16,12 +16,11 @@
 #include "controls/ControlRegistry.h"
 #include "surfaces/MidiService.h"
 #include "tests/app/PacketParser.h"
+#include "tests/surfaces/JackServer.h"
 
 namespace {
 
-void quiet(RtMidiError::Type type, const std::string&, void* failed) {
-    if (failed && type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING) *static_cast<bool*>(failed) = true;
-}
+using orv::test::quietMidi;
 
 // The first port of that object whose name holds "Orvantis", or -1.
 template <typename Port>
@@ -51,8 +50,7 @@ class MidiJackTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
-    QProcess jackd;
-    QString server;
+    orv::test::JackServer jack;
 
     // A controller of the test's own on the JACK server, connected both ways.
     struct Controller {
@@ -60,8 +58,8 @@ class MidiJackTest : public QObject {
         RtMidiIn in{RtMidi::UNIX_JACK, "tester-in"};
         Heard heard;
         bool connect() {
-            out.setErrorCallback(&quiet, nullptr);
-            in.setErrorCallback(&quiet, nullptr);
+            out.setErrorCallback(&quietMidi, nullptr);
+            in.setErrorCallback(&quietMidi, nullptr);
             const int to = orvantisPort(out), from = orvantisPort(in);
             if (to < 0 || from < 0) return false;
             in.setCallback(&Heard::take, &heard);
@@ -76,36 +74,9 @@ class MidiJackTest : public QObject {
 
 private slots:
     void initTestCase() {
-        server = QStringLiteral("orvantis-test-%1").arg(QCoreApplication::applicationPid());
-        qputenv("JACK_DEFAULT_SERVER", server.toUtf8());
-        qputenv("JACK_NO_AUDIO_RESERVATION", "1");
-        qputenv("JACK_NO_START_SERVER", "1");
-        jackd.setProcessChannelMode(QProcess::MergedChannels);
-        // A generous client timeout: on a loaded machine a client that misses a
-        // cycle must not be thrown out of the server.
-        jackd.start(QStringLiteral("jackd"), {QStringLiteral("-n"), server, QStringLiteral("--no-realtime"), QStringLiteral("-t"),
-                                              QStringLiteral("10000"),
-                                              QStringLiteral("-d"), QStringLiteral("dummy"), QStringLiteral("-r"),
-                                              QStringLiteral("48000"), QStringLiteral("-p"), QStringLiteral("512")});
-        QVERIFY2(jackd.waitForStarted(5000), "jackd (Debian jackd2) does not start");
-        bool up = false;
-        for (int i = 0; i < 100 && !up; ++i) {
-            QTest::qWait(50);
-            try {
-                bool failed = false;
-                RtMidiOut probe(RtMidi::UNIX_JACK, "probe");
-                probe.setErrorCallback(&quiet, &failed);
-                probe.openVirtualPort("probe");
-                up = !failed;
-            } catch (const RtMidiError&) {
-            }
-        }
-        QVERIFY2(up, qPrintable(QStringLiteral("the JACK server did not come up: ") + QString::fromLocal8Bit(jackd.readAll())));
+        const QString failed = jack.start(512);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
         qputenv("ORVANTIS_MIDI_API", "jack");
-    }
-    void cleanupTestCase() {
-        jackd.terminate();
-        jackd.waitForFinished(5000);
     }
 
     // In the service alone: learn binds a controller to the control the desk

@@ -1,0 +1,56 @@
+// A JACK server of the test's own (jackd with its dummy driver), under a
+// name of its own so that no desktop server is touched; the process's
+// environment names it for every client the test opens.
+#pragma once
+
+#include <rtmidi/RtMidi.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTest>
+
+namespace orv::test {
+
+inline void quietMidi(RtMidiError::Type type, const std::string&, void* failed) {
+    if (failed && type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING) *static_cast<bool*>(failed) = true;
+}
+
+class JackServer {
+public:
+    // Empty on success, else what went wrong.
+    QString start(int periodFrames) {
+        name = QStringLiteral("orvantis-test-%1").arg(QCoreApplication::applicationPid());
+        qputenv("JACK_DEFAULT_SERVER", name.toUtf8());
+        qputenv("JACK_NO_AUDIO_RESERVATION", "1");
+        qputenv("JACK_NO_START_SERVER", "1");
+        jackd.setProcessChannelMode(QProcess::MergedChannels);
+        // A generous client timeout: on a loaded machine a client that misses
+        // a cycle must not be thrown out of the server.
+        jackd.start(QStringLiteral("jackd"), {QStringLiteral("-n"), name, QStringLiteral("--no-realtime"), QStringLiteral("-t"),
+                                              QStringLiteral("10000"), QStringLiteral("-d"), QStringLiteral("dummy"),
+                                              QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-p"),
+                                              QString::number(periodFrames)});
+        if (!jackd.waitForStarted(5000)) return QStringLiteral("jackd (Debian jackd2) does not start");
+        for (int i = 0; i < 100; ++i) {
+            QTest::qWait(50);
+            try {
+                bool failed = false;
+                RtMidiOut probe(RtMidi::UNIX_JACK, "probe");
+                probe.setErrorCallback(&quietMidi, &failed);
+                probe.openVirtualPort("probe");
+                if (!failed) return {};
+            } catch (const RtMidiError&) {
+            }
+        }
+        return QStringLiteral("the JACK server did not come up: ") + QString::fromLocal8Bit(jackd.readAll());
+    }
+    ~JackServer() {
+        jackd.terminate();
+        jackd.waitForFinished(5000);
+    }
+
+    QString name;
+    QProcess jackd;
+};
+
+}  // namespace orv::test

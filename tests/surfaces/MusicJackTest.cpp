@@ -1,0 +1,263 @@
+// The music clock through a JACK server of the test's own (jackd's dummy
+// driver): a MIDI clock at 128 BPM steps a playing show a scene a beat and
+// Stop stops it; the console's clock out runs at its tempo; a click track
+// (made by sox) played into the console's audio input gives its tempo; taps
+// reach the beat through the control `tap`.
+#include <jack/jack.h>
+#include <rtmidi/RtMidi.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <atomic>
+#include <cmath>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "controls/ControlRegistry.h"
+#include "output/OutputEngine.h"
+#include "output/VirtualDriver.h"
+#include "show/SettingsFile.h"
+#include "show/ShowImage.h"
+#include "surfaces/MidiService.h"
+#include "surfaces/SyncService.h"
+#include "tests/surfaces/JackServer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int Patience = 30000;  // ms: a wait on a condition, never a measure
+
+int orvantisPort(RtMidi& port) {
+    for (unsigned i = 0; i < port.getPortCount(); ++i)
+        if (port.getPortName(i).find(MidiPortName) != std::string::npos) return static_cast<int>(i);
+    return -1;
+}
+
+// The console's parts that the music clock drives: a show of two scenes
+// playing, its output tick, the MIDI port and the music clock.
+struct Console {
+    explicit Console(const QString& dir, const std::string& syncSection) {
+        ini = (dir + QStringLiteral("/Orvy.ini")).toStdString();
+        QFile f(QString::fromStdString(ini));
+        f.open(QIODevice::WriteOnly);
+        f.write(("[Sync]\n" + syncSection).c_str());
+        f.close();
+        image.set(orv::param::LastScene, 1);
+        image.set(orv::param::Temp, 22);  // 484 ms a scene under the own tempo
+        engine.controls().playing.store(true);
+        engine.beatClock().restart(484, Clock::now());
+        engine.startTick(false);
+        midi = std::make_unique<MidiService>(registry, (dir + QStringLiteral("/midi.ini")).toStdString());
+        sync = std::make_unique<SyncService>(registry, engine, image, ini, midi.get());
+        // The landed beats, as the window would take them.
+        watch.setInterval(5);
+        QObject::connect(&watch, &QTimer::timeout, [this] {
+            const auto news = engine.lastBeat();
+            if (news.beats == seen) return;
+            seen = news.beats;
+            landed.push_back(news.landedNs);
+        });
+        watch.start();
+    }
+    ~Console() {
+        sync.reset();
+        midi.reset();
+        engine.stopTick();
+    }
+    std::string ini;
+    orv::ShowImage image;
+    orv::VirtualDriver driver{std::filesystem::temp_directory_path() / "orv-music-test.dmx"};
+    orv::UsbLink usb{driver};
+    orv::OutputEngine engine{image, usb};
+    orv::ControlRegistry registry;
+    std::unique_ptr<MidiService> midi;
+    std::unique_ptr<SyncService> sync;
+    QTimer watch;
+    std::uint64_t seen = 0;
+    std::vector<std::int64_t> landed;
+};
+
+// A drum machine of the test's own: a MIDI clock on absolute deadlines.
+struct ClockSender {
+    RtMidiOut out{RtMidi::UNIX_JACK, "drum-machine"};
+    std::thread thread;
+    std::atomic<bool> stop{false};
+    bool connect() {
+        out.setErrorCallback(&orv::test::quietMidi, nullptr);
+        const int to = orvantisPort(out);
+        if (to < 0) return false;
+        out.openPort(static_cast<unsigned>(to), "clock-out");
+        return out.isPortOpen();
+    }
+    void send(unsigned char b) { out.sendMessage(&b, 1); }
+    void run(double bpm, int beats) {
+        thread = std::thread([this, bpm, beats] {
+            send(0xFA);
+            const auto start = Clock::now();
+            const auto pulse = std::chrono::nanoseconds(std::llround(60e9 / bpm / 24));
+            for (int i = 0; i < beats * 24 && !stop; ++i) {
+                std::this_thread::sleep_until(start + pulse * i);
+                send(0xF8);
+            }
+        });
+    }
+    ~ClockSender() {
+        stop = true;
+        if (thread.joinable()) thread.join();
+    }
+};
+
+// Plays a file of 32-bit float samples into the console's audio input.
+struct Player {
+    jack_client_t* client = nullptr;
+    jack_port_t* port = nullptr;
+    std::vector<float> samples;
+    std::atomic<std::size_t> at{0};
+    static int process(jack_nframes_t n, void* self) {
+        auto* p = static_cast<Player*>(self);
+        auto* out = static_cast<float*>(jack_port_get_buffer(p->port, n));
+        std::size_t pos = p->at.load(std::memory_order_relaxed);
+        for (jack_nframes_t i = 0; i < n; ++i) out[i] = pos < p->samples.size() ? p->samples[pos++] : 0.0f;
+        p->at.store(pos, std::memory_order_relaxed);
+        return 0;
+    }
+    bool start(const QString& file) {
+        QFile f(file);
+        if (!f.open(QIODevice::ReadOnly)) return false;
+        const QByteArray bytes = f.readAll();
+        samples.resize(static_cast<std::size_t>(bytes.size()) / sizeof(float));
+        std::memcpy(samples.data(), bytes.constData(), samples.size() * sizeof(float));
+        client = jack_client_open("click-track", JackNoStartServer, nullptr);
+        if (!client) return false;
+        port = jack_port_register(client, "out", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+        jack_set_process_callback(client, &Player::process, this);
+        if (jack_activate(client) != 0) return false;
+        return jack_connect(client, jack_port_name(port), "Orvantis-audio:in") == 0;
+    }
+    ~Player() {
+        if (client) {
+            jack_deactivate(client);
+            jack_client_close(client);
+        }
+    }
+};
+
+}  // namespace
+
+class MusicJackTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir dir;
+    orv::test::JackServer jack;
+
+private slots:
+    void initTestCase() {
+        const QString failed = jack.start(64);
+        QVERIFY2(failed.isEmpty(), qPrintable(failed));
+        qputenv("ORVANTIS_MIDI_API", "jack");
+    }
+
+    void aMidiClockStepsTheShowOnItsBeatsAndStopStopsIt() {
+        Console console(dir.path(), "Source=midiclock\nBeats=1\n");
+        QVERIFY(console.midi->available());
+        ClockSender drums;
+        QTRY_VERIFY_WITH_TIMEOUT(drums.connect(), Patience);
+        console.landed.clear();
+        drums.run(128.0, 62);
+        QTRY_VERIFY_WITH_TIMEOUT(console.landed.size() >= 61, Patience + 30000);
+        QVERIFY2(console.sync->stateText().contains(QStringLiteral("128.0 BPM")), qPrintable(console.sync->stateText()));
+        // Past the first beats (the tempo is found from two beats of pulses),
+        // a scene every 468.75 ms, within one frame.
+        const std::vector<std::int64_t> steps(console.landed.end() - 60, console.landed.end());
+        for (std::size_t i = 1; i < steps.size(); ++i) {
+            const double gapMs = static_cast<double>(steps[i] - steps[i - 1]) / 1e6;
+            QVERIFY2(std::abs(gapMs - 468.75) <= 50.0, qPrintable(QStringLiteral("step %1: %2 ms").arg(i).arg(gapMs)));
+        }
+        drums.thread.join();
+        drums.send(0xFC);
+        QTRY_VERIFY_WITH_TIMEOUT(console.sync->stateText().contains(QStringLiteral("стоп")), Patience);
+        const std::size_t stopped = console.landed.size();
+        QTest::qWait(1500);  // three beats' time: a stopped clock steps nothing
+        QCOMPARE(console.landed.size(), stopped);
+    }
+
+    void theClockOutRunsAtTheConsolesTempo() {
+        Console console(dir.path(), "Source=own\nClockOut=1\n");
+        RtMidiIn in{RtMidi::UNIX_JACK, "clock-listener"};
+        in.ignoreTypes(true, false, true);
+        struct Pulses {
+            std::mutex mutex;
+            std::vector<Clock::time_point> at;
+            bool started = false;
+        } pulses;
+        in.setCallback(
+            [](double, std::vector<unsigned char>* m, void* self) {
+                auto& p = *static_cast<Pulses*>(self);
+                std::lock_guard lock(p.mutex);
+                if (m->size() == 1 && (*m)[0] == 0xF8) p.at.push_back(Clock::now());
+                if (m->size() == 1 && (*m)[0] == 0xFA) p.started = true;
+            },
+            &pulses);
+        const int from = orvantisPort(in);
+        QVERIFY(from >= 0);
+        in.openPort(static_cast<unsigned>(from), "from-orvantis");
+        const auto count = [&] {
+            std::lock_guard lock(pulses.mutex);
+            return pulses.at.size();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(count() > 24 * 8, Patience);
+        std::vector<Clock::time_point> at;
+        {
+            std::lock_guard lock(pulses.mutex);
+            at = pulses.at;
+            QVERIFY(pulses.started);  // the show plays: Start went out
+        }
+        // t = 22: a scene every 484 ms, 123.97 BPM; 24 pulses a beat.
+        const double seconds = std::chrono::duration<double>(at.back() - at.front()).count();
+        const double bpm = static_cast<double>(at.size() - 1) / 24.0 / seconds * 60.0;
+        QVERIFY2(std::abs(bpm - 60000.0 / 484.0) < 1.5, qPrintable(QString::number(bpm)));
+    }
+
+    void aClickTrackAt126BpmIsHeardAt126() {
+        const QString click = dir.filePath(QStringLiteral("click.f32"));
+        // A 20 ms click every 60/126 s, at the server's rate.
+        QProcess sox;
+        sox.start(QStringLiteral("sox"), {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-c"),
+                                          QStringLiteral("1"), QStringLiteral("-t"), QStringLiteral("raw"), QStringLiteral("-e"),
+                                          QStringLiteral("floating-point"), QStringLiteral("-b"), QStringLiteral("32"), click,
+                                          QStringLiteral("synth"), QStringLiteral("0.02"), QStringLiteral("square"),
+                                          QStringLiteral("1000"), QStringLiteral("vol"), QStringLiteral("0.7"), QStringLiteral("pad"),
+                                          QStringLiteral("0"), QString::number(60.0 / 126.0 - 0.02, 'f', 6),
+                                          QStringLiteral("repeat"), QStringLiteral("40")});
+        QVERIFY2(sox.waitForFinished(30000) && sox.exitCode() == 0, qPrintable(QString::fromLocal8Bit(sox.readAllStandardError())));
+        Console console(dir.path(), "Source=audio\nBeats=1\n");
+        QVERIFY2(!console.sync->stateText().startsWith(QStringLiteral("Нет")), qPrintable(console.sync->stateText()));
+        Player player;
+        QVERIFY(player.start(click));
+        // Ten seconds of sound; the worker may lag a loaded machine's clock.
+        const auto heard = [&] { return std::abs(console.sync->status().bpm - 126.0) <= 1.0; };
+        QTRY_VERIFY_WITH_TIMEOUT(heard() || player.at.load() >= 48000u * 10u, Patience);
+        QTRY_VERIFY2_WITH_TIMEOUT(heard(), qPrintable(console.sync->stateText() + QStringLiteral(" after %1 samples").arg(player.at.load())), 2000);
+        QVERIFY2(player.at.load() <= 48000u * 10u + 48000u,
+                 qPrintable(QStringLiteral("found after %1 s of sound").arg(double(player.at.load()) / 48000.0)));
+        QVERIFY(console.sync->stateText().contains(QStringLiteral("Звук")));
+    }
+
+    void tapsReachTheBeatThroughTheControl() {
+        Console console(dir.path(), "Source=tap\nBeats=1\n");
+        const std::size_t before = console.landed.size();
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(console.registry.set("tap", 1, orv::ChangeOrigin::Osc));
+            QTest::qWait(250);
+        }
+        const double bpm = console.sync->status().bpm;
+        QVERIFY2(bpm > 150 && bpm < 300, qPrintable(QString::number(bpm)));  // about 240: taps every 250 ms
+        QTRY_VERIFY_WITH_TIMEOUT(console.landed.size() >= before + 3, Patience);
+    }
+};
+
+QTEST_MAIN(MusicJackTest)
+#include "MusicJackTest.moc"
