@@ -75,6 +75,19 @@ void ControlRegistry::addHeldValue(std::string name, int minimum, int maximum, i
     add({{std::move(name), ControlKind::Value, minimum, maximum, upIsLess}, [held] { return *held; }, std::move(write)});
 }
 
+void ControlRegistry::addReading(std::string name, ControlKind kind, int minimum, int maximum, int initial) {
+    addHeldValue(std::move(name), minimum, maximum, initial, {});
+    entries_.back().info.kind = kind;
+    entries_.back().info.readOnly = true;
+}
+
+void ControlRegistry::show(std::string_view name, int value) {
+    checkThread();
+    Entry* e = entry(name);
+    if (!e || !e->info.readOnly) return;
+    e->write(std::clamp(value, e->info.minimum, e->info.maximum));
+}
+
 void ControlRegistry::addAlias(std::string alias, std::string_view name) {
     checkThread();
     const auto it = index_.find(std::string(name));
@@ -120,7 +133,7 @@ const ControlInfo* ControlRegistry::find(std::string_view name) const {
 bool ControlRegistry::set(std::string_view name, int value, ChangeOrigin origin) {
     checkThread();
     Entry* e = entry(name);
-    if (!e) return false;
+    if (!e || e->info.readOnly) return false;
     // Restored on the way out: a set may run inside another's chain.
     struct Scope {
         ChangeOrigin& current;

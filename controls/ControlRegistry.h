@@ -42,6 +42,9 @@ struct ControlInfo {
     // bar, whose value is the beat's length: a surface's fader or knob runs
     // the other way, so that up always means more.
     bool upIsLess = false;
+    // A reading (the music clock's BPM, a beat lamp): shown to every
+    // surface, set by none.
+    bool readOnly = false;
 };
 
 // A surface's fader position (0..1) and a MIDI controller's value (0..127)
@@ -69,6 +72,11 @@ public:
     void addHeldSwitch(std::string name, int initial, std::function<void(int)> apply);
     void addHeldValue(std::string name, int minimum, int maximum, int initial, std::function<void(int)> apply,
                       bool upIsLess = false);
+    // A reading: a value the console shows every surface, which no surface
+    // sets (a set is refused). Its holder gives each new value through show.
+    void addReading(std::string name, ControlKind kind, int minimum, int maximum, int initial);
+    // A reading's new value: stored and told only when it changes.
+    void show(std::string_view name, int value);
     // Another name for a registered control; every call that takes a name
     // takes it too. A name already in use is a wiring mistake (throws).
     void addAlias(std::string alias, std::string_view name);
@@ -81,7 +89,7 @@ public:
     std::vector<std::string> aliasesOf(std::string_view name) const;
 
     // Brings the value into the control's range and sets it; a command runs
-    // whatever the value. False for an unknown name. Every change told while
+    // whatever the value. False for an unknown name or a reading. Every change told while
     // it runs carries origin.
     bool set(std::string_view name, int value, ChangeOrigin origin = ChangeOrigin::Desk);
     // The origin of the change being told now (Desk outside any set).

@@ -33,6 +33,21 @@ std::optional<SyncSource> syncSourceFromName(std::string_view name) {
     return std::nullopt;
 }
 
+std::int64_t beatAt(const MusicGrid& grid, std::chrono::steady_clock::time_point t) {
+    const std::int64_t period = grid.period.count();
+    if (period <= 0) return 0;
+    const std::int64_t since = (t - grid.anchor).count();
+    return grid.anchorBeat + since / period - (since % period < 0 ? 1 : 0);
+}
+
+bool beatLit(const MusicGrid& grid, std::chrono::steady_clock::time_point t) {
+    const std::int64_t period = grid.period.count();
+    if (period <= 0) return false;
+    std::int64_t within = (t - grid.anchor).count() % period;
+    if (within < 0) within += period;
+    return within < period / 10;
+}
+
 MusicSync::MusicSync(Hooks hooks) : hooks_(std::move(hooks)) {}
 
 MusicSync::~MusicSync() {

@@ -79,18 +79,9 @@ void SyncOptions::follow() {
 void SyncOptions::blink() {
     const orv::MusicSync::Status s = service_.status();
     QString colour = QStringLiteral("#303030");
-    if (s.source != orv::SyncSource::Own && s.grid.period.count() > 0 && s.running) {
-        const auto since = std::chrono::steady_clock::now() - s.grid.anchor;
-        const std::int64_t period = s.grid.period.count();
-        std::int64_t beats = since.count() / period;
-        std::int64_t within = since.count() % period;
-        if (within < 0) {
-            within += period;
-            --beats;
-        }
-        const std::int64_t number = s.grid.anchorBeat + beats;
-        if (within < period / 10) colour = number % 4 == 0 ? QStringLiteral("#ff3030") : QStringLiteral("#30ff30");
-    }
+    if (s.source != orv::SyncSource::Own && s.running && orv::beatLit(s.grid, std::chrono::steady_clock::now()))
+        colour = orv::beatAt(s.grid, std::chrono::steady_clock::now()) % 4 == 0 ? QStringLiteral("#ff3030")
+                                                                                 : QStringLiteral("#30ff30");
     const QString style = QStringLiteral("background:%1; border-radius:9px;").arg(colour);
     if (LabelSyncBeat->styleSheet() != style) LabelSyncBeat->setStyleSheet(style);
 }

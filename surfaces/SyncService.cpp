@@ -8,6 +8,7 @@
 #include "surfaces/MidiService.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -33,6 +34,11 @@ SyncService::SyncService(orv::ControlRegistry& registry, orv::OutputEngine& engi
                  if (midi_) midi_->sendRealtime(byte);
              }}) {
     registry_.addCommand("tap", [this] { sync_.tap(std::chrono::steady_clock::now()); });
+    // What every surface shows of the music: the BPM in tenths, Link's
+    // peers, and a lamp lit for the first tenth of each beat.
+    registry_.addReading("sync/bpm", orv::ControlKind::Value, 0, 3000, 0);
+    registry_.addReading("sync/peers", orv::ControlKind::Value, 0, 64, 0);
+    registry_.addReading("sync/beat", orv::ControlKind::Switch, 0, 1, 0);
     // The operator's tempo: Link's session takes it (the console leads), and
     // the clock out runs at it under the own tempo.
     listener_ = registry_.listen([this](const orv::ControlInfo& control, int) {
@@ -48,7 +54,7 @@ SyncService::SyncService(orv::ControlRegistry& registry, orv::OutputEngine& engi
     sync_.setSource(source, settings.beats);
     clockOut_ = settings.clockOut;
     sync_.setClockOut(clockOut_);
-    look_.setInterval(100);
+    look_.setInterval(20);
     connect(&look_, &QTimer::timeout, this, &SyncService::look);
     look_.start();
 }
@@ -111,14 +117,19 @@ QString SyncService::stateText() const {
     return {};
 }
 
-// The state moves on threads of its own; the desk and the remote hear of it
-// here, ten times a second, only when the text changed.
+// The state moves on threads of its own; the desk and the surfaces hear of
+// it here, fifty times a second, only when something changed.
 void SyncService::look() {
     const bool playing = engine_.controls().playing.load(std::memory_order_relaxed);
     if (playing != playing_) {
         playing_ = playing;
         sync_.showPlaying(playing);
     }
+    const orv::MusicSync::Status s = sync_.status();
+    const bool followed = s.source != orv::SyncSource::Own && s.running;
+    registry_.show("sync/bpm", static_cast<int>(std::lround((followed ? s.bpm : 60000.0 / ownInterval()) * 10)));
+    registry_.show("sync/peers", static_cast<int>(s.peers));
+    registry_.show("sync/beat", followed && orv::beatLit(s.grid, std::chrono::steady_clock::now()) ? 1 : 0);
     const QString text = stateText();
     if (text == shown_) return;
     shown_ = text;

@@ -160,6 +160,23 @@ TEST(ControlRegistry, AHeldControlKeepsItsValueAndTellsOnlyAChange) {
     EXPECT_EQ(registry.value("blackout"), 1);
 }
 
+TEST(ControlRegistry, AReadingIsShownToEverySurfaceAndSetByNone) {
+    orv::ControlRegistry registry;
+    std::vector<int> told;
+    registry.addReading("sync/bpm", orv::ControlKind::Value, 0, 3000, 0);
+    registry.listen([&](const orv::ControlInfo& c, int v) {
+        EXPECT_TRUE(c.readOnly);
+        told.push_back(v);
+    });
+    for (const auto origin : {orv::ChangeOrigin::Osc, orv::ChangeOrigin::Midi, orv::ChangeOrigin::Remote, orv::ChangeOrigin::Desk})
+        EXPECT_FALSE(registry.set("sync/bpm", 1200, origin));
+    EXPECT_EQ(registry.value("sync/bpm"), 0);
+    registry.show("sync/bpm", 1280);
+    registry.show("sync/bpm", 1280);  // no change: nobody told
+    registry.show("sync/bpm", 9999);  // brought into range
+    EXPECT_EQ(told, (std::vector<int>{1280, 3000}));
+}
+
 TEST(ControlNames, EveryNameByMeaningStandsForOneDeskControl) {
     std::set<std::string> meanings, objectNames;
     for (const auto& [meaning, objectName] : orv::meaningNames()) {

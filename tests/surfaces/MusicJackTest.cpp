@@ -255,6 +255,9 @@ private slots:
         }
         const double bpm = console.sync->status().bpm;
         QVERIFY2(bpm > 150 && bpm < 300, qPrintable(QString::number(bpm)));  // about 240: taps every 250 ms
+        // Every surface is shown the BPM in tenths, and none may set it.
+        QTRY_COMPARE_WITH_TIMEOUT(console.registry.value("sync/bpm").value_or(0), static_cast<int>(std::lround(bpm * 10)), Patience);
+        QVERIFY(!console.registry.set("sync/bpm", 1200, orv::ChangeOrigin::Osc));
         QTRY_VERIFY_WITH_TIMEOUT(console.landed.size() >= before + 3, Patience);
     }
 };
