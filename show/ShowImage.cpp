@@ -50,6 +50,7 @@ void ShowImage::copyTo(std::span<std::uint8_t, ImageSize> out) const {
 
 void ShowImage::replaceFrom(std::span<const std::uint8_t, ImageSize> in) {
     for (std::size_t i = 0; i < ImageSize; ++i) set(i, in[i]);
+    replacements_.fetch_add(1, std::memory_order_relaxed);
 }
 
 void ShowImage::fill(std::size_t from, std::size_t to, std::uint8_t value) {

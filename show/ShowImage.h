@@ -111,6 +111,9 @@ public:
     // Whole-image transfers: bounded loops of relaxed byte moves, never waiting.
     void copyTo(std::span<std::uint8_t, ImageSize> out) const;
     void replaceFrom(std::span<const std::uint8_t, ImageSize> in);
+    // Whole images put in so far (a show opened, an undo): whoever follows a
+    // value can tell a new show's from an edit.
+    std::uint64_t replacements() const { return replacements_.load(std::memory_order_relaxed); }
     void fill(std::size_t from, std::size_t to, std::uint8_t value);  // [from, to)
 
     std::uint8_t currentScene() const { return get(param::CurrentScene); }
@@ -119,6 +122,7 @@ public:
 private:
     std::array<std::atomic<std::uint8_t>, ImageSize> bytes_{};
     ChangeSignal* follower_ = nullptr;
+    std::atomic<std::uint64_t> replacements_{0};
 };
 
 }  // namespace orv

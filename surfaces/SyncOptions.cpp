@@ -35,19 +35,18 @@ SyncOptions::SyncOptions(SyncService& service, QWidget* parent)
     ButtonTap->setToolTip(QStringLiteral("Отстучите удары (три и больше); пауза в 2 с начинает счёт заново"));
     ButtonTap->setFocusPolicy(Qt::NoFocus);
     LabelSyncState = named(new QLabel(this), "LabelSyncState");
-    LabelSyncState->setWordWrap(true);
     LabelSyncBeat = named(new QLabel(this), "LabelSyncBeat");
     LabelSyncBeat->setFixedSize(18, 18);
     LabelSyncBeat->setToolTip(QStringLiteral("Удар"));
+    ComboBoxSyncBeats->setToolTip(QStringLiteral("Сколько ударов длится сцена; такт начинается с сильной доли"));
+    // Three rows, as the other surfaces' tabs: the page's colour bars above keep their height.
     auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("Источник удара:"), this), 0, 0);
-    grid->addWidget(ComboBoxSyncSource, 0, 1, 1, 2);
-    grid->addWidget(new QLabel(QStringLiteral("Смена сцен:"), this), 1, 0);
-    grid->addWidget(ComboBoxSyncBeats, 1, 1, 1, 2);
-    grid->addWidget(CheckBoxMidiClockOut, 2, 0);
-    grid->addWidget(ButtonTap, 2, 1);
-    grid->addWidget(LabelSyncBeat, 2, 2);
-    grid->addWidget(LabelSyncState, 3, 0, 1, 3);
+    grid->addWidget(ComboBoxSyncSource, 0, 0);
+    grid->addWidget(ComboBoxSyncBeats, 0, 1, 1, 2);
+    grid->addWidget(CheckBoxMidiClockOut, 1, 0);
+    grid->addWidget(ButtonTap, 1, 1);
+    grid->addWidget(LabelSyncBeat, 1, 2);
+    grid->addWidget(LabelSyncState, 2, 0, 1, 3);
     grid->setColumnStretch(0, 1);
     connect(ComboBoxSyncSource, &QComboBox::activated, this, &SyncOptions::choose);
     connect(ComboBoxSyncBeats, &QComboBox::activated, this, &SyncOptions::choose);

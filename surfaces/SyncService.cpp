@@ -40,16 +40,23 @@ SyncService::SyncService(orv::ControlRegistry& registry, orv::OutputEngine& engi
     registry_.addReading("sync/peers", orv::ControlKind::Value, 0, 64, 0);
     registry_.addReading("sync/beat", orv::ControlKind::Switch, 0, 1, 0);
     // The operator's tempo: Link's session takes it (the console leads), and
-    // the clock out runs at it under the own tempo.
+    // the clock out runs at it under the own tempo. A show opened brings its
+    // own tempo, which is not the operator's move: the session keeps its own.
+    seenShows_ = image_.replacements();
     listener_ = registry_.listen([this](const orv::ControlInfo& control, int) {
         if (control.name != "ScrollBarTemp") return;
+        const bool newShow = image_.replacements() != seenShows_;
+        seenShows_ = image_.replacements();
+        if (newShow && sync_.source() == orv::SyncSource::Link) return;
         sync_.consoleTempo(60000.0 * beatsPerStep() / ownInterval());
     });
     if (midi_) midi_->setClockListener([this](std::uint8_t status, std::chrono::steady_clock::time_point t) {
         sync_.midiByte(status, t);
     });
-    sync_.consoleTempo(60000.0 / ownInterval());
     const orv::SyncSettings settings = orv::ReadSyncSettings(settingsFile_);
+    // Alone in a Link session, the console's tempo is the session's: a scene
+    // every t × t ms, so many beats a scene.
+    sync_.consoleTempo(60000.0 * settings.beats / ownInterval());
     const auto source = orv::syncSourceFromName(settings.source).value_or(orv::SyncSource::Own);
     sync_.setSource(source, settings.beats);
     clockOut_ = settings.clockOut;

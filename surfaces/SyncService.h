@@ -60,4 +60,5 @@ private:
     QTimer look_;
     QString shown_;
     bool playing_ = false;
+    std::uint64_t seenShows_ = 0;  // the show image's replacements when last looked
 };
