@@ -128,7 +128,7 @@ int main(int argc, char* argv[]) {
         std::error_code ec;
         const std::filesystem::path given = std::filesystem::absolute(line.show, ec);
         const QString path = pathToQString(ec ? line.show : given.lexically_normal().string());
-        QTimer::singleShot(0, window, [window, path] { window->openShow(path); });
+        QTimer::singleShot(0, window, [window, path] { window->files().openShow(path); });
     }
     const int rc = QApplication::exec();
     window = nullptr;

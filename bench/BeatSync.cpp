@@ -61,6 +61,9 @@ int main(int argc, char** argv) {
 
     ableton::Link link(128.0);
     link.enable(true);
+    // Two sessions that meet keep the older one (by more than half a
+    // second): the peer's session runs first, as a DJ's would.
+    QThread::msleep(1500);
     std::atomic<bool> stop{false};
     std::vector<std::thread> spinners;
     for (int i = 0; i < busy; ++i)

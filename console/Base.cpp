@@ -27,6 +27,7 @@
 #include "console/ColorGroup.h"
 #include "console/CommandWiring.h"
 #include "console/ConsoleControls.h"
+#include "console/ConsoleSettings.h"
 #include "console/CopyPage.h"
 #include "console/FaderPage.h"
 #include "console/KeyControl.h"
@@ -195,7 +196,7 @@ void TBaseForm::buildRightColumn(QWidget* central) {
     playHooks.everySecond = [this] { showInterfaceStatus(); };
     playHooks.conveyorAtWrap = [this] {
         if (!conveyorCommands_->running()) return false;
-        KonveyrJob();
+        conveyorCommands_->KonveyrJob();
         return true;
     };
     playHooks.showChannelColour = [this](int channel) { faderPage_->UstColorEditOne(channel); };
@@ -264,8 +265,6 @@ void TBaseForm::connectKeys() {
     t.states = &states_;
     t.controls = &controls_;
     t.showKey = [this](const QString& text) { options_->LabelKeySp->setText(text); };
-    t.stopPlaying = [this] { stopPlaying(); };
-    t.conveyorEntry = [this](int n) { conveyorCommands_->conveyorEntryJob(n); };
     t.wheelPage = [this] {
         const int page = inputPage();
         return page == FaderPageIndex || page == GraphPageIndex || page == BeamPageIndex;
@@ -290,30 +289,17 @@ void TBaseForm::FormCreate() {
     watch_->showDiskSpace();
     orv::ClearAll(image(), *this);
 
-    // Only a folder that has never held settings is a first start.
-    const bool firstStart = !std::filesystem::exists(std::filesystem::symlink_status(orv::workingFolder() / "Orvy.ini"));
-    const orv::Settings settings = orv::ConsoleCore::readSettings();
-    if (settings.unreadable)
-        reportToOperator(QStringLiteral("Файл настроек Orvy.ini не удаётся прочитать: настройки не загружены, "
-                                        "и файл не будет перезаписан"));
-    settingsUnreadable_ = settings.unreadable;
-    if (settings.oversized)
-        reportToOperator(QStringLiteral("Файл настроек Orvy.ini слишком велик: слишком длинные строки не прочитаны"));
-    core_.conveyor().setPaths(settings.conveyor);
-    options_->SpinEditOlaUniverse->setValue(settings.olaUniverse);
-    options_->CheckBoxOla->setChecked(settings.olaEnabled);
+    settings_ = std::make_unique<ConsoleSettings>(ConsoleSettings::Parts{
+        core_, *options_, *conveyor_, *files_, [this](const QString& text) { reportToOperator(text); }});
+    const QString last = settings_->load();
     showOlaStatus();
-    conveyor_->showEntries(settings.conveyor);
-    QString last = pathToQString(settings.lastFile);
-    // The untitled default of a show never saved is no show to reopen.
-    if (last == QStringLiteral("Unit_001") && !std::filesystem::exists(orv::workingFolder() / "Unit_001")) last.clear();
     files_->setOpenFileName(last);
     if (!last.isEmpty()) files_->BlocOpenFile();
 
     ReturnPageControlAll();
     watch_->showInterfaceState();
     const orv::FileResult loaded = core_.loadColorEdit();
-    if (loaded.status == orv::FileStatus::Missing && firstStart) core_.firstStart();
+    if (loaded.status == orv::FileStatus::Missing && settings_->firstStart()) core_.firstStart();
     // A used folder that lost its colour file keeps the defaults, and is told so.
     else if (loaded.status == orv::FileStatus::Missing) reportToOperator(QStringLiteral("Файл -Color- не существует !"));
     else if (!loaded.ok()) files_->reportFileError(toQString(loaded.error));
@@ -390,15 +376,7 @@ void TBaseForm::offerSaveOnClose() {
 }
 
 void TBaseForm::writeSettingsOnClose() {
-    orv::Settings settings;
-    settings.conveyor = core_.conveyor().paths();
-    settings.olaEnabled = options_->CheckBoxOla->isChecked();
-    settings.olaUniverse = options_->SpinEditOlaUniverse->value();
-    settings.lastFile = qStringToPath(files_->saveFileName());
-    if (settingsUnreadable_) return;  // never over a file that could not be read
-    const std::string error = orv::ConsoleCore::writeSettings(settings);
-    // Without a working folder nothing is stored, quietly.
-    if (!error.empty() && std::filesystem::is_directory(orv::workingFolder())) files_->reportFileError(toQString(error));
+    if (settings_) settings_->save();
 }
 
 // The tick stops before the device is closed, so no write can reach a closed handle.

@@ -28,6 +28,7 @@ class AutomataPage;
 class BeamEditorPage;
 class ChannelColourPage;
 class CoderPage;
+class ConsoleSettings;
 class ConveyorPanel;
 class CopyPage;
 class Dialogs;
@@ -135,26 +136,12 @@ public:
     void showOlaStatus() { watch_->showOlaStatus(); }
     void TimerPollingTimer() { watch_->TimerPollingTimer(); }
 
-    // The show-file commands (menu, tool bar, the file a file manager hands over).
+    // The show-file commands (menu, tool bar, the file a file manager hands
+    // over), the conveyor's, and the menu's clearing of the channels' names,
+    // name colours, gobo hints and separator colours.
     ShowFiles& files() { return *files_; }
-    void NewItemClick() { files_->NewItemClick(); }
-    void OpenItemClick() { files_->OpenItemClick(); }
-    void openShow(const QString& path) { files_->openShow(path); }
-    void SaveItemClick() { files_->SaveFile(); }
-    void SaveAsItemClick() { files_->SaveAsItemClick(); }
-    bool BlocOpenFile(bool quiet = false) { return files_->BlocOpenFile(quiet); }
-    void TimerAvtoSaveTimer() { files_->TimerAvtoSaveTimer(); }
-    QString saveFileName() const { return files_->saveFileName(); }
-    bool fileNameKnown() const { return files_->fileNameKnown(); }
-
     ConveyorCommands& conveyorCommands() { return *conveyorCommands_; }
-    void KonveyrJob() { conveyorCommands_->KonveyrJob(); }
-
-    // The menu's clearing of the channels' names, name colours, gobo hints and separator colours.
-    void ClearNameChannelItemClick() { clearing_->ClearNameChannelItemClick(); }
-    void itemColorClick() { clearing_->itemColorClick(); }
-    void itemGrafHintClick() { clearing_->itemGrafHintClick(); }
-    void itemColSplitClick() { clearing_->itemColSplitClick(); }
+    ChannelClearing& clearing() { return *clearing_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -228,6 +215,7 @@ private:
     ConveyorCommands* conveyorCommands_ = nullptr;
     InterfaceWatch* watch_ = nullptr;
     ChannelClearing* clearing_ = nullptr;
+    std::unique_ptr<ConsoleSettings> settings_;
     QWidget* blackoutButton_ = nullptr;  // SpeedButtonBlackOut, which the tick blinks
     QPointer<QWidget> view3d_;
     QTimer* Timerstrob = nullptr;
@@ -238,7 +226,6 @@ private:
     bool shownOnce_ = false;
     bool quietClose_ = false;
     bool outputReleased_ = false;
-    bool settingsUnreadable_ = false;
     QStringList startupMessages_;
     std::function<void()> closeOrder_;
 };

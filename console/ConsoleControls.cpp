@@ -23,6 +23,11 @@ void registerConsoleControls(orv::ControlRegistry& registry, ControlStates& stat
     registerSwitch(registry, QStringLiteral("SpeedButtonAVTOPLUS"), states.autoAdd);
     registerChoice(registry, QStringLiteral("RadioGroupRate"), states.crossfade, 3);
 
+    // Key "0": blackout flips and the show stops (and stays stopped).
+    registerCommand(registry, QStringLiteral("blackout/stop"), nullptr, [&registry, &states] {
+        registry.set("CheckBoxBlackOut", states.blackout.value() ? 0 : 1, registry.origin());
+        states.playing.set(false);
+    });
     registerCommand(registry, QStringLiteral("SpeedButtonPlay"), play.SpeedButtonPlay, [&play] { play.ModePlay(); });
     registerCommand(registry, QStringLiteral("SpeedButtonStop"), play.SpeedButtonStop, [&play] { play.ModeStop(); });
     QScrollBar* scene = play.ScrollBarStep;

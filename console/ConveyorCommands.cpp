@@ -52,6 +52,10 @@ void ConveyorCommands::registerControls(orv::ControlRegistry& registry) {
             conveyorEntryJob(n);
         });
         registry.addAlias("conveyor/" + std::to_string(n), button->objectName().toStdString());
+        // A conveyor key's action (entries 1..19 have keys): the entry's job,
+        // the entry not flipped.
+        if (n <= ConveyorKeyEntries)
+            registerCommand(registry, QStringLiteral("conveyor/job/%1").arg(n), nullptr, [this, n] { conveyorEntryJob(n); });
     }
 }
 

@@ -17,6 +17,9 @@ class Conveyor;
 class ShowImage;
 }  // namespace orv
 
+// Conveyor entries 1..19 have keys (two rows of letters); entry 20 has none.
+inline constexpr int ConveyorKeyEntries = 19;
+
 class ConveyorCommands : public QObject {
     Q_OBJECT
 public:

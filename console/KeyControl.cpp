@@ -9,6 +9,7 @@
 #include <QTextEdit>
 #include <QKeyEvent>
 #include <QWheelEvent>
+#include <string>
 #include <QWidget>
 #include <cstdlib>
 
@@ -121,14 +122,13 @@ void KeyControl::FormKeyDown(int key, bool autoRepeat) {
     // A held key repeats its press: switching actions act once per press.
     if (autoRepeat) return;
     if (key == VkZero) {
-        controls.set("CheckBoxBlackOut", controls.value("CheckBoxBlackOut").value_or(0) ? 0 : 1);
-        t_.stopPlaying();
+        controls.set("blackout/stop", 1);
     } else if (key == VkStart) {
         controls.set("SpeedButtonPlay", 1);
     } else if (key == VkStop) {
         controls.set("SpeedButtonStop", 1);
     } else if (const int entry = conveyorEntryOfKey(key); entry > 0 && t_.states->conveyorKeys.value()) {
-        t_.conveyorEntry(entry);
+        controls.set("conveyor/job/" + std::to_string(entry), 1);
     }
 }
 

@@ -31,8 +31,6 @@ public:
         ControlStates* states = nullptr;        // the two keyboard switches
         orv::ControlRegistry* controls = nullptr;  // what a key sets or runs, by the control's name
         std::function<void(const QString&)> showKey;  // the last key's code, for the operator (LabelKeySp)
-        std::function<void()> stopPlaying;      // clears the playing state only
-        std::function<void(int)> conveyorEntry;  // entry action of entry 1..19 (not a click: the entry does not flip)
         // Whether the visible page takes the wheel, and the wheel itself in
         // whole notches (multiples of 120).
         std::function<bool()> wheelPage;

@@ -53,6 +53,14 @@ int fromMidiValue(const ControlInfo& control, int value) {
     return control.minimum + (value * (control.maximum - control.minimum) + 63) / 127;
 }
 
+int toMidiValue(const ControlInfo& control, int value) {
+    const int span = control.maximum - control.minimum;
+    if (span <= 0) return 0;
+    const int at = std::clamp(value, control.minimum, control.maximum) - control.minimum;
+    const int midi = (at * 127 + span / 2) / span;
+    return control.upIsLess ? 127 - midi : midi;
+}
+
 void ControlRegistry::addCommand(std::string name, std::function<void()> run) {
     add({{std::move(name), ControlKind::Command, 0, 1}, [] { return 0; }, [run = std::move(run)](int) { run(); }});
 }

@@ -51,6 +51,9 @@ struct ControlInfo {
 // on a value control, up always more; both brought into its range.
 int fromParameter(const ControlInfo& control, double share);
 int fromMidiValue(const ControlInfo& control, int value);
+// A value control's value as a controller shows it (0..127, up always more):
+// the nearest MIDI value that fromMidiValue brings back to it.
+int toMidiValue(const ControlInfo& control, int value);
 
 const char* kindName(ControlKind kind);
 

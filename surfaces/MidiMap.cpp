@@ -67,12 +67,21 @@ std::vector<MidiSource> MidiMap::notesOf(const std::string& control) const {
     return notes;
 }
 
-std::vector<std::array<unsigned char, 3>> MidiMap::lightsOf(const std::string& control, int value) const {
-    std::vector<std::array<unsigned char, 3>> lights;
-    for (const MidiSource& note : notesOf(control))
-        lights.push_back({static_cast<unsigned char>(0x90 | (note.channel & 0x0f)), static_cast<unsigned char>(note.number & 0x7f),
-                          static_cast<unsigned char>(value ? 127 : 0)});
-    return lights;
+std::vector<std::array<unsigned char, 3>> MidiMap::feedbackOf(const ControlInfo& control, int value,
+                                                                const ControlRegistry& registry) const {
+    std::vector<std::array<unsigned char, 3>> out;
+    if (control.kind == ControlKind::Command) return out;
+    for (const auto& [source, binding] : bindings_) {
+        const ControlInfo* bound = registry.find(binding.control);
+        if (!bound || bound->name != control.name) continue;
+        const auto channel = static_cast<unsigned char>(source.channel & 0x0f);
+        const auto number = static_cast<unsigned char>(source.number & 0x7f);
+        if (control.kind == ControlKind::Switch && !source.controlChange)
+            out.push_back({static_cast<unsigned char>(0x90 | channel), number, static_cast<unsigned char>(value ? 127 : 0)});
+        else if (control.kind == ControlKind::Value && source.controlChange)
+            out.push_back({static_cast<unsigned char>(0xB0 | channel), number, static_cast<unsigned char>(toMidiValue(control, value))});
+    }
+    return out;
 }
 
 std::optional<SurfaceAction> MidiMap::action(const MidiEvent& e, const ControlRegistry& registry) const {

@@ -67,9 +67,13 @@ public:
     const MidiBinding* find(const MidiSource& source) const;
     // The notes a control's state goes back to (its lights).
     std::vector<MidiSource> notesOf(const std::string& control) const;
-    // The note-on messages that light them: velocity 127 on, 0 off, each on
-    // the channel and note it is bound to.
-    std::vector<std::array<unsigned char, 3>> lightsOf(const std::string& control, int value) const;
+    // What a control's new value sends the controller, whatever name or
+    // alias each binding uses: a switch lights the notes bound to it
+    // (velocity 127 on, 0 off); a value sets the controllers bound to it
+    // (0..127, up always more, for motor faders and LED rings). Each on the
+    // channel and number it is bound to.
+    std::vector<std::array<unsigned char, 3>> feedbackOf(const ControlInfo& control, int value,
+                                                         const ControlRegistry& registry) const;
 
     // What the event asks of the desk, against the registry (a toggle reads
     // the switch's state); nothing for an unbound source or a release that

@@ -41,7 +41,12 @@ MidiService::MidiService(orv::ControlRegistry& registry, std::filesystem::path m
     listener_ = registry_.listen([this](const orv::ControlInfo& control, int value) {
         // Only what the operator touches on the desk is offered to learn.
         if (registry_.origin() == orv::ChangeOrigin::Desk) learn_.controlChanged(control.name);
-        if (control.kind == orv::ControlKind::Switch) feedBack(control.name, value);
+        // A switch's light goes back even to the pad that pressed it (a
+        // controller's lights are the host's to drive); a value goes to the
+        // controllers bound to it unless it came from MIDI (a knob is not
+        // sent its own move back).
+        if (control.kind == orv::ControlKind::Switch || registry_.origin() != orv::ChangeOrigin::Midi)
+            feedBack(control, value);
         if (learn_.armed()) emit changed();
     });
     const char* chosen = std::getenv("ORVANTIS_MIDI_API");
@@ -189,10 +194,10 @@ void MidiService::sendRealtime(std::uint8_t status) {
     }
 }
 
-void MidiService::feedBack(const std::string& control, int value) {
+void MidiService::feedBack(const orv::ControlInfo& control, int value) {
     if (!out_) return;
     std::lock_guard lock(outLock_);
-    for (const auto& light : settings_.map.lightsOf(control, value)) {
+    for (const auto& light : settings_.map.feedbackOf(control, value, registry_)) {
         try {
             out_->sendMessage(light.data(), light.size());
         } catch (const RtMidiError&) {

@@ -66,7 +66,7 @@ signals:
 private:
     bool open(int api);
     void store();
-    void feedBack(const std::string& control, int value);
+    void feedBack(const orv::ControlInfo& control, int value);
 
     orv::ControlRegistry& registry_;
     std::filesystem::path mapFile_;

@@ -38,7 +38,14 @@ struct Outcome {
     bool operator==(const Outcome&) const = default;
 };
 
+// The keys' own commands: "0", and the conveyor letters.
+constexpr char ConveyorLetters[] = "QWERTYUIOPASDFGHJKL";
+const QString JobPrefix = QStringLiteral("conveyor/job/");
+
 QWidget* widgetOf(TBaseForm& f, const QString& name) {
+    if (name == QStringLiteral("blackout/stop")) return f.findChild<QWidget*>(QStringLiteral("CheckBoxBlackOut"));
+    if (name.startsWith(JobPrefix))
+        return f.findChild<QWidget*>(QString::fromStdString(f.controls().find("conveyor/" + name.mid(JobPrefix.size()).toStdString())->name));
     if (name == SceneNextName || name == ScenePreviousName) return f.scenePlay().ScrollBarStep;
     if (name == TempoFasterName || name == TempoSlowerName) return f.scenePlay().ScrollBarTemp;
     if (name == QStringLiteral("RadioGroupRate")) return f.findChild<QAbstractButton*>(QStringLiteral("RadioGroupRateItem2"));
@@ -65,10 +72,12 @@ int registryTarget(TBaseForm& f, const orv::ControlInfo& c) {
     return 1;
 }
 
-// What the operator's hand does on the widget.
+// What the operator's hand does on the widget, or on the key.
 void click(TBaseForm& f, const orv::ControlInfo& c) {
     const QString name = QString::fromStdString(c.name);
     QWidget* w = widgetOf(f, name);
+    if (name == QStringLiteral("blackout/stop")) return f.keys().FormKeyDown('0');
+    if (name.startsWith(JobPrefix)) return f.keys().FormKeyDown(ConveyorLetters[name.mid(JobPrefix.size()).toInt() - 1]);
     if (name == SceneNextName) return f.scenePlay().ScrollBarStep->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     if (name == ScenePreviousName) return f.scenePlay().ScrollBarStep->triggerAction(QAbstractSlider::SliderSingleStepSub);
     // Faster is a shorter beat: a step down the tempo bar.

@@ -273,10 +273,10 @@ private slots:
     void clearNamesAsksFirst() {
         TBaseForm& f = start();
         orv::saveName(f.image(), 2, "Dimmer");
-        f.ClearNameChannelItemClick();  // No
+        f.clearing().ClearNameChannelItemClick();  // No
         QCOMPARE(QString::fromStdString(orv::loadName(f.image(), 2)), QStringLiteral("Dimmer"));
         dialogs_.confirmAnswers = {true};
-        f.ClearNameChannelItemClick();
+        f.clearing().ClearNameChannelItemClick();
         QCOMPARE(QString::fromStdString(orv::loadName(f.image(), 2)), QString());
         QCOMPARE(dialogs_.questions.last(), QStringLiteral("Очистить имена каналов?"));
     }
@@ -318,13 +318,13 @@ private slots:
     void clearCommandsFillTheirArrays() {
         TBaseForm& f = start();
         dialogs_.confirmAnswers = {true, true, true};
-        f.itemColorClick();
+        f.clearing().itemColorClick();
         QCOMPARE(f.colorEdit().nameBlue[510], 255);
         QCOMPARE(f.colorEdit().nameBlue[511], 0);
-        f.itemGrafHintClick();
+        f.clearing().itemGrafHintClick();
         QCOMPARE(f.colorEdit().goboHint[0], 255);
         f.options().colour->ScrollBarRed->setValue(10);
-        f.itemColSplitClick();
+        f.clearing().itemColSplitClick();
         QCOMPARE(f.colorEdit().separatorRed[100], f.options().colour->ScrollBarRed->value());
     }
 

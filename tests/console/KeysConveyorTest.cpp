@@ -161,15 +161,15 @@ private slots:
         QVERIFY(f.scenePlay().playing());
         QCOMPARE(jobLabel(f)->text(), QStringLiteral("3 Three"));
         QCOMPARE(int(f.image().DataRead(0, 1)), 30);
-        f.KonveyrJob();  // the end of show 3
+        f.conveyorCommands().KonveyrJob();  // the end of show 3
         QCOMPARE(jobLabel(f)->text(), QStringLiteral("7 Seven"));
         QCOMPARE(int(f.image().DataRead(0, 1)), 70);
         f.image().set(orv::param::CurrentScene, 2);
-        f.KonveyrJob();  // nothing after 7: show 7 again from scene 0
+        f.conveyorCommands().KonveyrJob();  // nothing after 7: show 7 again from scene 0
         QCOMPARE(jobLabel(f)->text(), QStringLiteral("7 Seven"));
         QCOMPARE(int(f.image().DataRead(0, 1)), 70);
         QCOMPARE(f.image().currentScene(), 0);
-        f.KonveyrJob();
+        f.conveyorCommands().KonveyrJob();
         QCOMPARE(jobLabel(f)->text(), QStringLiteral("3 Three"));
         f.findChild<QToolButton*>(QStringLiteral("SpeedButtonKonvHand"))->click();
         QVERIFY(!f.scenePlay().playing());
@@ -208,9 +208,9 @@ private slots:
         QVERIFY(fx_.dialogs.errors.isEmpty());
         QVERIFY(f.findChild<QLabel*>(QStringLiteral("StatusPanel0"))->text().contains(QStringLiteral("Gone.orv")));
         QCOMPARE(jobLabel(f)->text(), QStringLiteral("1 Gone"));
-        f.KonveyrJob();
+        f.conveyorCommands().KonveyrJob();
         QVERIFY(fx_.dialogs.errors.isEmpty());
-        f.KonveyrJob();
+        f.conveyorCommands().KonveyrJob();
         QCOMPARE(jobLabel(f)->text(), QStringLiteral("3 Good"));
         QCOMPARE(int(f.image().DataRead(0, 1)), 33);
         QVERIFY(f.scenePlay().playing());

@@ -124,7 +124,7 @@ int main(int argc, char** argv) {
     // The 3D view of the demonstration rig (written at this first start)
     // with the demonstration show's scene 3 on it.
     {
-        form.openShow(home.path() + QStringLiteral("/SHOW/Demo.orv"));
+        form.files().openShow(home.path() + QStringLiteral("/SHOW/Demo.orv"));
         form.image().set(orv::param::CurrentScene, 3);
         Tform3Dorva stage(form.fixtures(), form.stageFeed());
         stage.resize(400, 400);

@@ -137,7 +137,7 @@ private slots:
         for (const char* name : {"SpeedButtonUndo1", "SpeedButtonUndo3", "SpeedButtonUndo4", "SpeedButtonUndo5"})
             QVERIFY2(f.findChild<QToolButton*>(QString::fromLatin1(name))->isEnabled(), name);
         dialogs_.openAnswers = {show};
-        f.OpenItemClick();
+        f.files().OpenItemClick();
         for (const char* name : {"SpeedButtonUndo1", "SpeedButtonUndo3", "SpeedButtonUndo4", "SpeedButtonUndo5"})
             QVERIFY2(!f.findChild<QToolButton*>(QString::fromLatin1(name))->isEnabled(), name);
     }

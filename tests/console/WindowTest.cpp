@@ -140,8 +140,8 @@ private slots:
         QTRY_COMPARE(dialogs_.errors, QStringList{QStringLiteral("Файл не существует !")});
         QCOMPARE(f.image().lastScene(), 1);
         QCOMPARE(f.image().get(orv::param::Temp), 44);
-        QVERIFY(!f.fileNameKnown());  // the next save asks for a name, never overwrites silently
-        f.SaveItemClick();
+        QVERIFY(!f.files().fileNameKnown());  // the next save asks for a name, never overwrites silently
+        f.files().SaveFile();
         QCOMPARE(dialogs_.saveAsked.size(), 1);
     }
 
@@ -171,7 +171,7 @@ private slots:
         f.show();
         QTest::qWait(50);
         QVERIFY(dialogs_.errors.isEmpty());
-        QVERIFY(!f.fileNameKnown());  // still untitled: a save asks for a name
+        QVERIFY(!f.files().fileNameKnown());  // still untitled: a save asks for a name
     }
 
     void closingKeepsTheShowInTheSafetyCopyFirst() {
@@ -208,7 +208,7 @@ private slots:
         TBaseForm& f = start(std::make_unique<orv::VirtualDriver>(capture.toStdString()));
         f.TimerPollingTimer();
         QTRY_VERIFY_WITH_TIMEOUT(f.usb().deviceOpened(), 3000);
-        f.openShow(inShowDir(QStringLiteral("Demo.orv")));
+        f.files().openShow(inShowDir(QStringLiteral("Demo.orv")));
         QCOMPARE(f.image().lastScene(), 15);
         f.scenePlay().ScrollBarTemp->setValue(10);  // quicker, for the test
         f.scenePlay().ModePlay();
@@ -251,10 +251,10 @@ private slots:
         writeShow(forty, 60, 40);
         TBaseForm& f = start();
         dialogs_.openAnswers = {nine, forty};
-        f.OpenItemClick();
+        f.files().OpenItemClick();
         auto* step = f.findChild<QScrollBar*>(QStringLiteral("ScrollBarStep"));
         QCOMPARE(step->maximum(), 10);
-        f.OpenItemClick();
+        f.files().OpenItemClick();
         QCOMPARE(f.image().currentScene(), 10);
         QCOMPARE(step->value(), 10);
         QCOMPARE(step->maximum(), 61);
@@ -267,7 +267,7 @@ private slots:
         writeShow(full, 255, 0);
         TBaseForm& f = start();
         dialogs_.openAnswers = {full};
-        f.OpenItemClick();
+        f.files().OpenItemClick();
         auto* step = f.findChild<QScrollBar*>(QStringLiteral("ScrollBarStep"));
         QCOMPARE(step->maximum(), 255);
         step->setValue(255);
@@ -280,7 +280,7 @@ private slots:
         writeShow(hundred, 100, 0);
         TBaseForm& f = start();
         dialogs_.openAnswers = {hundred};
-        f.OpenItemClick();
+        f.files().OpenItemClick();
         QCOMPARE(f.graphZoom().position, 2);
         QCOMPARE(f.graphZoom().factor, 4);
         QCOMPARE(f.graphZoom().scenes, 64);
@@ -402,7 +402,7 @@ private slots:
     void saveAsWithAutoColourShiftsEvenWhenCancelled() {
         TBaseForm& f = start();
         f.findChild<QCheckBox*>(QStringLiteral("CheckBoxColorAvto"))->setChecked(true);
-        f.SaveAsItemClick();  // the dialog is cancelled
+        f.files().SaveAsItemClick();  // the dialog is cancelled
         QCOMPARE(dialogs_.saveAsked.size(), 1);
         QCOMPARE(f.image().get(orv::param::ColorRed), 37);
         QCOMPARE(f.image().get(orv::param::ColorGreen), 240);
@@ -415,7 +415,7 @@ private slots:
         f.findChild<QCheckBox*>(QStringLiteral("CheckBoxColorAvto"))->setChecked(true);
         const QString path = inShowDir(QStringLiteral("coloured.orv"));
         dialogs_.saveAnswers = {path};
-        f.SaveAsItemClick();
+        f.files().SaveAsItemClick();
         const QByteArray file = readAll(path);
         QCOMPARE(file.size(), 81920);
         QCOMPARE(static_cast<std::uint8_t>(file[orv::param::ColorRed]), 190);
@@ -432,13 +432,13 @@ private slots:
         for (int c = 1; c <= 255; c += 4) f.image().set(orv::selectByte(static_cast<std::uint8_t>(c)), 1);
         const QString path = inShowDir(QStringLiteral("round.orv"));
         dialogs_.saveAnswers = {path};
-        f.SaveItemClick();  // no file yet: asks for a name
+        f.files().SaveFile();  // no file yet: asks for a name
         QCOMPARE(dialogs_.saveAsked.size(), 1);
         QCOMPARE(dialogs_.saveAsked[0].fileName, QStringLiteral("Unit_001"));
         QCOMPARE(dialogs_.saveAsked[0].filter, QStringLiteral("Файлы DMX Orvantis  (*.orv)|*.orv"));
-        QVERIFY(f.fileNameKnown());
+        QVERIFY(f.files().fileNameKnown());
         f.image().set(20000, 1);
-        f.SaveItemClick();  // now writes without asking
+        f.files().SaveFile();  // now writes without asking
         QCOMPARE(dialogs_.saveAsked.size(), 1);
 
         orv::ImageBytes before{};
@@ -446,7 +446,7 @@ private slots:
         QCOMPARE(readAll(path), QByteArray(reinterpret_cast<const char*>(before.data()), 81920));
         f.image().fill(orv::NameOffset, orv::ImageSize, 0);
         dialogs_.openAnswers = {path};
-        f.OpenItemClick();
+        f.files().OpenItemClick();
         orv::ImageBytes after{};
         f.image().copyTo(after);
         QVERIFY(before == after);
@@ -464,13 +464,13 @@ private slots:
         TBaseForm& f = start();
         f.image().DataWrite(1, 1, 99);
         dialogs_.openAnswers = {bad};
-        f.OpenItemClick();
+        f.files().OpenItemClick();
         QCOMPARE(dialogs_.errors.size(), 1);
         QVERIFY(dialogs_.errors[0].startsWith(QStringLiteral("Файл не является файлом Шоу")));
         QCOMPARE(f.image().DataRead(1, 1), 99);
         QCOMPARE(f.image().get(orv::param::LastScene), 1);
-        QVERIFY(!f.fileNameKnown());
-        QCOMPARE(f.saveFileName(), QStringLiteral("Unit_001"));
+        QVERIFY(!f.files().fileNameKnown());
+        QCOMPARE(f.files().saveFileName(), QStringLiteral("Unit_001"));
     }
 
     void safetyCopyKeepsTheOpenedFilesSignature() {
@@ -481,8 +481,8 @@ private slots:
         QVERIFY(orv::writeShowFile(path.toStdString(), image).ok());
         TBaseForm& f = start();
         dialogs_.openAnswers = {path};
-        f.OpenItemClick();
-        f.TimerAvtoSaveTimer();
+        f.files().OpenItemClick();
+        f.files().TimerAvtoSaveTimer();
         const QByteArray copy = readAll(inShowDir(QStringLiteral("ShouTemp.orv")));
         QCOMPARE(copy.size(), 81920);
         QCOMPARE(copy.left(128), readAll(path).left(128));
@@ -506,7 +506,7 @@ private slots:
         file.write(raw);
         file.close();
         TBaseForm& f = start();
-        f.openShow(path);
+        f.files().openShow(path);
         auto& play = f.scenePlay();
         QCOMPARE(play.ScrollBarTemp->value(), 12);
         QCOMPARE(play.TimerSeqveser->interval(), 144);
@@ -542,20 +542,20 @@ private slots:
     void newShowAsksSavesOrNotAndResets() {
         TBaseForm& f = start();
         f.image().set(orv::param::LastScene, 30);
-        f.NewItemClick();  // answered No
+        f.files().NewItemClick();  // answered No
         QCOMPARE(dialogs_.questions, QStringList{QStringLiteral("Создать новое ШОУ?")});
         QCOMPARE(f.image().lastScene(), 30);
         dialogs_.confirmAnswers = {true};
-        f.NewItemClick();  // Yes, then the save dialog is cancelled
+        f.files().NewItemClick();  // Yes, then the save dialog is cancelled
         QCOMPARE(dialogs_.saveAsked.size(), 1);
         QCOMPARE(f.image().lastScene(), 1);
-        QVERIFY(!f.fileNameKnown());
+        QVERIFY(!f.files().fileNameKnown());
         // The new show has no file: a refresh must not bring back the old name.
         QCOMPARE(f.windowTitle(), f.captionPrefix() + QStringLiteral(" Нет имени файла "));
         f.ReturnPageControlAll();
         QCOMPARE(f.windowTitle(), f.captionPrefix() + QStringLiteral(" Нет имени файла "));
         dialogs_.saveAnswers = {inShowDir(QStringLiteral("Fresh.orv"))};
-        f.SaveItemClick();
+        f.files().SaveFile();
         QCOMPARE(f.windowTitle(), f.captionPrefix() + inShowDir(QStringLiteral("Fresh.orv")));
     }
 
@@ -588,7 +588,7 @@ private slots:
         {
             TBaseForm& f = start();
             dialogs_.openAnswers = {path};
-            f.OpenItemClick();
+            f.files().OpenItemClick();
             f.close();  // save dialog cancelled: the opened name stays
             form_.reset();
         }

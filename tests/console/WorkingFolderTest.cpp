@@ -91,9 +91,9 @@ private slots:
             std::fclose(f);
         }
         TBaseForm& f = fx_.start();
-        f.openShow(pathToQString(name));
+        f.files().openShow(pathToQString(name));
         QVERIFY(fx_.dialogs.errors.isEmpty());
-        QVERIFY(f.fileNameKnown());
+        QVERIFY(f.files().fileNameKnown());
         QCOMPARE(f.image().lastScene(), 6);
         fx_.closeWindow();
         QCOMPARE(orv::ReadIniFile(show("Orvy.ini")).lastFile, name);
@@ -129,13 +129,13 @@ private slots:
         s.conveyor[0] = path;
         QVERIFY(orv::WriteIniFile(show("Orvy.ini"), s).empty());
         TBaseForm& f = fx_.start();
-        f.openShow(pathToQString(path));
+        f.files().openShow(pathToQString(path));
         QVERIFY(fx_.dialogs.errors.isEmpty());
         QCOMPARE(f.image().lastScene(), 6);
         fx_.closeWindow();
         TBaseForm& again = fx_.start();
         QCOMPARE(again.image().lastScene(), 6);  // the right show, not the decoy's 9
-        QVERIFY(again.fileNameKnown());
+        QVERIFY(again.files().fileNameKnown());
         fx_.closeWindow();
         const orv::Settings back = orv::ReadIniFile(show("Orvy.ini"));
         QCOMPARE(back.lastFile, path);
@@ -152,7 +152,7 @@ private slots:
         TBaseForm& f = fx_.start();
         for (const char* name : {"Folder.orv", "Pipe.orv"}) {
             fx_.dialogs.errors.clear();
-            f.openShow(fx_.inShowDir(QString::fromLatin1(name)));
+            f.files().openShow(fx_.inShowDir(QString::fromLatin1(name)));
             QCOMPARE(fx_.dialogs.errors.size(), 1);
             QVERIFY2(fx_.dialogs.errors.first().startsWith(QStringLiteral("Файл не является файлом Шоу: ")),
                      qPrintable(fx_.dialogs.errors.first()));

@@ -158,7 +158,7 @@ private slots:
         file.close();
         TBaseForm& f = start();
         f.findChild<QTabWidget*>(QStringLiteral("PageControlInput"))->setCurrentIndex(4);
-        f.openShow(path);
+        f.files().openShow(path);
         auto& a1 = f.automata().automata[0];
         auto& a2 = f.automata().automata[1];
         QCOMPARE(a1.tempo->value(), 5);
@@ -307,8 +307,8 @@ private slots:
         f.staticForm().ChaserItemClick();  // again: only to the front
         const QString show = fx_.inShowDir(QStringLiteral("edit.orv"));
         fx_.dialogs.saveAnswers = {show};
-        f.SaveAsItemClick();
-        f.TimerAvtoSaveTimer();
+        f.files().SaveAsItemClick();
+        f.files().TimerAvtoSaveTimer();
         for (const QString& file : {show, fx_.inShowDir(QStringLiteral("ShouTemp.orv"))}) {
             orv::ImageBytes bytes{};
             QVERIFY(orv::readShowFile(file.toStdString(), bytes).ok());

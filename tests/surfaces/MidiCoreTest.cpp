@@ -84,19 +84,44 @@ TEST(MidiMap, NotesPressAndReleaseControllersScaleSwitchesFollowOrToggle) {
     EXPECT_EQ(d.map.notesOf("CheckBoxChs1").size(), 1u);  // its light; the pedal has none
 }
 
-// A switch's state lights each note bound to it, on that note's own channel;
-// a controller bound to it gets nothing.
-TEST(MidiMap, LightsGoToTheBoundNotesOnTheirOwnChannels) {
+// A switch's state lights each note bound to it, on that note's own channel,
+// whatever name the binding uses; a controller bound to a switch gets
+// nothing. A value goes to the controllers bound to it, up always more.
+TEST(MidiMap, FeedbackGoesToTheBoundNotesAndControllersWhateverNameTheyUse) {
+    ControlRegistry registry;
+    int dummy = 0;
+    for (const char* name : {"CheckBoxChs1", "CheckBoxChs2", "CheckBoxBlackOut"})
+        registry.addSwitch(name, [&] { return dummy; }, [](int) {});
+    registry.addAlias("blackout", "CheckBoxBlackOut");
+    registry.addHeldValue("channel/7", 0, 255, 0, nullptr);
+    registry.addHeldValue("ScrollBarTemp", 10, 170, 22, nullptr, true);
+    registry.addAlias("tempo", "ScrollBarTemp");
     MidiMap map;
     map.bind({false, 2, 61}, {"CheckBoxChs1", false});   // channel 3 as a controller shows it
     map.bind({false, 15, 36}, {"CheckBoxChs1", true});   // channel 16
     map.bind({true, 2, 61}, {"CheckBoxChs1", false});    // a controller: no light
     map.bind({false, 0, 60}, {"CheckBoxChs2", false});
+    map.bind({false, 0, 70}, {"blackout", true});        // bound by the name by meaning
+    map.bind({true, 0, 7}, {"channel/7", false});
+    map.bind({true, 1, 8}, {"tempo", false});
+    const auto of = [&](const char* name, int value) { return map.feedbackOf(*registry.find(name), value, registry); };
     using Light = std::array<unsigned char, 3>;
-    EXPECT_EQ(map.lightsOf("CheckBoxChs1", 1), (std::vector<Light>{{0x92, 61, 127}, {0x9F, 36, 127}}));
-    EXPECT_EQ(map.lightsOf("CheckBoxChs1", 0), (std::vector<Light>{{0x92, 61, 0}, {0x9F, 36, 0}}));
-    EXPECT_EQ(map.lightsOf("CheckBoxChs2", 1), (std::vector<Light>{{0x90, 60, 127}}));
-    EXPECT_TRUE(map.lightsOf("CheckBoxBlackOut", 1).empty());
+    EXPECT_EQ(of("CheckBoxChs1", 1), (std::vector<Light>{{0x92, 61, 127}, {0x9F, 36, 127}}));
+    EXPECT_EQ(of("CheckBoxChs1", 0), (std::vector<Light>{{0x92, 61, 0}, {0x9F, 36, 0}}));
+    EXPECT_EQ(of("CheckBoxChs2", 1), (std::vector<Light>{{0x90, 60, 127}}));
+    EXPECT_EQ(of("CheckBoxBlackOut", 1), (std::vector<Light>{{0x90, 70, 127}}));
+    EXPECT_EQ(of("channel/7", 255), (std::vector<Light>{{0xB0, 7, 127}}));
+    EXPECT_EQ(of("channel/7", 128), (std::vector<Light>{{0xB0, 7, 64}}));
+    EXPECT_EQ(of("ScrollBarTemp", 10), (std::vector<Light>{{0xB1, 8, 127}}));  // the fastest tempo: the knob at the top
+    EXPECT_EQ(of("ScrollBarTemp", 170), (std::vector<Light>{{0xB1, 8, 0}}));
+    // What a controller shows, moved, gives the same value back.
+    for (const char* name : {"channel/7", "ScrollBarTemp"}) {
+        const ControlInfo& c = *registry.find(name);
+        for (int v = c.minimum; v <= c.maximum; ++v) {
+            const int back = fromMidiValue(c, toMidiValue(c, v));
+            EXPECT_LE(std::abs(back - v), (c.maximum - c.minimum) / 127 + 1) << name << " " << v;
+        }
+    }
 }
 
 TEST(MidiMessages, AllSoundOffAndAllNotesOffReleaseEverything) {

@@ -72,6 +72,53 @@ class MidiJackTest : public QObject {
 
     static constexpr int Patience = 30000;  // ms: a wait on a condition, never a measure
 
+    // The console as an operator runs it (the desk, or the unattended
+    // player): a working folder with a show whose picture 1 lights channel 5
+    // at 77, the map, and the captured frames.
+    struct Run {
+        QProcess console;
+        QString capture;
+        int level(int channel) {
+            QFile f(capture);
+            if (!f.open(QIODevice::ReadOnly)) return -1;
+            const QByteArray bytes = f.readAll();
+            const auto parsed = orv::test::parseCapture(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+            return parsed.frames.empty() ? -1 : int(parsed.frames.back()[static_cast<std::size_t>(channel)]);
+        }
+        ~Run() {
+            console.terminate();
+            console.waitForFinished(10000);
+        }
+    };
+    void startConsole(Run& run, const QString& homeName, bool player) {
+        const QString home = dir.filePath(homeName);
+        QDir().mkpath(home + QStringLiteral("/SHOW"));
+        QByteArray show(81920, '\0');
+        for (int c = 0; c < 256; ++c) show[256 + c] = char(255);
+        show[4608 + 5] = 1;  // picture 1 lights channel 5 at 77
+        show[4608 + 256 + 5] = 77;
+        const auto write = [&](const QString& name, const QByteArray& bytes) {
+            QFile f(home + QStringLiteral("/SHOW/") + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        };
+        write(QStringLiteral("Midi.orv"), show);
+        write(QStringLiteral("orvaEdit.col"), QByteArray(16384, '\0'));
+        write(QStringLiteral("Orvy.ini"), "[LastFile]\nPath=" + home.toUtf8() + "/SHOW/Midi.orv\n");
+        write(QStringLiteral("Orvy-midi.ini"), "[Map]\nnote:1:60=CheckBoxChs1,follow\nnote:1:61=blackout,toggle\ncc:1:7=ScrollBar1\n");
+        run.capture = home + QStringLiteral("/capture.dmx");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ORVANTIS_HOME"), home);
+        env.insert(QStringLiteral("ORVANTIS_DMX_CAPTURE"), run.capture);
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("ORVANTIS_REALTIME"), QStringLiteral("none"));
+        run.console.setProcessEnvironment(env);
+        run.console.start(QStringLiteral(ORVANTIS_PROGRAM),
+                          player ? QStringList{QStringLiteral("--play"), home + QStringLiteral("/SHOW/Midi.orv")} : QStringList{});
+        QVERIFY(run.console.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(run.level(5) == 0, Patience);
+    }
+
 private slots:
     void initTestCase() {
         const QString failed = jack.start(512);
@@ -137,61 +184,51 @@ private slots:
         QCOMPARE(level, 10);  // the learning move itself changed nothing
         controller.send({0xB0, 21, 127});
         QTRY_COMPARE_WITH_TIMEOUT(level, 255, Patience);
+        // A value set elsewhere (OSC) goes to the knob bound to it; the knob's
+        // own move was not sent back to it.
+        registry.set("ScrollBar1", 0, orv::ChangeOrigin::Osc);
+        QTRY_VERIFY_WITH_TIMEOUT(controller.heard.has({0xB0, 21, 0}), Patience);
+        QVERIFY(!controller.heard.has({0xB0, 21, 127}));
         const orv::MidiSettings stored = orv::ReadMidiFile(mapFile.toStdString());
         QVERIFY2(!stored.map.find({true, 0, 22}), "a knob was bound to a surface's change");
         QVERIFY(stored.map.find({true, 0, 21}));
         QCOMPARE(QString::fromStdString(stored.map.find({true, 0, 21})->control), QStringLiteral("ScrollBar1"));
     }
 
-    // The console as an operator runs it: a note flashes picture 1 and a
-    // controller moves strip 1, in the captured frames.
+    // The desk: a note flashes picture 1 and a controller moves strip 1, in
+    // the captured frames.
     void notesAndControllersReachTheFrames() {
-        const QString home = dir.filePath(QStringLiteral("home"));
-        QDir().mkpath(home + QStringLiteral("/SHOW"));
-        QByteArray show(81920, '\0');
-        for (int c = 0; c < 256; ++c) show[256 + c] = char(255);
-        show[4608 + 5] = 1;  // picture 1 lights channel 5 at 77
-        show[4608 + 256 + 5] = 77;
-        const auto write = [&](const QString& name, const QByteArray& bytes) {
-            QFile f(home + QStringLiteral("/SHOW/") + name);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(bytes);
-        };
-        write(QStringLiteral("Midi.orv"), show);
-        write(QStringLiteral("orvaEdit.col"), QByteArray(16384, '\0'));
-        write(QStringLiteral("Orvy.ini"), "[LastFile]\nPath=" + home.toUtf8() + "/SHOW/Midi.orv\n");
-        write(QStringLiteral("Orvy-midi.ini"), "[Map]\nnote:1:60=CheckBoxChs1,follow\ncc:1:7=ScrollBar1\n");
-        const QString capture = home + QStringLiteral("/capture.dmx");
-        QProcess console;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("ORVANTIS_HOME"), home);
-        env.insert(QStringLiteral("ORVANTIS_DMX_CAPTURE"), capture);
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("ORVANTIS_REALTIME"), QStringLiteral("none"));
-        console.setProcessEnvironment(env);
-        console.start(QStringLiteral(ORVANTIS_PROGRAM), {});
-        QVERIFY(console.waitForStarted());
-        const auto level = [&](int channel) {
-            QFile f(capture);
-            if (!f.open(QIODevice::ReadOnly)) return -1;
-            const QByteArray bytes = f.readAll();
-            const auto parsed = orv::test::parseCapture(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-            return parsed.frames.empty() ? -1 : int(parsed.frames.back()[static_cast<std::size_t>(channel)]);
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(level(5) == 0, Patience);
+        Run run;
+        startConsole(run, QStringLiteral("home"), false);
         Controller controller;
         QTRY_VERIFY_WITH_TIMEOUT(controller.connect(), Patience);
         controller.send({0x90, 60, 100});
-        QTRY_COMPARE_WITH_TIMEOUT(level(5), 77, Patience);
+        QTRY_COMPARE_WITH_TIMEOUT(run.level(5), 77, Patience);
         controller.send({0x90, 60, 0});
-        QTRY_COMPARE_WITH_TIMEOUT(level(5), 0, Patience);
+        QTRY_COMPARE_WITH_TIMEOUT(run.level(5), 0, Patience);
         controller.send({0xB0, 7, 127});
-        QTRY_COMPARE_WITH_TIMEOUT(level(1), 255, Patience);
+        QTRY_COMPARE_WITH_TIMEOUT(run.level(1), 255, Patience);
         controller.send({0xB0, 7, 0});
-        QTRY_COMPARE_WITH_TIMEOUT(level(1), 0, Patience);
+        QTRY_COMPARE_WITH_TIMEOUT(run.level(1), 0, Patience);
         QTRY_VERIFY_WITH_TIMEOUT(controller.heard.has({0x90, 60, 127}), Patience);  // the pad's light went back
-        console.terminate();
-        QVERIFY(console.waitForFinished(10000));
+    }
+
+    // The unattended player: a pad's note flashes picture 1 and a note bound
+    // by the name by meaning darkens everything, in the player's frames.
+    void aNoteReachesThePlayersFrames() {
+        Run run;
+        startConsole(run, QStringLiteral("player"), true);
+        Controller controller;
+        QTRY_VERIFY_WITH_TIMEOUT(controller.connect(), Patience);
+        controller.send({0x90, 60, 100});
+        QTRY_COMPARE_WITH_TIMEOUT(run.level(5), 77, Patience);
+        controller.send({0x90, 61, 100});  // blackout on
+        QTRY_COMPARE_WITH_TIMEOUT(run.level(5), 0, Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(controller.heard.has({0x90, 61, 127}), Patience);  // its light, by the alias it is bound by
+        controller.send({0x90, 61, 100});  // blackout off: the held pad shows again
+        QTRY_COMPARE_WITH_TIMEOUT(run.level(5), 77, Patience);
+        controller.send({0x90, 60, 0});
+        QTRY_COMPARE_WITH_TIMEOUT(run.level(5), 0, Patience);
     }
 
     void theAlsaSequencerWhereThereIsOne() {

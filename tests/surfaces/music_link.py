@@ -59,6 +59,11 @@ def main():
         with open(f"{work}/SHOW/Orvy.ini", "a") as f:
             f.write(f"[OSC]\nEnabled=1\nPort={osc_port}\nAddress=loopback\n[Sync]\nSource=link\nBeats=1\n")
         peer = Peer(peer_program, 128)
+        # Two sessions that meet keep the older one (by more than half a
+        # second; closer than that, the lower session id): the DJ's session,
+        # running first, is the one the console joins.
+        assert peer.status()[0] == 0
+        time.sleep(1.5)
         out = open(f"{work}/play.log", "w")
         player = subprocess.Popen([program, "--play", f"{work}/SHOW/Play.orv"], env=env, stdout=out,
                                   stderr=subprocess.STDOUT)
