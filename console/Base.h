@@ -148,6 +148,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The input pages that take the wheel or refresh on their own.
+    static constexpr int FaderPageIndex = 0, GraphPageIndex = 1, BeamPageIndex = 2, AutomataPageIndex = 4;
     TBaseForm(std::unique_ptr<ConsoleParts> own, ConsoleParts* parts, Dialogs* dialogs, QWidget* parent);
     void buildLayout();
     void buildInputPages();

@@ -22,8 +22,8 @@ SOURCE_FOLDERS = ["app", "console", "controls", "core", "editors", "effects", "o
                   "view3d"]
 BELOW_THE_WINDOW = ["controls", "core", "editors", "effects", "output", "setup", "show", "surfaces", "view3d"]
 FEATURES = ["console", "core", "editors", "effects", "setup", "surfaces", "view3d"]
-MAIN_WINDOW_ALLOWED = {"app/main.cpp", "console/Base.cpp", "console/HelperWindows.cpp"}
-MAIN_WINDOW_LINES = 760     # Base.h and Base.cpp together
+MAIN_WINDOW_ALLOWED = {"app/main.cpp", "console/Base.cpp", "console/BaseLayout.cpp", "console/HelperWindows.cpp"}
+MAIN_WINDOW_LINES = 600     # Base.h and Base.cpp together
 CONSOLE_FILE_LINES = 520    # any one file of console/
 QT_HEADER = re.compile(r"^(Q[A-Za-z]|Qt[A-Za-z]*/|qt?global\.h$|qconfig\.h$)")
 
