@@ -109,7 +109,9 @@ WebRemote::WebRemote(orv::ControlRegistry& registry, std::function<orv::RemoteSt
         QTimer::singleShot(100, this, [this] { server_.resumeAccepting(); });
     });
     listener_ = registry_.listen([this](const orv::ControlInfo& control, int value) {
-        broadcast(json({{QStringLiteral("c"), QString::fromStdString(control.name)}, {QStringLiteral("v"), value}}));
+        const bool echo = applying_ && applying_->control == control.name && applying_->value == value;
+        broadcast(json({{QStringLiteral("c"), QString::fromStdString(control.name)}, {QStringLiteral("v"), value}}),
+                  echo ? std::optional<Id>(applying_->page) : std::nullopt);
     });
     heartbeat_.setInterval(RemotePingMs);
     connect(&heartbeat_, &QTimer::timeout, this, &WebRemote::beat);
@@ -322,7 +324,11 @@ void WebRemote::readFrames(Connection& c) {
 
 void WebRemote::received(Connection& c, const std::string& message) {
     const auto command = orv::parseRemoteCommand(message);
+    const orv::ControlInfo* target = command ? registry_.find(command->control) : nullptr;
+    if (target && target->kind != orv::ControlKind::Command)
+        applying_ = Applying{c.id, target->name, command->value};
     const orv::RemoteResult result = command ? c.holds->apply(*command) : orv::RemoteResult::UnknownControl;
+    applying_.reset();
     if (!command || result != orv::RemoteResult::Applied)
         sendFrame(c, orv::webSocketFrame(orv::WsOpcode::Text,
                                          view(json({{QStringLiteral("error"), QStringLiteral("отклонено")}}))));
@@ -398,10 +404,10 @@ void WebRemote::sendStatusIfChanged() {
     broadcast(statusJson());
 }
 
-void WebRemote::broadcast(const QByteArray& message) {
+void WebRemote::broadcast(const QByteArray& message, std::optional<Id> own) {
     const std::string frame = orv::webSocketFrame(orv::WsOpcode::Text, view(message));
     for (auto& [id, c] : connections_)
-        if (c->holds) sendFrame(*c, frame);
+        if (c->holds && id != own) sendFrame(*c, frame);
 }
 
 QByteArray WebRemote::statusJson() const {

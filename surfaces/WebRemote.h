@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QHostAddress>
 #include <QObject>
+#include <optional>
 #include <QString>
 #include <QTcpServer>
 #include <QTimer>
@@ -83,7 +84,8 @@ private:
     void dropLater(Id id);
     void beat();
     void sendStatusIfChanged();
-    void broadcast(const QByteArray& json);
+    // To every page; `own` (if any) is not sent its own change back.
+    void broadcast(const QByteArray& json, std::optional<Id> own = std::nullopt);
     QByteArray snapshot() const;
     QByteArray statusJson() const;
     bool keyAccepted(const orv::HttpRequest& request, const QString& source) const;
@@ -98,6 +100,14 @@ private:
     std::map<Id, std::unique_ptr<Connection>> connections_;
     Id nextId_ = 1;
     orv::ControlRegistry::ListenerId listener_ = 0;
+    // The change a page is making now (its control's own name and value):
+    // that page already shows it, so its echo is not sent back to it.
+    struct Applying {
+        Id page = 0;
+        std::string control;
+        int value = 0;
+    };
+    std::optional<Applying> applying_;
     orv::RemoteStatus lastStatus_;
     QTimer heartbeat_;
     QTimer statusTimer_;

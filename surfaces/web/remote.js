@@ -29,6 +29,12 @@
   function send(text) {
     if (socket && socket.readyState === WebSocket.OPEN) socket.send(text);
   }
+  // A change this page makes: the console sends it to every other page but
+  // not back here, so the page shows it at once itself.
+  function change(verb, name, value) {
+    send(verb + " " + name + " " + value);
+    show(name, value);
+  }
   function show(name, value) {
     values[name] = value;
     for (const el of document.querySelectorAll('[data-control="' + name + '"]')) {
@@ -59,28 +65,28 @@
     if (kind === "command") {
       el.addEventListener("click", () => send("set " + name + " 1"));
     } else if (kind === "mode") {
-      el.addEventListener("click", () => send("set " + name + " 1"));
+      el.addEventListener("click", () => change("set", name, 1));
     } else if (kind === "switch") {
-      el.addEventListener("click", () => send("set " + name + " " + (values[name] ? 0 : 1)));
+      el.addEventListener("click", () => change("set", name, values[name] ? 0 : 1));
     } else if (kind === "pad") {
       const up = (e) => {
         if (!el.dataset.held) return;
         e.preventDefault();
         delete el.dataset.held;
         el.classList.remove("pressed");
-        send("hold " + name + " 0");
+        change("hold", name, 0);
       };
       el.addEventListener("pointerdown", (e) => {
         e.preventDefault();
         el.setPointerCapture(e.pointerId);
         // A kept pad lets go at a tap; with "фиксация" a tap keeps it.
         if (values[name] || latchMode.checked) {
-          send("set " + name + " " + (values[name] ? 0 : 1));
+          change("set", name, values[name] ? 0 : 1);
           return;
         }
         el.dataset.held = "1";
         el.classList.add("pressed");
-        send("hold " + name + " 1");
+        change("hold", name, 1);
       });
       el.addEventListener("pointerup", up);
       el.addEventListener("pointercancel", up);

@@ -110,6 +110,7 @@ private slots:
             blackout = v;
             registry.changed("CheckBoxBlackOut", v);
         });
+        registry.addHeldValue("Level", 0, 255, 0, nullptr);
         server = std::make_unique<WebRemote>(registry, [] { return orv::RemoteStatus{}; }, Key);
         for (port = 20000 + static_cast<quint16>(QCoreApplication::applicationPid() % 20000); !server->start(port); ++port) {
         }
@@ -384,10 +385,13 @@ private slots:
     }
 
     // A change made anywhere reaches every open page.
-    void everyPageHearsEveryChange() {
+    // Every page hears every change but its own: the page that made a change
+    // shows it already. A value the console brought into range goes back.
+    void everyPageHearsEveryChangeButItsOwn() {
         QWebSocket a(origin()), b(origin());
-        QStringList heard;
+        QStringList heard, heardByA;
         connect(&b, &QWebSocket::textMessageReceived, this, [&](const QString& m) { heard << m; });
+        connect(&a, &QWebSocket::textMessageReceived, this, [&](const QString& m) { heardByA << m; });
         a.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/socket?key=%2").arg(port).arg(Key)));
         b.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/socket?key=%2").arg(port).arg(Key)));
         QTRY_COMPARE(server->clientCount(), 2);
@@ -396,6 +400,11 @@ private slots:
         QTRY_VERIFY(heard.contains(QStringLiteral("{\"c\":\"CheckBoxBlackOut\",\"v\":1}")));
         registry.set("CheckBoxChs16", 1);  // the desk's own key
         QTRY_VERIFY(heard.contains(QStringLiteral("{\"c\":\"CheckBoxChs16\",\"v\":1}")));
+        QTRY_VERIFY(heardByA.contains(QStringLiteral("{\"c\":\"CheckBoxChs16\",\"v\":1}")));
+        QVERIFY2(!heardByA.contains(QStringLiteral("{\"c\":\"CheckBoxBlackOut\",\"v\":1}")), "a page heard its own change back");
+        a.sendTextMessage(QStringLiteral("set Level 900"));  // past the top: 255 is what the console took
+        QTRY_VERIFY(heardByA.contains(QStringLiteral("{\"c\":\"Level\",\"v\":255}")));
+        QTRY_VERIFY(heard.contains(QStringLiteral("{\"c\":\"Level\",\"v\":255}")));
     }
 };
 
