@@ -70,8 +70,20 @@ void MusicSync::stopSourceThreads() {
 }
 
 void MusicSync::setSource(SyncSource source, int beatsPerStep) {
+    const int perStep = beatsPerStep == 2 || beatsPerStep == 4 ? beatsPerStep : 1;
+    if (source == this->source() && source != SyncSource::Own && (link_ || audio_ || source == SyncSource::MidiClock ||
+                                                                  source == SyncSource::Tap)) {
+        beatsPerStep_.store(perStep);
+        std::optional<MusicGrid> grid;
+        {
+            std::lock_guard lock(lastGridLock_);
+            grid = lastGrid_;
+        }
+        if (grid) publish(*grid, Clock::now());
+        return;
+    }
     stopSourceThreads();
-    beatsPerStep_.store(beatsPerStep == 2 || beatsPerStep == 4 ? beatsPerStep : 1);
+    beatsPerStep_.store(perStep);
     source_.store(source);
     bpmMilli_.store(0);
     gridPeriodNs_.store(0);
@@ -79,7 +91,14 @@ void MusicSync::setSource(SyncSource source, int beatsPerStep) {
     confidence_.store(0);
     midiRunning_.store(true);
     tapTempo_ = TapTempo{};
-    midiClock_ = MidiClockFollower{};
+    {
+        std::lock_guard lock(midiLock_);
+        midiClock_ = MidiClockFollower{};
+    }
+    {
+        std::lock_guard lock(lastGridLock_);
+        lastGrid_.reset();
+    }
     setProblem({});
     switch (source) {
         case SyncSource::Own:
@@ -117,6 +136,10 @@ void MusicSync::setSource(SyncSource source, int beatsPerStep) {
 void MusicSync::publish(const MusicGrid& given, Clock::time_point now) {
     MusicGrid grid = given;
     grid.beatsPerStep = beatsPerStep_.load(std::memory_order_relaxed);
+    {
+        std::lock_guard lock(lastGridLock_);
+        lastGrid_ = grid;
+    }
     constexpr auto relaxed = std::memory_order_relaxed;
     gridPeriodNs_.store(grid.period.count(), relaxed);
     gridAnchorNs_.store(nsOf(grid.anchor), relaxed);
@@ -151,10 +174,17 @@ void MusicSync::tap(Clock::time_point t) {
 
 void MusicSync::midiByte(std::uint8_t status, Clock::time_point t) {
     if (source() != SyncSource::MidiClock) return;
-    switch (midiClock_.hear(status, t)) {
+    MidiClockFollower::Heard heard;
+    MusicGrid grid;
+    {
+        std::lock_guard lock(midiLock_);
+        heard = midiClock_.hear(status, t);
+        grid = midiClock_.grid();
+    }
+    switch (heard) {
         case MidiClockFollower::Heard::Grid:
             midiRunning_.store(true, std::memory_order_relaxed);
-            publish(midiClock_.grid(), t);
+            publish(grid, t);
             break;
         case MidiClockFollower::Heard::Stopped:
             midiRunning_.store(false, std::memory_order_relaxed);

@@ -69,6 +69,8 @@ public:
     MusicSync(const MusicSync&) = delete;
     MusicSync& operator=(const MusicSync&) = delete;
 
+    // A new source restarts it; the same source with another beats-per-step
+    // keeps running (a Link session is not left) and its grid steps anew.
     void setSource(SyncSource source, int beatsPerStep);
     SyncSource source() const { return source_.load(std::memory_order_relaxed); }
     int beatsPerStep() const { return beatsPerStep_.load(std::memory_order_relaxed); }
@@ -106,7 +108,10 @@ private:
     std::string problem_;
 
     TapTempo tapTempo_;
+    std::mutex midiLock_;  // the MIDI input's thread and the owner's (a new source) share the follower
     MidiClockFollower midiClock_;
+    std::optional<MusicGrid> lastGrid_;  // the owner's copy, for a change of beats-per-step
+    std::mutex lastGridLock_;
 
     std::unique_ptr<LinkSession> link_;
     std::unique_ptr<AudioBeat> audioBeat_;

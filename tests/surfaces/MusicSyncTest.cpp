@@ -1,0 +1,121 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "surfaces/MusicSync.h"
+
+namespace orv {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// What the music clock told the output, as the output would take it.
+struct Told {
+    std::mutex lock;
+    std::vector<MusicGrid> grids;
+    int holds = 0, owns = 0;
+    std::vector<std::uint8_t> midi;
+    MusicSync::Hooks hooks() {
+        return {[this](const MusicGrid& g, Clock::time_point) {
+                    std::lock_guard l(lock);
+                    grids.push_back(g);
+                },
+                [this] {
+                    std::lock_guard l(lock);
+                    ++holds;
+                },
+                [this] {
+                    std::lock_guard l(lock);
+                    ++owns;
+                },
+                [this](std::uint8_t b) {
+                    std::lock_guard l(lock);
+                    midi.push_back(b);
+                }};
+    }
+    std::size_t gridCount() {
+        std::lock_guard l(lock);
+        return grids.size();
+    }
+    MusicGrid last() {
+        std::lock_guard l(lock);
+        return grids.back();
+    }
+};
+
+TEST(MusicSync, TapsGiveTheGridAndAnotherBarLengthStepsTheSameBeatsAnew) {
+    Told told;
+    MusicSync sync(told.hooks());
+    const auto t0 = Clock::now();
+    sync.tap(t0);  // the own tempo: a tap does nothing
+    sync.setSource(SyncSource::Tap, 1);
+    EXPECT_EQ(told.holds, 1);  // nothing steps before the taps
+    for (int i = 0; i < 3; ++i) sync.tap(t0 + 500ms * i);
+    ASSERT_EQ(told.gridCount(), 1u);
+    EXPECT_EQ(told.last().period, 500ms);
+    EXPECT_EQ(told.last().beatsPerStep, 1);
+    EXPECT_NEAR(sync.status().bpm, 120.0, 0.001);
+    sync.setSource(SyncSource::Tap, 4);  // the same beats, a scene a bar
+    ASSERT_EQ(told.gridCount(), 2u);
+    EXPECT_EQ(told.last().period, 500ms);
+    EXPECT_EQ(told.last().beatsPerStep, 4);
+    sync.setSource(SyncSource::Own, 4);
+    EXPECT_EQ(told.owns, 1);
+    EXPECT_EQ(sync.status().bpm, 0.0);
+}
+
+TEST(MusicSync, AMidiClockOnItsOwnThreadWhileTheSourceChangesAndStopHolds) {
+    Told told;
+    MusicSync sync(told.hooks());
+    std::atomic<bool> stop{false};
+    std::thread drums([&] {
+        std::int64_t n = 0;
+        const auto start = Clock::now();
+        while (!stop) {
+            sync.midiByte(MidiClockPulse, start + std::chrono::microseconds(20833) * n++);
+            std::this_thread::sleep_for(200us);
+        }
+    });
+    for (int i = 0; i < 40; ++i) {
+        sync.setSource(i % 2 ? SyncSource::Tap : SyncSource::MidiClock, 1);
+        std::this_thread::sleep_for(2ms);
+    }
+    sync.setSource(SyncSource::MidiClock, 2);
+    const std::size_t before = told.gridCount();
+    for (int i = 0; i < 2000 && told.gridCount() == before; ++i) std::this_thread::sleep_for(1ms);
+    stop = true;
+    drums.join();
+    ASSERT_GT(told.gridCount(), before);
+    EXPECT_NEAR(60e9 / static_cast<double>(told.last().period.count()), 120.0, 0.1);  // 24 pulses of 20.833 ms
+    EXPECT_EQ(told.last().beatsPerStep, 2);
+    const int holds = told.holds;
+    sync.midiByte(MidiStop, Clock::now());
+    EXPECT_EQ(told.holds, holds + 1);
+    EXPECT_FALSE(sync.status().running);
+}
+
+TEST(MusicSync, TheClockOutSendsPulsesAndStartAndStopWithTheShow) {
+    Told told;
+    MusicSync sync(told.hooks());
+    sync.consoleTempo(120);
+    sync.setClockOut(true);
+    sync.showPlaying(true);
+    const auto pulses = [&] {
+        std::lock_guard l(told.lock);
+        return std::count(told.midi.begin(), told.midi.end(), MidiClockPulse);
+    };
+    for (int i = 0; i < 5000 && pulses() < 3; ++i) std::this_thread::sleep_for(1ms);
+    sync.showPlaying(false);
+    sync.setClockOut(false);
+    std::lock_guard l(told.lock);
+    EXPECT_GE(std::count(told.midi.begin(), told.midi.end(), MidiClockPulse), 3);
+    EXPECT_EQ(std::count(told.midi.begin(), told.midi.end(), MidiStart), 1);
+    EXPECT_EQ(told.midi.back(), MidiStop);
+}
+
+}  // namespace
+}  // namespace orv
