@@ -1,7 +1,10 @@
-"""The console in an Ableton Link session with a real peer, both in a
+"""The console in an Ableton Link session with real peers, all in a
 private network namespace (loopback only): --play with [Sync] Source=link
-sees the peer, follows its tempo change within a second, and a tempo set on
-the console (OSC, the desk's tempo control) reaches the peer.
+sees a peer built on the Link library's headers, follows its tempo change
+within a second, and a tempo set on the console (OSC, the desk's tempo
+control) reaches the peer; then the library's own LinkHut (on a JACK dummy
+server of the test's own) joins: the console counts two peers and follows
+LinkHut's tempo key.
 usage: unshare -n music_link.py <console program> <link_peer program>"""
 import os
 import socket
@@ -95,6 +98,42 @@ def main():
         start = time.monotonic()
         wait_for("the peer took the console's tempo", lambda: abs(peer.status()[1] - 150.0) < 0.01, 1.0)
         print(f"the peer took the console's tempo in {time.monotonic() - start:.2f} s")
+
+        # LinkHut, the Link library's own example, on a JACK server of ours.
+        env_jack = dict(os.environ, JACK_DEFAULT_SERVER="orvantis-link-test", JACK_NO_START_SERVER="1",
+                        JACK_NO_AUDIO_RESERVATION="1")
+        jackd = subprocess.Popen(["jackd", "-n", "orvantis-link-test", "--no-realtime", "-d", "dummy", "-r", "48000",
+                                  "-p", "256"], env=env_jack, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for("the JACK server", lambda: os.path.exists(f"/dev/shm/jack_orvantis-link-test_{os.getuid()}_0"), 15)
+        time.sleep(0.5)
+        hut_log = open(f"{work}/linkhut.log", "w")
+        hut = subprocess.Popen(["LinkHut"], env=env_jack, stdin=subprocess.PIPE, stdout=hut_log,
+                               stderr=subprocess.STDOUT)
+        try:
+            def hut_lines():
+                with open(f"{work}/linkhut.log") as f:
+                    return f.read().replace("\r", "\n").splitlines()
+
+            def hut_says(enabled, peers, tempo):
+                for line in reversed(hut_lines()[-5:]):
+                    cols = [c.strip() for c in line.split("|")]
+                    if len(cols) >= 5 and cols[0] == enabled and cols[1] == str(peers):
+                        return abs(float(cols[4]) - tempo) < 0.01
+                return False
+            wait_for("LinkHut running", lambda: any(l.startswith("no ") for l in hut_lines()), 15)
+            hut.stdin.write(b"a")  # LinkHut joins the session
+            hut.stdin.flush()
+            wait_for("LinkHut in the session at the console's tempo", lambda: hut_says("yes", 2, 150.0), 10)
+            wait_for("the console counts two peers", lambda: "link, участников: 2, 150 BPM" in log(), 5)
+            hut.stdin.write(b"e")  # one beat a minute faster
+            hut.stdin.flush()
+            start = time.monotonic()
+            wait_for("the console followed LinkHut", lambda: "link, участников: 2, 151 BPM" in log(), 1.0)
+            print(f"followed LinkHut's tempo in {time.monotonic() - start:.2f} s")
+        finally:
+            hut.kill()
+            jackd.terminate()
+            jackd.wait(5)
         print("music_link: ok")
     finally:
         stop(player)
