@@ -100,11 +100,11 @@ def main():
         print(f"the peer took the console's tempo in {time.monotonic() - start:.2f} s")
 
         # LinkHut, the Link library's own example, on a JACK server of ours.
-        env_jack = dict(os.environ, JACK_DEFAULT_SERVER="orvantis-link-test", JACK_NO_START_SERVER="1",
-                        JACK_NO_AUDIO_RESERVATION="1")
-        jackd = subprocess.Popen(["jackd", "-n", "orvantis-link-test", "--no-realtime", "-d", "dummy", "-r", "48000",
+        server = f"orvantis-link-{os.getpid()}"
+        env_jack = dict(os.environ, JACK_DEFAULT_SERVER=server, JACK_NO_START_SERVER="1", JACK_NO_AUDIO_RESERVATION="1")
+        jackd = subprocess.Popen(["jackd", "-n", server, "--no-realtime", "-d", "dummy", "-r", "48000",
                                   "-p", "256"], env=env_jack, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for("the JACK server", lambda: os.path.exists(f"/dev/shm/jack_orvantis-link-test_{os.getuid()}_0"), 15)
+        wait_for("the JACK server", lambda: os.path.exists(f"/dev/shm/jack_{server}_{os.getuid()}_0"), 15)
         time.sleep(0.5)
         hut_log = open(f"{work}/linkhut.log", "w")
         hut = subprocess.Popen(["LinkHut"], env=env_jack, stdin=subprocess.PIPE, stdout=hut_log,
@@ -131,9 +131,17 @@ def main():
             wait_for("the console followed LinkHut", lambda: "link, участников: 2, 151 BPM" in log(), 1.0)
             print(f"followed LinkHut's tempo in {time.monotonic() - start:.2f} s")
         finally:
-            hut.kill()
+            try:
+                hut.stdin.write(b"q")  # LinkHut's own quit leaves the JACK server cleanly
+                hut.stdin.flush()
+                hut.wait(5)
+            except (OSError, subprocess.TimeoutExpired):
+                hut.kill()
             jackd.terminate()
-            jackd.wait(5)
+            try:
+                jackd.wait(10)
+            except subprocess.TimeoutExpired:
+                jackd.kill()
         print("music_link: ok")
     finally:
         stop(player)
