@@ -29,11 +29,8 @@
 #include "show/SettingsFile.h"
 #include "show/ShowFile.h"
 #include "show/WorkingFolder.h"
-#include "surfaces/MidiService.h"
-#include "surfaces/OscService.h"
 #include "surfaces/QrImage.h"
-#include "surfaces/RemoteService.h"
-#include "surfaces/SyncService.h"
+#include "surfaces/SurfaceSet.h"
 
 namespace {
 
@@ -101,18 +98,8 @@ int playUnattended(int argc, char** argv, const std::string& file) {
     // The surfaces, on the player's own control model.
     orv::ControlRegistry registry;
     orv::registerPlayerControls(registry, engine, *image);
-    SyncService* syncShown = nullptr;
-    RemoteService remote(registry, [&image, &syncShown] {
-                             orv::RemoteStatus status = orv::remoteStatus(*image);
-                             if (syncShown) status.sync = syncShown->stateText().toStdString();
-                             return status;
-                         },
-                         orv::workingFolder() / "Orvy.ini");
-    OscService osc(registry, orv::workingFolder() / "Orvy.ini");
-    MidiService midi(registry, orv::workingFolder() / "Orvy-midi.ini");
-    // The beat follows the music source Orvy.ini names, as on the desk.
-    SyncService sync(registry, engine, *image, orv::workingFolder() / "Orvy.ini", &midi);
-    syncShown = &sync;
+    SurfaceSet surfaces(registry, engine, *image, [&image] { return orv::remoteStatus(*image); }, orv::workingFolder());
+    const RemoteService& remote = surfaces.remote;
     if (remote.listening()) {
         std::printf("Orvantis --play: пульт: %s\n", remote.stateText().toStdString().c_str());
         // The key opens the remote: it goes to a terminal, never into a
@@ -147,9 +134,10 @@ int playUnattended(int argc, char** argv, const std::string& file) {
                                  (flowing ? ", кадры идут" : "") + "; OLA: " + olaText(ola.state()) +
                                  (ola.enabled() ? " (вселенная " + std::to_string(ola.universe()) + ")" : "") +
                                  "; вывод DMX: " + tickPriorityText(priority).toStdString() +
-                                 "; пульт: " + remote.stateText().toStdString() + "; OSC: " + osc.stateText().toStdString() +
-                                 "; MIDI: " + midi.stateText().toStdString() +
-                                 "; синхронизация: " + syncLine(sync);
+                                 "; пульт: " + remote.stateText().toStdString() +
+                                 "; OSC: " + surfaces.osc.stateText().toStdString() +
+                                 "; MIDI: " + surfaces.midi.stateText().toStdString() +
+                                 "; синхронизация: " + syncLine(surfaces.sync);
         if (line == shown) return;
         shown = line;
         std::printf("%s\n", line.c_str());

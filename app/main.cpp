@@ -18,14 +18,7 @@
 #include "console/OptionsPage.h"
 #include "output/DmxDriver.h"
 #include "show/WorkingFolder.h"
-#include "surfaces/MidiOptions.h"
-#include "surfaces/MidiService.h"
-#include "surfaces/SyncOptions.h"
-#include "surfaces/SyncService.h"
-#include "surfaces/OscOptions.h"
-#include "surfaces/OscService.h"
-#include "surfaces/RemoteOptions.h"
-#include "surfaces/RemoteService.h"
+#include "surfaces/SurfaceSet.h"
 #include "view3d/f3Dorva.h"
 
 namespace {
@@ -98,24 +91,12 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     window->startOutput();
-    // The browser remote drives the same controls as the desk, by name.
-    // The remote's status names the music clock once it runs (below).
-    SyncService* syncShown = nullptr;
-    RemoteService remote(window->controls(), [&parts, &syncShown] {
-                             orv::RemoteStatus status = orv::remoteStatus(parts.core);
-                             if (syncShown) status.sync = syncShown->stateText().toStdString();
-                             return status;
-                         },
-                         orv::workingFolder() / "Orvy.ini");
-    window->options().addSurfaceGroup(new RemoteOptions(remote));
-    OscService osc(window->controls(), orv::workingFolder() / "Orvy.ini");
-    window->options().addSurfaceGroup(new OscOptions(osc));
-    MidiService midi(window->controls(), orv::workingFolder() / "Orvy-midi.ini");
-    window->options().addSurfaceGroup(new MidiOptions(midi));
-    // The music clock: the beat from Link, a MIDI clock, taps or the sound.
-    SyncService sync(window->controls(), parts.engine, parts.core.image(), orv::workingFolder() / "Orvy.ini", &midi);
-    window->options().addSurfaceGroup(new SyncOptions(sync));
-    syncShown = &sync;
+    // The outside surfaces drive the same controls as the desk, by name;
+    // each has its tab on "Опции".
+    SurfaceSet surfaces(window->controls(), parts.engine, parts.core.image(), [&parts] { return orv::remoteStatus(parts.core); },
+                        orv::workingFolder());
+    for (Surface* surface : surfaces.all()) window->options().addSurfaceGroup(surface->makeOptions());
+    MidiService& midi = surfaces.midi;
     if (midi.mapUnreadable())
         QTimer::singleShot(0, window, [window] {
             window->reportToOperator(QStringLiteral("Файл Orvy-midi.ini не удаётся прочитать: привязки MIDI не загружены"));

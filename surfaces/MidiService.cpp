@@ -36,7 +36,7 @@ bool alsaSequencerThere() { return ::access("/dev/snd/seq", R_OK | W_OK) == 0; }
 }  // namespace
 
 MidiService::MidiService(orv::ControlRegistry& registry, std::filesystem::path mapFile, QObject* parent)
-    : QObject(parent), registry_(registry), mapFile_(std::move(mapFile)) {
+    : Surface(parent), registry_(registry), mapFile_(std::move(mapFile)) {
     settings_ = orv::ReadMidiFile(mapFile_);
     listener_ = registry_.listen([this](const orv::ControlInfo& control, int value) {
         // Only what the operator touches on the desk is offered to learn.

@@ -7,6 +7,8 @@
 // desk changes to the next note or controller heard.
 #pragma once
 
+#include "surfaces/Surface.h"
+
 #include <QObject>
 #include <QString>
 #include <filesystem>
@@ -28,9 +30,12 @@ class RtMidiOut;
 
 inline constexpr const char* MidiPortName = "Orvantis";
 
-class MidiService : public QObject {
+class MidiService : public Surface {
     Q_OBJECT
 public:
+    QString title() const override { return QStringLiteral("MIDI"); }
+    QString settingsPlace() const override { return QStringLiteral("Orvy-midi.ini"); }
+    QGroupBox* makeOptions() override;
     // ORVANTIS_MIDI_API=jack or =alsa chooses the system (=none: no ports);
     // by default JACK when its server answers, else ALSA.
     MidiService(orv::ControlRegistry& registry, std::filesystem::path mapFile, QObject* parent = nullptr);
@@ -40,7 +45,7 @@ public:
     // Messages taken from the controllers so far, whatever they did.
     std::size_t taken() const { return taken_; }
     // "JACK: порты Orvantis", "MIDI недоступен: …".
-    QString stateText() const { return state_; }
+    QString stateText() const override { return state_; }
     // Set when the map's file could not be read (the console runs without it).
     bool mapUnreadable() const { return settings_.unreadable; }
     const orv::MidiMap& map() const { return settings_.map; }
@@ -60,8 +65,6 @@ public:
     // Takes what was queued (on the window thread).
     void drain();
 
-signals:
-    void changed();
 
 private:
     bool open(int api);

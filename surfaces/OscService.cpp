@@ -9,7 +9,7 @@
 #include "surfaces/OscDecode.h"
 
 OscService::OscService(orv::ControlRegistry& registry, std::filesystem::path settingsFile, QObject* parent)
-    : QObject(parent), registry_(registry), settingsFile_(std::move(settingsFile)) {
+    : Surface(parent), registry_(registry), settingsFile_(std::move(settingsFile)) {
     settings_ = orv::ReadSurfaceSettings(settingsFile_);
     listener_ = registry_.listen([this](const orv::ControlInfo& control, int value) { feedBack(control.name, value); });
     owedTimer_.setInterval(100);

@@ -8,6 +8,8 @@
 // Thread: the window thread only.
 #pragma once
 
+#include "surfaces/Surface.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -26,23 +28,27 @@ namespace orv {
 class ControlRegistry;
 }
 
-class OscService : public QObject {
+class OscService : public Surface {
     Q_OBJECT
 public:
+    QString title() const override { return QStringLiteral("OSC"); }
+    QString settingsPlace() const override { return QStringLiteral("Orvy.ini [OSC]"); }
+    QGroupBox* makeOptions() override;
+    bool switchable() const override { return true; }
     OscService(orv::ControlRegistry& registry, std::filesystem::path settingsFile, QObject* parent = nullptr);
     ~OscService() override;
 
-    bool enabled() const { return settings_.oscEnabled; }
-    int port() const { return settings_.oscPort; }
+    bool enabled() const override { return settings_.oscEnabled; }
+    int port() const override { return settings_.oscPort; }
     QString listenAddress() const { return QString::fromStdString(settings_.oscAddress); }
     QString allowed() const { return QString::fromStdString(settings_.oscAllow); }
     // "выключен", "слушает порт 9812, поверхностей: 1", "порт 9812 занят".
-    QString stateText() const;
+    QString stateText() const override;
     std::size_t dropped() const { return queue_.dropped(); }
     std::size_t feedbackSent() const { return sent_; }
 
-    void setEnabled(bool on);
-    void setPort(int port);
+    void setEnabled(bool on) override;
+    void setPort(int port) override;
     // "all", "loopback" or an address of this machine; false for anything else.
     bool setListenAddress(const QString& address);
     // Addresses and prefixes, or empty for every sender; false when a word is neither.
@@ -50,8 +56,6 @@ public:
     // Takes what the network thread queued (also called by its wake-up).
     void drain();
 
-signals:
-    void changed();
 
 private:
     void restart();

@@ -7,7 +7,7 @@
 
 RemoteService::RemoteService(orv::ControlRegistry& registry, std::function<orv::RemoteStatus()> status,
                              std::filesystem::path settingsFile, QObject* parent)
-    : QObject(parent), registry_(registry), status_(std::move(status)), settingsFile_(std::move(settingsFile)) {
+    : Surface(parent), registry_(registry), status_(std::move(status)), settingsFile_(std::move(settingsFile)) {
     settings_ = orv::ReadSurfaceSettings(settingsFile_);
     if (settings_.remoteKey.empty()) {
         settings_.remoteKey = orv::makeAccessKey();

@@ -3,6 +3,8 @@
 // once (the file is readable by its owner only).
 #pragma once
 
+#include "surfaces/Surface.h"
+
 #include <QObject>
 #include <QString>
 #include <filesystem>
@@ -17,15 +19,19 @@ class ControlRegistry;
 }
 class WebRemote;
 
-class RemoteService : public QObject {
+class RemoteService : public Surface {
     Q_OBJECT
 public:
+    QString title() const override { return QStringLiteral("Пульт в браузере"); }
+    QString settingsPlace() const override { return QStringLiteral("Orvy.ini [Remote]"); }
+    QGroupBox* makeOptions() override;
+    bool switchable() const override { return true; }
     RemoteService(orv::ControlRegistry& registry, std::function<orv::RemoteStatus()> status,
                   std::filesystem::path settingsFile, QObject* parent = nullptr);
     ~RemoteService() override;
 
-    bool enabled() const { return settings_.remoteEnabled; }
-    int port() const { return settings_.remotePort; }
+    bool enabled() const override { return settings_.remoteEnabled; }
+    int port() const override { return settings_.remotePort; }
     QString key() const { return QString::fromStdString(settings_.remoteKey); }
     bool listening() const { return server_ != nullptr; }
     int clients() const;
@@ -33,15 +39,13 @@ public:
     // network address a phone can reach.
     QString address() const;
     // "выключен", "ждёт на порту 9811, пультов: 1", "порт 9811 занят".
-    QString stateText() const;
+    QString stateText() const override;
 
-    void setEnabled(bool on);
-    void setPort(int port);
+    void setEnabled(bool on) override;
+    void setPort(int port) override;
     // A new key: every page opened with the old one is shut out.
     void makeNewKey();
 
-signals:
-    void changed();
 
 private:
     void restart();

@@ -18,7 +18,7 @@ QString bpmText(double bpm) { return QString::number(bpm, 'f', 1) + QStringLiter
 
 SyncService::SyncService(orv::ControlRegistry& registry, orv::OutputEngine& engine, orv::ShowImage& image,
                          std::filesystem::path settingsFile, MidiService* midi, QObject* parent)
-    : QObject(parent),
+    : Surface(parent),
       registry_(registry),
       engine_(engine),
       image_(image),

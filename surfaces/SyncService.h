@@ -8,6 +8,8 @@
 // threads reach only the output's beat clock.
 #pragma once
 
+#include "surfaces/Surface.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -22,9 +24,12 @@ class ShowImage;
 }  // namespace orv
 class MidiService;
 
-class SyncService : public QObject {
+class SyncService : public Surface {
     Q_OBJECT
 public:
+    QString title() const override { return QStringLiteral("Синхронизация"); }
+    QString settingsPlace() const override { return QStringLiteral("Orvy.ini [Sync]"); }
+    QGroupBox* makeOptions() override;
     SyncService(orv::ControlRegistry& registry, orv::OutputEngine& engine, orv::ShowImage& image,
                 std::filesystem::path settingsFile, MidiService* midi, QObject* parent = nullptr);
     ~SyncService() override;
@@ -34,15 +39,13 @@ public:
     bool clockOut() const { return clockOut_; }
     orv::MusicSync::Status status() const { return sync_.status(); }
     // "Ableton Link: 128.0 BPM, участников: 1", "собственный темп".
-    QString stateText() const;
+    QString stateText() const override;
 
     void setSource(orv::SyncSource source, int beatsPerStep);
     void setClockOut(bool on);
     // The desk's tap button: the control `tap`, as every surface sets it.
     void pressTap();
 
-signals:
-    void changed();  // the source, the BPM, the peers or the state moved
 
 private:
     void store();

@@ -1,0 +1,41 @@
+// Every outside surface of the console, made in one place for the desk and
+// the unattended player on their control model: the web remote, OSC, MIDI
+// and the music clock. A new surface is one more member and one more entry
+// in all().
+//
+// Thread: the thread that made it (the window's or the player's).
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <vector>
+
+#include "surfaces/MidiService.h"
+#include "surfaces/OscService.h"
+#include "surfaces/RemoteService.h"
+#include "surfaces/RemoteStatus.h"
+#include "surfaces/SyncService.h"
+
+namespace orv {
+class ControlRegistry;
+class OutputEngine;
+class ShowImage;
+}  // namespace orv
+
+class SurfaceSet {
+public:
+    // status: what a remote shows beside the controls (the music clock's
+    // state is added to it here); folder: where Orvy.ini and Orvy-midi.ini are.
+    SurfaceSet(orv::ControlRegistry& registry, orv::OutputEngine& engine, orv::ShowImage& image,
+               std::function<orv::RemoteStatus()> status, const std::filesystem::path& folder);
+
+    // In the order the options page shows them.
+    std::vector<Surface*> all() { return {&remote, &osc, &midi, &sync}; }
+
+    // Made in this order: the music clock takes MIDI's clock bytes, and the
+    // remote's first status already names the music clock.
+    MidiService midi;
+    SyncService sync;
+    OscService osc;
+    RemoteService remote;
+};
