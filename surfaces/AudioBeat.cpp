@@ -1,5 +1,7 @@
 #include "surfaces/AudioBeat.h"
 
+#include "surfaces/LineFit.h"
+
 #include <aubio/aubio.h>
 
 #include <algorithm>
@@ -57,24 +59,18 @@ std::optional<MusicGrid> AudioBeat::feed(const float* samples, Clock::time_point
     if (count_ < Kept) ++count_;
     if (count_ < 4) return std::nullopt;
 
-    // Least squares of position on beat number, from the oldest beat kept.
+    // Position on beat number, from the oldest beat kept.
     const int oldest = (head_ + Kept - count_) % Kept;
-    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    LineFit fit;
     for (int k = 0; k < count_; ++k) {
         const int i = (oldest + k) % Kept;
-        const double x = static_cast<double>(beatNumber_[i] - beatNumber_[oldest]);
-        const double y = beatSample_[i] - beatSample_[oldest];
-        sx += x;
-        sy += y;
-        sxx += x * x;
-        sxy += x * y;
+        fit.add(static_cast<double>(beatNumber_[i] - beatNumber_[oldest]), beatSample_[i] - beatSample_[oldest]);
     }
-    const double n = count_;
-    const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);  // samples a beat
-    if (!(slope > 0)) return std::nullopt;
-    const double intercept = (sy - slope * sx) / n;
+    const auto line = fit.risingLine();
+    if (!line) return std::nullopt;
+    const double slope = line->slope;  // samples a beat
     const double lastX = static_cast<double>(number - beatNumber_[oldest]);
-    const double fitted = beatSample_[oldest] + intercept + slope * lastX;
+    const double fitted = beatSample_[oldest] + line->at(lastX);
     bpm_ = 60.0 * rate_ / slope;
     MusicGrid grid;
     grid.period = std::chrono::nanoseconds(std::llround(slope * 1e9 / rate_));

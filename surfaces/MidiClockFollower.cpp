@@ -1,5 +1,7 @@
 #include "surfaces/MidiClockFollower.h"
 
+#include "surfaces/LineFit.h"
+
 #include <cmath>
 
 namespace orv {
@@ -34,28 +36,22 @@ MidiClockFollower::Heard MidiClockFollower::hear(std::uint8_t status, Clock::tim
 }
 
 bool MidiClockFollower::fit() {
-    // Least squares of time on pulse number, relative to the oldest pulse kept.
+    // Time on pulse number, from the oldest pulse kept.
     const int oldest = (head_ + Window - count_) % Window;
     const Clock::time_point t0 = times_[oldest];
     const std::int64_t p0 = numbers_[oldest];
-    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    LineFit fit;
     for (int k = 0; k < count_; ++k) {
         const int i = (oldest + k) % Window;
-        const double x = static_cast<double>(numbers_[i] - p0);
-        const double y = static_cast<double>((times_[i] - t0).count());
-        sx += x;
-        sy += y;
-        sxx += x * x;
-        sxy += x * y;
+        fit.add(static_cast<double>(numbers_[i] - p0), static_cast<double>((times_[i] - t0).count()));
     }
-    const double n = count_;
-    const double slope = (n * sxy - sx * sy) / (n * sxx - sx * sx);  // ns a pulse
-    if (!(slope > 0)) return false;
-    const double intercept = (sy - slope * sx) / n;
+    const auto line = fit.risingLine();
+    if (!line) return false;
+    const double slope = line->slope;  // ns a pulse
     const std::int64_t beat = pulse_ / MidiPulsesPerBeat;
     const double beatX = static_cast<double>(beat * MidiPulsesPerBeat - p0);
     grid_.period = std::chrono::nanoseconds(std::llround(slope * MidiPulsesPerBeat));
-    grid_.anchor = t0 + std::chrono::nanoseconds(std::llround(intercept + slope * beatX));
+    grid_.anchor = t0 + std::chrono::nanoseconds(std::llround(line->at(beatX)));
     grid_.anchorBeat = beat;
     bpm_ = 60e9 / (slope * MidiPulsesPerBeat);
     return true;

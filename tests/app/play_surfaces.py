@@ -4,7 +4,6 @@ carry it while held; an OSC message to the name by meaning "blackout"
 darkens them. usage: play_surfaces.py <console program>"""
 import os
 import socket
-import struct
 import subprocess
 import sys
 import tempfile
@@ -12,17 +11,10 @@ import time
 import shutil
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "surfaces"))
-from remote_helpers import KEY, PICTURE_CHANNEL, PICTURE_LEVEL, channel, console_home, free_port, stop, wait_for  # noqa: E402
+from remote_helpers import osc_int, KEY, PICTURE_CHANNEL, PICTURE_LEVEL, channel, console_home, free_port, stop, wait_for  # noqa: E402
 from browser_remote import browser, control  # noqa: E402
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
 from selenium.webdriver.common.by import By  # noqa: E402
-
-
-def osc(address, value):
-    def padded(b):
-        b += b"\0"
-        return b + b"\0" * (-len(b) % 4)
-    return padded(address.encode()) + padded(b",i") + struct.pack(">i", value)
 
 
 def main():
@@ -59,12 +51,12 @@ def main():
 
         # OSC by the name by meaning, while the pad is held: dark.
         with socket.socket(socket.AF_INET, socket.SOCK_DGRAM) as s:
-            s.sendto(osc("/orvantis/blackout", 1), ("127.0.0.1", osc_port))
+            s.sendto(osc_int("/orvantis/blackout", 1), ("127.0.0.1", osc_port))
             wait_for("blackout from OSC", lambda: channel(capture, PICTURE_CHANNEL) == 0)
             # The page hears of it: the model told every surface.
             wait_for("the page shows blackout",
                      lambda: "on" in control(driver, "CheckBoxBlackOut").get_attribute("class"))
-            s.sendto(osc("/orvantis/blackout", 0), ("127.0.0.1", osc_port))
+            s.sendto(osc_int("/orvantis/blackout", 0), ("127.0.0.1", osc_port))
             wait_for("blackout off", lambda: channel(capture, PICTURE_CHANNEL) == PICTURE_LEVEL)
         ActionChains(driver).release(pad).perform()
         wait_for("picture 1 dark after release", lambda: channel(capture, PICTURE_CHANNEL) == 0)

@@ -8,7 +8,6 @@ LinkHut's tempo key.
 usage: unshare -n music_link.py <console program> <link_peer program>"""
 import os
 import socket
-import struct
 import subprocess
 import sys
 import tempfile
@@ -16,14 +15,7 @@ import time
 import shutil
 
 sys.path.insert(0, os.path.dirname(__file__))
-from remote_helpers import channel, console_home, free_port, stop, wait_for  # noqa: E402
-
-
-def osc_int(address, value):
-    def padded(b):
-        b += b"\0"
-        return b + b"\0" * (-len(b) % 4)
-    return padded(address.encode()) + padded(b",i") + struct.pack(">i", value)
+from remote_helpers import osc_int, channel, console_home, free_port, stop, wait_for  # noqa: E402
 
 
 def loopback_with_multicast():

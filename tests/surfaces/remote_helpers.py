@@ -3,6 +3,7 @@ captured frames, the key and the waiting."""
 import os
 import signal
 import socket
+import struct
 import subprocess
 import time
 
@@ -83,3 +84,11 @@ def console_home(work, show_name):
     env = dict(os.environ, ORVANTIS_HOME=work, ORVANTIS_DMX_CAPTURE=capture, ORVANTIS_REALTIME="none",
                QT_QPA_PLATFORM="offscreen", HOME=work, XDG_RUNTIME_DIR=work)
     return port, capture, env
+
+
+def osc_int(address, value):
+    """An OSC message with one int argument."""
+    def padded(b):
+        b += b"\0"
+        return b + b"\0" * (-len(b) % 4)
+    return padded(address.encode()) + padded(b",i") + struct.pack(">i", value)
