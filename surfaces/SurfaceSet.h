@@ -16,12 +16,6 @@
 #include "surfaces/RemoteStatus.h"
 #include "surfaces/SyncService.h"
 
-namespace orv {
-class ControlRegistry;
-class OutputEngine;
-class ShowImage;
-}  // namespace orv
-
 class SurfaceSet {
 public:
     // status: what a remote shows beside the controls (the music clock's
