@@ -9,12 +9,14 @@
 #include "app/Unattended.h"
 
 #include <QCoreApplication>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <string_view>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <unistd.h>
 
 #include "app/PlayerControls.h"
@@ -100,6 +102,15 @@ int playUnattended(int argc, char** argv, const std::string& file) {
     orv::registerPlayerControls(registry, engine, *image);
     SurfaceSet surfaces(registry, engine, *image, [&image] { return orv::remoteStatus(*image); }, orv::workingFolder());
     const RemoteService& remote = surfaces.remote;
+    // A beat moves the scene: the remote's pages look at the status then,
+    // woken by the output's display clock (drained here: nobody else reads it).
+    std::uint64_t beatsShown = 0;
+    QSocketNotifier beats(engine.displayNotifier().fd(), QSocketNotifier::Read);
+    QObject::connect(&beats, &QSocketNotifier::activated, [&] {
+        engine.displayNotifier().drain();
+        const std::uint64_t landed = engine.lastBeat().beats;
+        if (std::exchange(beatsShown, landed) != landed) surfaces.remote.statusMayHaveChanged();
+    });
     if (remote.listening()) {
         std::printf("Orvantis --play: пульт: %s\n", remote.stateText().toStdString().c_str());
         // The key opens the remote: it goes to a terminal, never into a

@@ -278,6 +278,7 @@ void TBaseForm::ReturnPageControlAll() {
     if (inputPage() == BeamPageIndex) beam_->refresh();
     if (inputPage() == AutomataPageIndex) automata_->refreshAll();
     if (inputPage() == FaderPageIndex) faderPage_->refreshAll();
+    emit refreshed();
 }
 
 int TBaseForm::inputPage() const { return PageControlInput->currentIndex(); }

@@ -143,6 +143,11 @@ public:
     ConveyorCommands& conveyorCommands() { return *conveyorCommands_; }
     ChannelClearing& clearing() { return *clearing_; }
 
+signals:
+    // The displays were brought in line with the show image (a beat, an
+    // edit, a show opened): whoever shows its state elsewhere looks again.
+    void refreshed();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;

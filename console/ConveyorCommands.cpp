@@ -119,6 +119,7 @@ void ConveyorCommands::assignConveyorEntry(int n) {
     if (chosen.isEmpty()) return;
     model_.entry(n).path = qStringToPath(chosen);
     panel_.showEntry(n, model_.entry(n).path);
+    hooks_.refresh();  // the entries' captions are shown elsewhere too (the remote)
 }
 
 void ConveyorCommands::SpeedButtonKonvNewClick() {
@@ -126,4 +127,5 @@ void ConveyorCommands::SpeedButtonKonvNewClick() {
     model_.clear();
     panel_.showEntries(model_.paths(), true);
     showActive();
+    hooks_.refresh();
 }

@@ -81,3 +81,7 @@ void RemoteService::restart() {
 }
 
 void RemoteService::store() { orv::WriteSurfaceSettings(settingsFile_, settings_, orv::SurfaceSection::Remote); }
+
+void RemoteService::statusMayHaveChanged() {
+    if (server_) server_->statusMayHaveChanged();
+}

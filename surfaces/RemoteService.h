@@ -45,6 +45,8 @@ public:
     void setPort(int port) override;
     // A new key: every page opened with the old one is shut out.
     void makeNewKey();
+    // The pages' status (scene, tempo, captions) may have moved.
+    void statusMayHaveChanged();
 
 
 private:

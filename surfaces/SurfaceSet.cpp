@@ -11,4 +11,7 @@ SurfaceSet::SurfaceSet(orv::ControlRegistry& registry, orv::OutputEngine& engine
                  s.sync = sync.stateText().toStdString();
                  return s;
              },
-             folder / "Orvy.ini") {}
+             folder / "Orvy.ini") {
+    // The music clock's state is part of what a page shows.
+    QObject::connect(&sync, &Surface::changed, &remote, &RemoteService::statusMayHaveChanged);
+}

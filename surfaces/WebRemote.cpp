@@ -112,15 +112,11 @@ WebRemote::WebRemote(orv::ControlRegistry& registry, std::function<orv::RemoteSt
         const bool echo = applying_ && applying_->control == control.name && applying_->value == value;
         broadcast(json({{QStringLiteral("c"), QString::fromStdString(control.name)}, {QStringLiteral("v"), value}}),
                   echo ? std::optional<Id>(applying_->page) : std::nullopt);
+        statusMayHaveChanged();  // the scene or the tempo may be the control that moved
     });
     heartbeat_.setInterval(RemotePingMs);
     connect(&heartbeat_, &QTimer::timeout, this, &WebRemote::beat);
     heartbeat_.start();
-    // The scene, tempo and captions are looked at often enough that a page
-    // shows their change within 100 ms.
-    statusTimer_.setInterval(RemoteStatusMs);
-    connect(&statusTimer_, &QTimer::timeout, this, &WebRemote::sendStatusIfChanged);
-    statusTimer_.start();
     lastStatus_ = status_();
 }
 
@@ -394,6 +390,15 @@ void WebRemote::beat() {
         if (!c.unanswered.isValid()) c.unanswered.start();
         sendFrame(c, orv::webSocketFrame(orv::WsOpcode::Ping, {}));
     }
+}
+
+void WebRemote::statusMayHaveChanged() {
+    // Many changes in one turn of the event loop make one look.
+    if (std::exchange(statusPending_, true)) return;
+    QTimer::singleShot(0, this, [this] {
+        statusPending_ = false;
+        sendStatusIfChanged();
+    });
 }
 
 void WebRemote::sendStatusIfChanged() {

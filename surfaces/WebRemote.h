@@ -37,7 +37,6 @@ inline constexpr int MaxRemoteClients = 16;
 // going, whatever the phase of the pings).
 inline constexpr int RemoteSilenceMs = 500;
 inline constexpr int RemotePingMs = 200;
-inline constexpr int RemoteStatusMs = 50;
 // A connection has this long to send its request head.
 inline constexpr int RequestHeadMs = 3000;
 // An answered connection that does not close is cut after this.
@@ -62,6 +61,10 @@ public:
     // The session cookie's name for this port: a page of another port of the
     // same host never receives a cookie that opens this one.
     QByteArray cookieName() const;
+    // The scene, the tempo, the captions or the music clock may have moved:
+    // the pages are sent the status if it changed. Any change of a control
+    // counts too; the owner calls this for the rest (a beat, a show loaded).
+    void statusMayHaveChanged();
 
 signals:
     void clientsChanged(int count);
@@ -110,5 +113,5 @@ private:
     std::optional<Applying> applying_;
     orv::RemoteStatus lastStatus_;
     QTimer heartbeat_;
-    QTimer statusTimer_;
+    bool statusPending_ = false;  // a look at the status is already queued
 };

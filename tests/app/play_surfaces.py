@@ -43,6 +43,13 @@ def main():
         driver = browser()
         driver.get(f"http://127.0.0.1:{port}/?key={KEY}")
         wait_for("the page connected", lambda: "on" in driver.find_element(By.ID, "link").get_attribute("class"), 10)
+        # The show plays a scene every 100 ms: the page's scene follows the beats.
+        scenes = set()
+        until = time.monotonic() + 3
+        while time.monotonic() < until and scenes != {"1", "2"}:
+            scenes.add(driver.find_element(By.ID, "scene").text)
+            time.sleep(0.02)
+        assert scenes == {"1", "2"}, f"the page's scene does not follow the player's beats: {scenes}"
         pad = control(driver, "CheckBoxChs1")
         ActionChains(driver).click_and_hold(pad).perform()
         wait_for("picture 1 lit while held", lambda: channel(capture, PICTURE_CHANNEL) == PICTURE_LEVEL)

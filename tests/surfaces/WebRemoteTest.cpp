@@ -17,6 +17,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -49,6 +50,7 @@ class WebRemoteTest : public QObject {
     orv::ControlRegistry registry;
     int pads[16] = {};
     int blackout = 0;
+    orv::RemoteStatus status;
     std::unique_ptr<WebRemote> server;
     quint16 port = 0;
 
@@ -111,7 +113,8 @@ private slots:
             registry.changed("CheckBoxBlackOut", v);
         });
         registry.addHeldValue("Level", 0, 255, 0, nullptr);
-        server = std::make_unique<WebRemote>(registry, [] { return orv::RemoteStatus{}; }, Key);
+        status = {};
+        server = std::make_unique<WebRemote>(registry, [this] { return status; }, Key);
         for (port = 20000 + static_cast<quint16>(QCoreApplication::applicationPid() % 20000); !server->start(port); ++port) {
         }
     }
@@ -385,6 +388,33 @@ private slots:
     }
 
     // A change made anywhere reaches every open page.
+    // The status goes to the pages when its owner says it may have moved, or
+    // a control moved; never on a clock of its own.
+    void theStatusGoesOutWhenToldNotOnAClock() {
+        QWebSocket page(origin());
+        QStringList heard;
+        connect(&page, &QWebSocket::textMessageReceived, this, [&](const QString& m) { heard << m; });
+        page.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/socket?key=%2").arg(port).arg(Key)));
+        QTRY_VERIFY(!heard.isEmpty());  // the snapshot
+        const auto statusOf = [&](int scene) {
+            return std::count_if(heard.begin(), heard.end(), [scene](const QString& m) {
+                return m.startsWith(QStringLiteral("{\"status\"")) && m.contains(QStringLiteral("\"scene\":%1,").arg(scene));
+            });
+        };
+        status.scene = 7;
+        QTest::qWait(300);
+        QCOMPARE(statusOf(7), 0);  // nobody said so: nothing looked
+        server->statusMayHaveChanged();
+        server->statusMayHaveChanged();  // twice in one turn: one look, one message
+        QTRY_COMPARE(statusOf(7), 1);
+        status.scene = 8;
+        registry.set("CheckBoxChs3", 1);  // a control moved: the status is looked at too
+        QTRY_COMPARE(statusOf(8), 1);
+        server->statusMayHaveChanged();  // nothing new: nothing sent
+        QTest::qWait(100);
+        QCOMPARE(statusOf(8), 1);
+    }
+
     // Every page hears every change but its own: the page that made a change
     // shows it already. A value the console brought into range goes back.
     void everyPageHearsEveryChangeButItsOwn() {
