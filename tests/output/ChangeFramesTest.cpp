@@ -189,5 +189,42 @@ TEST_F(ChangeFrames, OnTheOutputThreadAPressBetweenTicksLeavesBeforeTheNextTick)
         EXPECT_GE(seen[i].at - seen[i - 1].at, link.frameWireTime() - 1ms) << "frame " << i;
 }
 
+// A music source republishes its grid from a thread of its own while the
+// output thread runs: the scene steps on the beats, once a beat, and the
+// frames stay apart by the wire time.
+TEST_F(ChangeFrames, OnTheOutputThreadAGridFromAnotherThreadStepsTheShowOnItsBeats) {
+    image.set(param::LastScene, 1);
+    engine.controls().playing.store(true);
+    Recorder recorder(engine);
+    engine.setFrameListener(&recorder);
+    engine.startTick(false);
+    ASSERT_TRUE(recorder.waitFor(2));
+    const auto start = Clock::now();
+    MusicGrid grid;
+    grid.period = 130ms;
+    grid.anchor = start + 40ms;
+    std::thread source([&] {
+        for (int i = 0; i < 100; ++i) {  // half a second of estimates, each a little off
+            MusicGrid g = grid;
+            g.anchor += std::chrono::microseconds((i % 3) * 100);
+            engine.followMusic(g, Clock::now());
+            std::this_thread::sleep_for(5ms);
+        }
+    });
+    source.join();
+    std::this_thread::sleep_for(100ms);
+    const auto stopping = Clock::now();
+    engine.stopTick();
+    // One step a beat (40, 170, 300 … ms after the start) up to the stop,
+    // however long the machine took: never two for one beat, none missed.
+    const auto due = (stopping - grid.anchor) / grid.period + 1;
+    const auto beats = static_cast<std::int64_t>(engine.lastBeat().beats);
+    EXPECT_GE(beats, due - 1);
+    EXPECT_LE(beats, due + 1);
+    const auto seen = recorder.seen();
+    for (std::size_t i = 1; i < seen.size(); ++i)
+        EXPECT_GE(seen[i].at - seen[i - 1].at, link.frameWireTime() - 1ms) << "frame " << i;
+}
+
 }  // namespace
 }  // namespace orv
