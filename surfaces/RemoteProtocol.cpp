@@ -28,8 +28,11 @@ std::optional<int> number(std::string_view text) {
 
 bool isControlName(std::string_view name) {
     if (name.empty() || name.size() > MaxControlName) return false;
+    // '/' only between words ("channel/7", "picture/3"): never first, last or twice.
+    if (name.front() == '/' || name.back() == '/' || name.find("//") != std::string_view::npos) return false;
     for (const char c : name)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_')) return false;
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '/'))
+            return false;
     return true;
 }
 

@@ -24,7 +24,8 @@ struct RemoteCommand {
 
 std::optional<RemoteCommand> parseRemoteCommand(std::string_view message);
 
-// Letters, digits and '_', 1..MaxControlName long.
+// Letters, digits, '_' and '/' between words (a name by meaning such as
+// "channel/7"), 1..MaxControlName long.
 bool isControlName(std::string_view name);
 
 }  // namespace orv

@@ -32,6 +32,11 @@ TEST(RemoteMessage, ParsesTheTwoVerbsAndRefusesEverythingElse) {
         {"SET CheckBoxBlackOut 1", false},
         {"open Demo.orv 1", false},
         {"set ../Orvy.ini 1", false},              // not an objectName
+        {"set channel/7 90", true, RemoteCommand::Kind::Set, "channel/7", 90},  // a name by meaning
+        {"hold picture/3 1", true, RemoteCommand::Kind::Hold, "picture/3", 1},
+        {"set /etc 1", false},
+        {"set channel/ 1", false},
+        {"set channel//7 1", false},
         {"set CheckBox\xd0\x91 1", false},
         {"set CheckBoxBlackOut 1x", false},
         {"set CheckBoxBlackOut 99999999999", false},
