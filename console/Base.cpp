@@ -53,7 +53,6 @@ TBaseForm::TBaseForm(std::unique_ptr<ConsoleParts> own, ConsoleParts* parts, Dia
     setWindowTitle(QStringLiteral("ORVANTIS"));
     if (!dialogs) ownDialogs_ = std::make_unique<QtDialogs>();
     dialogs_ = dialogs ? dialogs : ownDialogs_.get();
-    states_.mirrorInto(engine().controls());
 
     menu_ = buildMainMenu(*this);
     tools_ = buildMainToolBar(*this);

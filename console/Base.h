@@ -192,8 +192,8 @@ private:
     std::unique_ptr<ConsoleParts> ownParts_;  // only without the program's start
     ConsoleParts& parts_;
     orv::ConsoleCore& core_ = parts_.core;
-    ControlStates states_;
-    orv::ControlRegistry controls_;
+    ControlStates& states_ = parts_.states;
+    orv::ControlRegistry& controls_ = parts_.controls;
     std::unique_ptr<Dialogs> ownDialogs_;
     Dialogs* dialogs_ = nullptr;
     orv::GraphZoom graphZoom_{};
