@@ -8,10 +8,9 @@
 #include "controls/QtText.h"
 #include "surfaces/MidiService.h"
 
-MidiOptions::MidiOptions(MidiService& service, QWidget* parent) : QGroupBox(QStringLiteral("MIDI"), parent), service_(service) {
-    setObjectName(QStringLiteral("GroupBoxMidi"));
-    LabelMidiState = named(new QLabel(this), "LabelMidiState");
-    LabelMidiState->setWordWrap(true);
+MidiOptions::MidiOptions(MidiService& service, QWidget* parent)
+    : SurfaceOptions(service, {"GroupBoxMidi", "LabelMidiState"}, parent), service_(service) {
+    LabelMidiState = state_;
     ButtonMidiLearn = named(new QPushButton(QStringLiteral("Обучение MIDI"), this), "ButtonMidiLearn");
     ButtonMidiLearn->setCheckable(true);
     ButtonMidiLearn->setFocusPolicy(Qt::TabFocus);
@@ -21,11 +20,9 @@ MidiOptions::MidiOptions(MidiService& service, QWidget* parent) : QGroupBox(QStr
     ButtonMidiRemove = named(new QPushButton(QStringLiteral("Удалить"), this), "ButtonMidiRemove");
     ButtonMidiRemove->setFocusPolicy(Qt::TabFocus);
     ButtonMidiRemove->setToolTip(QStringLiteral("Удалить выбранную привязку"));
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(LabelMidiState, 0, 0, 1, 2);
-    grid->addWidget(ButtonMidiLearn, 1, 0);
-    grid->addWidget(ButtonMidiRemove, 1, 1);
-    grid->addWidget(ListMidiMap, 2, 0, 1, 2);
+    grid()->addWidget(ButtonMidiLearn, 0, 0);
+    grid()->addWidget(ButtonMidiRemove, 0, 1);
+    grid()->addWidget(ListMidiMap, 1, 0, 1, 2);
     connect(ButtonMidiLearn, &QPushButton::toggled, &service_, &MidiService::setLearning);
     connect(ButtonMidiRemove, &QPushButton::clicked, this, [this] {
         const QListWidgetItem* item = ListMidiMap->currentItem();
@@ -33,15 +30,13 @@ MidiOptions::MidiOptions(MidiService& service, QWidget* parent) : QGroupBox(QStr
         if (const auto source = orv::parseSourceKey(item->data(Qt::UserRole).toString().toStdString()))
             service_.remove(*source);
     });
-    connect(&service_, &MidiService::changed, this, &MidiOptions::follow);
-    follow();
+    finish();
 }
 
-void MidiOptions::follow() {
-    QString state = service_.stateText();
+void MidiOptions::followMore() {
     if (service_.learning())
-        state += QStringLiteral("\nОбучение: щёлкните элемент пульта, затем двиньте регулятор MIDI");
-    LabelMidiState->setText(state);
+        LabelMidiState->setText(service_.stateText() +
+                                QStringLiteral("\nОбучение: щёлкните элемент пульта, затем двиньте регулятор MIDI"));
     ButtonMidiLearn->setEnabled(service_.available());
     ButtonMidiLearn->setChecked(service_.learning());
     ListMidiMap->clear();

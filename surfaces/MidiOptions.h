@@ -2,14 +2,14 @@
 // the map with a button that removes a binding.
 #pragma once
 
-#include <QGroupBox>
+#include "surfaces/SurfaceOptions.h"
 
 class QLabel;
 class QListWidget;
 class QPushButton;
 class MidiService;
 
-class MidiOptions : public QGroupBox {
+class MidiOptions : public SurfaceOptions {
     Q_OBJECT
 public:
     MidiOptions(MidiService& service, QWidget* parent = nullptr);
@@ -20,6 +20,6 @@ public:
     QPushButton* ButtonMidiRemove = nullptr;
 
 private:
-    void follow();
+    void followMore() override;
     MidiService& service_;
 };

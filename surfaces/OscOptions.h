@@ -2,7 +2,7 @@
 // listens, which senders it obeys, and the state.
 #pragma once
 
-#include <QGroupBox>
+#include "surfaces/SurfaceOptions.h"
 
 class QCheckBox;
 class QLabel;
@@ -10,7 +10,7 @@ class QLineEdit;
 class QSpinBox;
 class OscService;
 
-class OscOptions : public QGroupBox {
+class OscOptions : public SurfaceOptions {
     Q_OBJECT
 public:
     OscOptions(OscService& service, QWidget* parent = nullptr);
@@ -22,7 +22,7 @@ public:
     QLabel* LabelOscState = nullptr;
 
 private:
-    void follow();
+    void followMore() override;
     void refuse(QLineEdit* field, const QString& why);
     OscService& service_;
 };

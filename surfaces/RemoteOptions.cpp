@@ -12,16 +12,15 @@
 #include "surfaces/RemoteService.h"
 
 RemoteOptions::RemoteOptions(RemoteService& service, QWidget* parent)
-    : QGroupBox(QStringLiteral("Пульт в браузере"), parent), service_(service) {
-    setObjectName(QStringLiteral("GroupBoxRemote"));
-    CheckBoxRemote = named(new QCheckBox(QStringLiteral("Пульт в браузере"), this), "CheckBoxRemote");
-    CheckBoxRemote->setToolTip(QStringLiteral("Управление с телефона или планшета в этой же сети"));
-    CheckBoxRemote->setFocusPolicy(Qt::TabFocus);
-    SpinEditRemotePort = named(new QSpinBox(this), "SpinEditRemotePort");
-    SpinEditRemotePort->setRange(1024, 65535);
-    SpinEditRemotePort->setToolTip(QStringLiteral("Порт"));
-    SpinEditRemotePort->setKeyboardTracking(false);
-    LabelRemoteState = named(new QLabel(this), "LabelRemoteState");
+    : SurfaceOptions(service,
+                     {"GroupBoxRemote", "LabelRemoteState", "CheckBoxRemote", "SpinEditRemotePort",
+                      QStringLiteral("Пульт в браузере"), QStringLiteral("Управление с телефона или планшета в этой же сети"),
+                      QStringLiteral("Порт")},
+                     parent),
+      service_(service) {
+    CheckBoxRemote = switchBox_;
+    SpinEditRemotePort = portBox_;
+    LabelRemoteState = state_;
     LabelRemoteAddress = named(new QLabel(this), "LabelRemoteAddress");
     LabelRemoteAddress->setTextInteractionFlags(Qt::TextSelectableByMouse);
     LabelRemoteAddress->setWordWrap(true);
@@ -31,27 +30,14 @@ RemoteOptions::RemoteOptions(RemoteService& service, QWidget* parent)
     ButtonRemoteKey = named(new QPushButton(QStringLiteral("Новый ключ"), this), "ButtonRemoteKey");
     ButtonRemoteKey->setToolTip(QStringLiteral("Сделать новый ключ: открытые страницы со старым ключом отключатся"));
     ButtonRemoteKey->setFocusPolicy(Qt::TabFocus);
-
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(CheckBoxRemote, 0, 0);
-    grid->addWidget(SpinEditRemotePort, 0, 1);
-    grid->addWidget(LabelRemoteState, 1, 0, 1, 2);
-    grid->addWidget(LabelRemoteAddress, 2, 0, 1, 2);
-    grid->addWidget(ButtonRemoteKey, 3, 0);
-    grid->addWidget(ImageRemoteQr, 0, 2, 4, 1, Qt::AlignRight | Qt::AlignTop);
-    grid->setColumnStretch(0, 1);
-
-    connect(CheckBoxRemote, &QCheckBox::toggled, &service_, &RemoteService::setEnabled);
-    connect(SpinEditRemotePort, &QSpinBox::valueChanged, &service_, &RemoteService::setPort);
+    grid()->addWidget(LabelRemoteAddress, 1, 0, 1, 2);
+    grid()->addWidget(ButtonRemoteKey, 2, 0);
     connect(ButtonRemoteKey, &QPushButton::clicked, &service_, &RemoteService::makeNewKey);
-    connect(&service_, &RemoteService::changed, this, &RemoteOptions::follow);
-    follow();
+    finish();
+    grid()->addWidget(ImageRemoteQr, 0, 2, grid()->rowCount(), 1, Qt::AlignRight | Qt::AlignTop);
 }
 
-void RemoteOptions::follow() {
-    CheckBoxRemote->setChecked(service_.enabled());
-    SpinEditRemotePort->setValue(service_.port());
-    LabelRemoteState->setText(service_.stateText());
+void RemoteOptions::followMore() {
     const bool on = service_.listening();
     const QString address = on ? service_.address() : QString();
     if (LabelRemoteAddress->text() != address) {

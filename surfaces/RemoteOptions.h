@@ -3,7 +3,7 @@
 // for a new key.
 #pragma once
 
-#include <QGroupBox>
+#include "surfaces/SurfaceOptions.h"
 
 class QCheckBox;
 class QLabel;
@@ -11,7 +11,7 @@ class QPushButton;
 class QSpinBox;
 class RemoteService;
 
-class RemoteOptions : public QGroupBox {
+class RemoteOptions : public SurfaceOptions {
     Q_OBJECT
 public:
     RemoteOptions(RemoteService& service, QWidget* parent = nullptr);
@@ -24,6 +24,6 @@ public:
     QPushButton* ButtonRemoteKey = nullptr;
 
 private:
-    void follow();
+    void followMore() override;
     RemoteService& service_;
 };

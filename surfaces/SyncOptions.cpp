@@ -15,8 +15,7 @@ constexpr int BeatChoices[] = {1, 2, 4};
 }
 
 SyncOptions::SyncOptions(SyncService& service, QWidget* parent)
-    : QGroupBox(QStringLiteral("Синхронизация"), parent), service_(service) {
-    setObjectName(QStringLiteral("GroupBoxSync"));
+    : SurfaceOptions(service, {"GroupBoxSync", "LabelSyncState"}, parent), service_(service) {
     ComboBoxSyncSource = named(new QComboBox(this), "ComboBoxSyncSource");
     // In the order of the sources' numbers.
     ComboBoxSyncSource->addItems({QStringLiteral("Собственный темп"), QStringLiteral("Ableton Link"),
@@ -34,29 +33,25 @@ SyncOptions::SyncOptions(SyncService& service, QWidget* parent)
     ButtonTap = named(new QPushButton(QStringLiteral("Tap"), this), "ButtonTap");
     ButtonTap->setToolTip(QStringLiteral("Отстучите удары (три и больше); пауза в 2 с начинает счёт заново"));
     ButtonTap->setFocusPolicy(Qt::NoFocus);
-    LabelSyncState = named(new QLabel(this), "LabelSyncState");
+    LabelSyncState = state_;
     LabelSyncBeat = named(new QLabel(this), "LabelSyncBeat");
     LabelSyncBeat->setFixedSize(18, 18);
     LabelSyncBeat->setToolTip(QStringLiteral("Удар"));
     ComboBoxSyncBeats->setToolTip(QStringLiteral("Сколько ударов длится сцена; такт начинается с сильной доли"));
     // Three rows, as the other surfaces' tabs: the page's colour bars above keep their height.
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(ComboBoxSyncSource, 0, 0);
-    grid->addWidget(ComboBoxSyncBeats, 0, 1, 1, 2);
-    grid->addWidget(CheckBoxMidiClockOut, 1, 0);
-    grid->addWidget(ButtonTap, 1, 1);
-    grid->addWidget(LabelSyncBeat, 1, 2);
-    grid->addWidget(LabelSyncState, 2, 0, 1, 3);
-    grid->setColumnStretch(0, 1);
+    grid()->addWidget(ComboBoxSyncSource, 0, 0);
+    grid()->addWidget(ComboBoxSyncBeats, 0, 1, 1, 2);
+    grid()->addWidget(CheckBoxMidiClockOut, 1, 0);
+    grid()->addWidget(ButtonTap, 1, 1);
+    grid()->addWidget(LabelSyncBeat, 1, 2);
     connect(ComboBoxSyncSource, &QComboBox::activated, this, &SyncOptions::choose);
     connect(ComboBoxSyncBeats, &QComboBox::activated, this, &SyncOptions::choose);
     connect(CheckBoxMidiClockOut, &QCheckBox::toggled, &service_, &SyncService::setClockOut);
     connect(ButtonTap, &QPushButton::pressed, &service_, &SyncService::pressTap);
-    connect(&service_, &SyncService::changed, this, &SyncOptions::follow);
     lamp_.setInterval(20);
     connect(&lamp_, &QTimer::timeout, this, &SyncOptions::blink);
     lamp_.start();
-    follow();
+    finish(false);  // one line: the colour bars above keep their height
 }
 
 void SyncOptions::choose() {
@@ -64,14 +59,13 @@ void SyncOptions::choose() {
     service_.setSource(static_cast<orv::SyncSource>(std::max(ComboBoxSyncSource->currentIndex(), 0)), beats);
 }
 
-void SyncOptions::follow() {
+void SyncOptions::followMore() {
     const QSignalBlocker a(ComboBoxSyncSource), b(CheckBoxMidiClockOut);
     ComboBoxSyncSource->setCurrentIndex(static_cast<int>(service_.source()));
     const int beats = service_.beatsPerStep();
     ComboBoxSyncBeats->setCurrentIndex(beats == 4 ? 2 : beats == 2 ? 1 : 0);
     CheckBoxMidiClockOut->setChecked(service_.clockOut());
     ButtonTap->setEnabled(service_.source() == orv::SyncSource::Tap);
-    LabelSyncState->setText(service_.stateText());
 }
 
 // Lit for the first tenth of each beat of the followed music; the downbeat red.

@@ -4,7 +4,7 @@
 // BPM, and a lamp that lights on each beat of the followed music.
 #pragma once
 
-#include <QGroupBox>
+#include "surfaces/SurfaceOptions.h"
 #include <QTimer>
 
 class QCheckBox;
@@ -13,7 +13,7 @@ class QLabel;
 class QPushButton;
 class SyncService;
 
-class SyncOptions : public QGroupBox {
+class SyncOptions : public SurfaceOptions {
     Q_OBJECT
 public:
     SyncOptions(SyncService& service, QWidget* parent = nullptr);
@@ -26,7 +26,7 @@ public:
     QLabel* LabelSyncBeat = nullptr;
 
 private:
-    void follow();
+    void followMore() override;
     void choose();
     void blink();
     SyncService& service_;
