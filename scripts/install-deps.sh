@@ -16,7 +16,7 @@ packages=(
   desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin
   qt6-httpserver-dev qt6-websockets-dev libqrencode-dev
   liblo-dev librtmidi-dev libjack-jackd2-dev jackd2
-  ableton-link-dev ableton-link-utils libaubio-dev sox
+  ableton-link-dev ableton-link-utils libaubio-dev sox iproute2
   chromium chromium-driver python3-selenium
   dpkg-dev lintian file
 )
