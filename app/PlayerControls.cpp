@@ -38,8 +38,8 @@ void registerPlayerControls(ControlRegistry& registry, OutputEngine& engine, Sho
         heldFlag(registry, pictureControlName(p), controls.pictureChecked[static_cast<std::size_t>(p)], controls);
     registry.addCommand("SpeedButtonPlay", [&engine, &image] {
         engine.controls().playing.store(true, std::memory_order_relaxed);
-        const int interval = beatInterval(image.get(param::Temp));
-        if (engine.beatClock().ownTempo()) engine.beatClock().restart(interval, std::chrono::steady_clock::now());
+        if (engine.beatClock().ownTempo())
+            engine.beatClock().restart(showBeatInterval(image), std::chrono::steady_clock::now());
     });
     // The tempo as the desk has it (a larger t is slower); following the
     // music it only leads a Link session.

@@ -49,7 +49,7 @@ const char* olaText(orv::OlaState s) {
 // printed when it changes, and a followed tempo moves by hundredths.
 std::string syncLine(const SyncService& sync) {
     const orv::MusicSync::Status s = sync.status();
-    std::string line = orv::syncSourceName(s.source);
+    std::string line(orv::syncSourceName(s.source));
     if (!s.problem.empty()) return line + " (" + s.problem + ")";
     if (s.source == orv::SyncSource::Link) line += ", участников: " + std::to_string(s.peers);
     if (s.source != orv::SyncSource::Own && s.bpm > 0) line += ", " + std::to_string(static_cast<int>(s.bpm + 0.5)) + " BPM";

@@ -269,10 +269,7 @@ void ScenePlayGroup::showTempoAndScene() {
 }
 
 void ScenePlayGroup::TempStatus() {
-    // The tempo control keeps Temp in range; a reset or a foreign show may not have
-    // passed through it yet, and a zero interval must never reach the timer.
-    const int t = std::clamp<int>(core_.image().get(orv::param::Temp), orv::TempMin, orv::TempMax);
-    const int interval = orv::beatInterval(t);
+    const int interval = orv::showBeatInterval(core_.image());
     // Setting the interval restarts a running timer: only a new tempo may do that,
     // or every refresh would push the next beat away.
     // Following the music, the beat is the music's: the tempo waits.

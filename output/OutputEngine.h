@@ -86,6 +86,11 @@ public:
         beat_.follow(grid, now);
         controls_.changed();
     }
+    // The music stopped: no step until the next grid (any thread but the output thread).
+    void holdMusic() {
+        beat_.hold();
+        controls_.changed();
+    }
 
     // The window's display clock: the notifier fires on every tick a beat
     // lands on and, while the show plays, every DisplayTicks ticks, so the

@@ -16,6 +16,13 @@ inline constexpr int TempMax = 170;
 
 // Beat interval in ms for tempo t: t × t.
 constexpr int beatInterval(int temp) { return temp * temp; }
+// The beat interval of the show's tempo, its Temp kept in range (a reset or
+// a foreign show may not have passed through the tempo control yet, and a
+// zero interval must never reach a clock).
+inline int showBeatInterval(const ShowImage& image) {
+    const int t = image.get(param::Temp);
+    return beatInterval(t < TempMin ? TempMin : (t > TempMax ? TempMax : t));
+}
 // Output ticks in one beat, kept in 1..255.
 constexpr std::uint8_t beatDivisor(int intervalMs) {
     const int a = intervalMs / 50;

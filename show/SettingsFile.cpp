@@ -1,5 +1,7 @@
 #include "show/SettingsFile.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <functional>
 
@@ -240,7 +242,7 @@ std::string WriteSurfaceSettings(const std::filesystem::path& path, const Surfac
 namespace {
 constexpr const char* SyncSection = "Sync";
 bool knownSyncSource(const std::string& name) {
-    return name == "own" || name == "link" || name == "midiclock" || name == "tap" || name == "audio";
+    return std::find(SyncSourceNames.begin(), SyncSourceNames.end(), name) != SyncSourceNames.end();
 }
 }  // namespace
 

@@ -54,6 +54,9 @@ std::string WriteSurfaceSettings(const std::filesystem::path& path, const Surfac
 // Where the sequencer's beat comes from ("Sync"): "own" (the tempo control),
 // "link", "midiclock", "tap" or "audio"; a scene step every 1, 2 or 4 beats;
 // a MIDI clock out at the console's tempo.
+// The sources' names, as the file keeps them (in the order of the console's
+// sources).
+inline constexpr std::array<std::string_view, 5> SyncSourceNames{"own", "link", "midiclock", "tap", "audio"};
 struct SyncSettings {
     std::string source = "own";
     int beats = 1;

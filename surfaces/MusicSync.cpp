@@ -10,10 +10,6 @@ namespace orv {
 
 namespace {
 
-constexpr const char* SourceNames[] = {"own", "link", "midiclock", "tap", "audio"};
-
-std::int64_t nsOf(MusicSync::Clock::time_point t) { return t.time_since_epoch().count(); }
-
 // Whether a source's new estimate differs from the grid already given by
 // more than the output can show (a fifth of a millisecond, or the tempo).
 bool movedFrom(const MusicGrid& before, const MusicGrid& after) {
@@ -25,11 +21,11 @@ bool movedFrom(const MusicGrid& before, const MusicGrid& after) {
 
 }  // namespace
 
-const char* syncSourceName(SyncSource source) { return SourceNames[static_cast<int>(source)]; }
+std::string_view syncSourceName(SyncSource source) { return SyncSourceNames[static_cast<std::size_t>(source)]; }
 
 std::optional<SyncSource> syncSourceFromName(std::string_view name) {
-    for (int i = 0; i < 5; ++i)
-        if (name == SourceNames[i]) return static_cast<SyncSource>(i);
+    for (std::size_t i = 0; i < SyncSourceNames.size(); ++i)
+        if (name == SyncSourceNames[i]) return static_cast<SyncSource>(i);
     return std::nullopt;
 }
 
@@ -41,11 +37,9 @@ std::int64_t beatAt(const MusicGrid& grid, std::chrono::steady_clock::time_point
 }
 
 bool beatLit(const MusicGrid& grid, std::chrono::steady_clock::time_point t) {
-    const std::int64_t period = grid.period.count();
-    if (period <= 0) return false;
-    std::int64_t within = (t - grid.anchor).count() % period;
-    if (within < 0) within += period;
-    return within < period / 10;
+    if (grid.period.count() <= 0) return false;
+    const auto beatStart = grid.anchor + grid.period * (beatAt(grid, t) - grid.anchorBeat);
+    return t - beatStart < grid.period / 10;
 }
 
 MusicSync::MusicSync(Hooks hooks) : hooks_(std::move(hooks)) {}
@@ -56,8 +50,13 @@ MusicSync::~MusicSync() {
 }
 
 void MusicSync::setProblem(std::string text) {
-    std::lock_guard lock(problemLock_);
+    std::lock_guard lock(stateLock_);
     problem_ = std::move(text);
+}
+
+std::optional<MusicGrid> MusicSync::lastGrid() const {
+    std::lock_guard lock(stateLock_);
+    return lastGrid_;
 }
 
 void MusicSync::stopSourceThreads() {
@@ -71,22 +70,16 @@ void MusicSync::stopSourceThreads() {
 
 void MusicSync::setSource(SyncSource source, int beatsPerStep) {
     const int perStep = beatsPerStep == 2 || beatsPerStep == 4 ? beatsPerStep : 1;
-    if (source == this->source() && source != SyncSource::Own && (link_ || audio_ || source == SyncSource::MidiClock ||
-                                                                  source == SyncSource::Tap)) {
+    // A source already running (an audio input that failed to open is not)
+    // keeps running: its last grid steps anew.
+    if (source == this->source() && source != SyncSource::Own && (source != SyncSource::Audio || audio_)) {
         beatsPerStep_.store(perStep);
-        std::optional<MusicGrid> grid;
-        {
-            std::lock_guard lock(lastGridLock_);
-            grid = lastGrid_;
-        }
-        if (grid) publish(*grid, Clock::now());
+        if (const auto grid = lastGrid()) publish(*grid, Clock::now());
         return;
     }
     stopSourceThreads();
     beatsPerStep_.store(perStep);
     source_.store(source);
-    bpmMilli_.store(0);
-    gridPeriodNs_.store(0);
     peers_.store(0);
     confidence_.store(0);
     midiRunning_.store(true);
@@ -96,10 +89,10 @@ void MusicSync::setSource(SyncSource source, int beatsPerStep) {
         midiClock_ = MidiClockFollower{};
     }
     {
-        std::lock_guard lock(lastGridLock_);
+        std::lock_guard lock(stateLock_);
         lastGrid_.reset();
+        problem_.clear();
     }
-    setProblem({});
     switch (source) {
         case SyncSource::Own:
             if (hooks_.own) hooks_.own();
@@ -137,15 +130,9 @@ void MusicSync::publish(const MusicGrid& given, Clock::time_point now) {
     MusicGrid grid = given;
     grid.beatsPerStep = beatsPerStep_.load(std::memory_order_relaxed);
     {
-        std::lock_guard lock(lastGridLock_);
+        std::lock_guard lock(stateLock_);
         lastGrid_ = grid;
     }
-    constexpr auto relaxed = std::memory_order_relaxed;
-    gridPeriodNs_.store(grid.period.count(), relaxed);
-    gridAnchorNs_.store(nsOf(grid.anchor), relaxed);
-    gridAnchorBeat_.store(grid.anchorBeat, relaxed);
-    bpmMilli_.store(std::llround(60e12 / static_cast<double>(grid.period.count())), relaxed);
-    beats_.fetch_add(1, relaxed);
     if (hooks_.follow) hooks_.follow(grid, now);
 }
 
@@ -153,16 +140,14 @@ MusicSync::Status MusicSync::status() const {
     constexpr auto relaxed = std::memory_order_relaxed;
     Status s;
     s.source = source_.load(relaxed);
-    s.bpm = static_cast<double>(bpmMilli_.load(relaxed)) / 1000.0;
     s.peers = peers_.load(relaxed);
     s.confidence = confidence_.load(relaxed);
-    s.beats = beats_.load(relaxed);
     s.running = midiRunning_.load(relaxed);
-    s.grid.period = std::chrono::nanoseconds(gridPeriodNs_.load(relaxed));
-    s.grid.anchor = Clock::time_point(Clock::duration(gridAnchorNs_.load(relaxed)));
-    s.grid.anchorBeat = gridAnchorBeat_.load(relaxed);
-    s.grid.beatsPerStep = beatsPerStep_.load(relaxed);
-    std::lock_guard lock(problemLock_);
+    std::lock_guard lock(stateLock_);
+    if (lastGrid_) {
+        s.grid = *lastGrid_;
+        s.bpm = 60e9 / static_cast<double>(lastGrid_->period.count());
+    }
     s.problem = problem_;
     return s;
 }
@@ -252,8 +237,8 @@ void MusicSync::runClockOut() {
             if (stopClockOut_) return;
         }
         const SyncSource source = this->source();
-        const double followed = static_cast<double>(bpmMilli_.load(std::memory_order_relaxed)) / 1000.0;
-        const double bpm = source == SyncSource::Own || followed <= 0 ? consoleBpm_.load() : followed;
+        const auto grid = lastGrid();
+        const double bpm = source == SyncSource::Own || !grid ? consoleBpm_.load() : 60e9 / static_cast<double>(grid->period.count());
         if (source != SyncSource::MidiClock && hooks_.sendMidi) hooks_.sendMidi(MidiClockPulse);
         next += std::chrono::nanoseconds(std::llround(60e9 / (bpm * MidiPulsesPerBeat)));
         const auto now = Clock::now();

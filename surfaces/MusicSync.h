@@ -25,6 +25,7 @@
 #include <thread>
 
 #include "output/BeatClock.h"
+#include "show/SettingsFile.h"
 #include "surfaces/MidiClockFollower.h"
 #include "surfaces/TapTempo.h"
 
@@ -36,7 +37,7 @@ class LinkSession;
 
 enum class SyncSource : std::uint8_t { Own, Link, MidiClock, Tap, Audio };
 // "own", "link", "midiclock", "tap", "audio"; nullopt for anything else.
-const char* syncSourceName(SyncSource source);
+std::string_view syncSourceName(SyncSource source);
 std::optional<SyncSource> syncSourceFromName(std::string_view name);
 
 // Whether a beat lamp is lit at t: for the first tenth of each beat of the grid.
@@ -58,9 +59,8 @@ public:
         double bpm = 0;           // of the source; 0 before it gave one
         std::size_t peers = 0;    // Link
         double confidence = 0;    // audio, 0..1 and above
-        std::uint64_t beats = 0;  // beats heard: a lamp may flash on each
         bool running = true;      // a MIDI clock's Start/Stop
-        MusicGrid grid;           // the last grid given: where the beats fall
+        MusicGrid grid;           // the last grid given (period 0: none yet): where the beats fall
         std::string problem;      // why the source is not there ("нет сервера JACK")
     };
 
@@ -93,25 +93,24 @@ private:
     void runLink();
     void runClockOut();
     void setProblem(std::string text);
+    std::optional<MusicGrid> lastGrid() const;
 
     Hooks hooks_;
     std::atomic<SyncSource> source_{SyncSource::Own};
     std::atomic<int> beatsPerStep_{1};
-    std::atomic<std::int64_t> bpmMilli_{0};
-    std::atomic<std::int64_t> gridPeriodNs_{0}, gridAnchorNs_{0}, gridAnchorBeat_{0};
     std::atomic<std::size_t> peers_{0};
-    std::atomic<std::uint64_t> beats_{0};
     std::atomic<double> confidence_{0};
     std::atomic<bool> midiRunning_{true};
     std::atomic<double> consoleBpm_{120};
-    mutable std::mutex problemLock_;
+    // The last grid given (the status's BPM and lamp, the clock out's rate, a
+    // new beats-per-step) and the source's problem; any thread.
+    mutable std::mutex stateLock_;
+    std::optional<MusicGrid> lastGrid_;
     std::string problem_;
 
     TapTempo tapTempo_;
     std::mutex midiLock_;  // the MIDI input's thread and the owner's (a new source) share the follower
     MidiClockFollower midiClock_;
-    std::optional<MusicGrid> lastGrid_;  // the owner's copy, for a change of beats-per-step
-    std::mutex lastGridLock_;
 
     std::unique_ptr<LinkSession> link_;
     std::unique_ptr<AudioBeat> audioBeat_;

@@ -12,10 +12,9 @@ RemoteStatus remoteStatus(const ShowImage& image) {
     RemoteStatus status;
     status.scene = image.currentScene() + 1;
     status.scenes = image.lastScene() + 1;
-    const int temp = std::clamp<int>(image.get(param::Temp), TempMin, TempMax);
     // The desk's label, without the spaces its layout needs.
     std::string tempo;
-    for (const char c : tempoLabel(beatInterval(temp)))
+    for (const char c : tempoLabel(showBeatInterval(image)))
         if (c != ' ' || (!tempo.empty() && tempo.back() != ' ')) tempo += c;
     if (!tempo.empty() && tempo.back() == ' ') tempo.pop_back();
     status.tempo = tempo;

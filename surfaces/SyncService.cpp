@@ -25,11 +25,8 @@ SyncService::SyncService(orv::ControlRegistry& registry, orv::OutputEngine& engi
       settingsFile_(std::move(settingsFile)),
       midi_(midi),
       sync_({[this](const orv::MusicGrid& grid, orv::MusicSync::Clock::time_point now) { engine_.followMusic(grid, now); },
-             [this] {
-                 engine_.beatClock().hold();
-                 engine_.controls().changed();
-             },
-             [this] { engine_.beatClock().restart(ownInterval(), std::chrono::steady_clock::now()); },
+             [this] { engine_.holdMusic(); },
+             [this] { engine_.beatClock().restart(orv::showBeatInterval(image_), std::chrono::steady_clock::now()); },
              [this](std::uint8_t byte) {
                  if (midi_) midi_->sendRealtime(byte);
              }}) {
@@ -48,7 +45,7 @@ SyncService::SyncService(orv::ControlRegistry& registry, orv::OutputEngine& engi
         const bool newShow = image_.replacements() != seenShows_;
         seenShows_ = image_.replacements();
         if (newShow && sync_.source() == orv::SyncSource::Link) return;
-        sync_.consoleTempo(60000.0 * beatsPerStep() / ownInterval());
+        sync_.consoleTempo(ownBpm(beatsPerStep()));
     });
     if (midi_) midi_->setClockListener([this](std::uint8_t status, std::chrono::steady_clock::time_point t) {
         sync_.midiByte(status, t);
@@ -56,7 +53,7 @@ SyncService::SyncService(orv::ControlRegistry& registry, orv::OutputEngine& engi
     const orv::SyncSettings settings = orv::ReadSyncSettings(settingsFile_);
     // Alone in a Link session, the console's tempo is the session's: a scene
     // every t × t ms, so many beats a scene.
-    sync_.consoleTempo(60000.0 * settings.beats / ownInterval());
+    sync_.consoleTempo(ownBpm(settings.beats));
     const auto source = orv::syncSourceFromName(settings.source).value_or(orv::SyncSource::Own);
     sync_.setSource(source, settings.beats);
     clockOut_ = settings.clockOut;
@@ -71,13 +68,13 @@ SyncService::~SyncService() {
     registry_.forget(listener_);
 }
 
-int SyncService::ownInterval() const {
-    return orv::beatInterval(std::clamp<int>(image_.get(orv::param::Temp), orv::TempMin, orv::TempMax));
+double SyncService::ownBpm(int beatsPerScene) const {
+    return 60000.0 * std::max(beatsPerScene, 1) / orv::showBeatInterval(image_);
 }
 
 void SyncService::setSource(orv::SyncSource source, int beatsPerStep) {
     if (source == sync_.source() && beatsPerStep == sync_.beatsPerStep()) return;
-    sync_.consoleTempo(60000.0 * std::max(beatsPerStep, 1) / ownInterval());
+    sync_.consoleTempo(ownBpm(beatsPerStep));
     sync_.setSource(source, beatsPerStep);
     store();
     look();
@@ -107,7 +104,7 @@ QString SyncService::stateText() const {
     if (!s.problem.empty()) return QStringLiteral("Нет источника: ") + QString::fromStdString(s.problem);
     switch (s.source) {
         case orv::SyncSource::Own:
-            return QStringLiteral("Собственный темп: ") + bpmText(60000.0 / ownInterval());
+            return QStringLiteral("Собственный темп: ") + bpmText(ownBpm(1));
         case orv::SyncSource::Link:
             return QStringLiteral("Ableton Link: ") + bpmText(s.bpm) + QStringLiteral(", участников: %1").arg(s.peers);
         case orv::SyncSource::MidiClock:
@@ -134,7 +131,7 @@ void SyncService::look() {
     }
     const orv::MusicSync::Status s = sync_.status();
     const bool followed = s.source != orv::SyncSource::Own && s.running;
-    registry_.show("sync/bpm", static_cast<int>(std::lround((followed ? s.bpm : 60000.0 / ownInterval()) * 10)));
+    registry_.show("sync/bpm", static_cast<int>(std::lround((followed ? s.bpm : ownBpm(1)) * 10)));
     registry_.show("sync/peers", static_cast<int>(s.peers));
     registry_.show("sync/beat", followed && orv::beatLit(s.grid, std::chrono::steady_clock::now()) ? 1 : 0);
     const QString text = stateText();

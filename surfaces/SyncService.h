@@ -50,7 +50,8 @@ public:
 private:
     void store();
     void look();
-    int ownInterval() const;
+    // The own tempo in beats a minute, a scene lasting so many beats.
+    double ownBpm(int beatsPerScene) const;
 
     orv::ControlRegistry& registry_;
     orv::OutputEngine& engine_;
