@@ -38,19 +38,21 @@ void registerPlayerControls(ControlRegistry& registry, OutputEngine& engine, Sho
         heldFlag(registry, pictureControlName(p), controls.pictureChecked[static_cast<std::size_t>(p)], controls);
     registry.addCommand("SpeedButtonPlay", [&engine, &image] {
         engine.controls().playing.store(true, std::memory_order_relaxed);
-        if (engine.beatClock().ownTempo())
-            engine.beatClock().restart(showBeatInterval(image), std::chrono::steady_clock::now());
+        engine.controls().changed();
+        engine.ownTempoMoved(showBeatInterval(image));
     });
     // The tempo as the desk has it (a larger t is slower); following the
     // music it only leads a Link session.
     registry.addHeldValue("ScrollBarTemp", TempMin, TempMax, std::clamp<int>(image.get(param::Temp), TempMin, TempMax),
                           [&engine, &image](int t) {
                               image.set(param::Temp, static_cast<std::uint8_t>(t));
-                              if (engine.beatClock().ownTempo())
-                                  engine.beatClock().restart(beatInterval(t), std::chrono::steady_clock::now());
+                              engine.ownTempoMoved(beatInterval(t));
                           },
                           true);
-    registry.addCommand("SpeedButtonStop", [&controls] { controls.playing.store(false, std::memory_order_relaxed); });
+    registry.addCommand("SpeedButtonStop", [&controls] {
+        controls.playing.store(false, std::memory_order_relaxed);
+        controls.changed();
+    });
     registry.addCommand("SceneNext", [&image] { advanceScene(image); });
     registry.addCommand("ScenePrevious", [&image] { previousScene(image); });
     for (int c = 1; c <= 255; ++c) {

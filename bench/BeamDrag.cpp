@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/Percentiles.h"
 #include "bench/ShownConsole.h"
 #include "console/DisplayChoices.h"
 #include "editors/BeamEditorPage.h"
@@ -40,9 +41,8 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
     }
     beam.fieldReleased();
-    std::sort(ms.begin(), ms.end());
-    const auto pct = [&](double p) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(p * static_cast<double>(ms.size())))]; };
-    std::printf("beam_drag scenes=255 moves=%d window_thread_ms p50=%.3f p90=%.3f p99=%.3f max=%.3f\n", moves, pct(0.5),
-                pct(0.9), pct(0.99), ms.back());
+    const Percentiles took(ms);
+    std::printf("beam_drag scenes=255 moves=%d window_thread_ms p50=%.3f p90=%.3f p99=%.3f max=%.3f\n", moves, took.at(0.5),
+                took.at(0.9), took.at(0.99), took.max());
     return 0;
 }

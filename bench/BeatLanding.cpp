@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench/Percentiles.h"
+
 #include "output/DmxDriver.h"
 #include "output/OutputEngine.h"
 #include "output/UsbLink.h"
@@ -80,11 +82,8 @@ int main(int argc, char** argv) {
         std::printf("no beat landed\n");
         return 1;
     }
-    std::sort(delayMs.begin(), delayMs.end());
-    const auto pct = [&](double p) {
-        return delayMs[std::min(delayMs.size() - 1, static_cast<std::size_t>(p * static_cast<double>(delayMs.size())))];
-    };
+    const Percentiles delay(delayMs);
     std::printf("realtime=%s beats=%zu due_to_scene_change_ms p50=%.3f p99=%.3f max=%.3f (quantised to the 50 ms tick)\n",
-                engine.realtime() ? "yes" : "no", delayMs.size(), pct(0.5), pct(0.99), delayMs.back());
+                engine.realtime() ? "yes" : "no", delay.size(), delay.at(0.5), delay.at(0.99), delay.max());
     return 0;
 }

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/Percentiles.h"
 #include "bench/ConsoleProcess.h"
 #include "bench/FramePipe.h"
 
@@ -121,10 +122,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no scene change seen\n");
         return 1;
     }
-    std::sort(late.begin(), late.end());
-    auto pct = [&](double p) { return late[std::min(late.size() - 1, static_cast<std::size_t>(p * (late.size() - 1)))]; };
+    const Percentiles p(late);
     std::printf("beat_sync: %zu beats at 128 BPM, %d busy threads, missed %d: beat to frame p50 %.2f ms, p99 %.2f ms, "
                 "max %.2f ms, min %.2f ms\n",
-                late.size(), busy, missed, pct(0.5), pct(0.99), late.back(), late.front());
+                p.size(), busy, missed, p.at(0.5), p.at(0.99), p.max(), p.min());
     return 0;
 }

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/Percentiles.h"
 #include "bench/ShownConsole.h"
 #include "console/DisplayChoices.h"
 #include "console/ColorShape.h"
@@ -34,10 +35,6 @@ double threadCpuMs() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
-
-double pct(const std::vector<double>& sorted, double p) {
-    return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(p * static_cast<double>(sorted.size())))];
 }
 
 // The work and the repaint it caused. Not inlined: under callgrind,
@@ -63,12 +60,10 @@ void measure(const char* what, int n, const std::function<void(int)>& prepare, c
         wall.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
         cpu.push_back(threadCpuMs() - cpuStart);
     }
-    std::sort(wall.begin(), wall.end());
-    std::sort(cpu.begin(), cpu.end());
-    std::sort(call.begin(), call.end());
+    const Percentiles wallMs(wall), cpuMs(cpu), callMs(call);
     std::printf("fader_refresh %-30s n=%d wall_ms p50=%.3f p90=%.3f p99=%.3f max=%.3f | cpu_ms p50=%.3f p90=%.3f p99=%.3f | before the repaint p50=%.3f\n",
-                what, n, pct(wall, 0.5), pct(wall, 0.9), pct(wall, 0.99), wall.back(), pct(cpu, 0.5), pct(cpu, 0.9),
-                pct(cpu, 0.99), pct(call, 0.5));
+                what, n, wallMs.at(0.5), wallMs.at(0.9), wallMs.at(0.99), wallMs.max(), cpuMs.at(0.5), cpuMs.at(0.9),
+                cpuMs.at(0.99), callMs.at(0.5));
 }
 
 }  // namespace

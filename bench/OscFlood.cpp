@@ -25,6 +25,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench/Percentiles.h"
+
 extern char** environ;
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
@@ -40,9 +42,8 @@ struct Stats {
             std::printf("  %-28s no samples\n", what);
             return;
         }
-        std::sort(values.begin(), values.end());
-        const auto at = [&](double p) { return values[std::min(values.size() - 1, std::size_t(p * values.size()))]; };
-        std::printf("  %-28s n=%zu p50=%.2f p99=%.2f max=%.2f ms\n", what, values.size(), at(0.5), at(0.99), values.back());
+        const Percentiles p(values);
+        std::printf("  %-28s n=%zu p50=%.2f p99=%.2f max=%.2f ms\n", what, p.size(), p.at(0.5), p.at(0.99), p.max());
     }
 };
 

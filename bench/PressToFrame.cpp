@@ -33,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/Percentiles.h"
 #include "bench/ConsoleProcess.h"
 #include "bench/FramePipe.h"
 
@@ -192,11 +193,10 @@ int main(int argc, char** argv) {
     }
     std::printf("%s press -> frame, %zu presses and releases (%d lost), arrival in the capture pipe:\n", argv[2],
                 took.size(), lost);
-    const auto print = [](const char* what, std::vector<double> v) {
+    const auto print = [](const char* what, const std::vector<double>& v) {
         if (v.empty()) return;
-        std::sort(v.begin(), v.end());
-        const auto at = [&](double p) { return v[std::min(v.size() - 1, static_cast<std::size_t>(p * v.size()))]; };
-        std::printf("  %-8s p50 %.2f ms  p90 %.2f ms  p99 %.2f ms  max %.2f ms\n", what, at(0.5), at(0.9), at(0.99), v.back());
+        const Percentiles p(v);
+        std::printf("  %-8s p50 %.2f ms  p90 %.2f ms  p99 %.2f ms  max %.2f ms\n", what, p.at(0.5), p.at(0.9), p.at(0.99), p.max());
     };
     print("all", took);
     print("press", presses_);

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "bench/Percentiles.h"
+
 #include "output/OutputFrame.h"
 #include "output/PeriodicTicker.h"
 
@@ -24,13 +26,9 @@ using namespace std::chrono;
 namespace {
 
 void report(const char* mode, bool realtime, const std::vector<double>& lateMs, double driftMs) {
-    std::vector<double> sorted = lateMs;
-    std::sort(sorted.begin(), sorted.end());
-    const auto pct = [&](double p) {
-        return sorted[std::min(sorted.size() - 1, static_cast<std::size_t>(p * static_cast<double>(sorted.size())))];
-    };
+    const Percentiles late(lateMs);
     std::printf("mode=%s realtime=%s ticks=%zu lateness_ms p50=%.3f p99=%.3f max=%.3f drift_ms=%.3f\n", mode,
-                realtime ? "yes" : "no", sorted.size(), pct(0.50), pct(0.99), sorted.back(), driftMs);
+                realtime ? "yes" : "no", late.size(), late.at(0.50), late.at(0.99), late.max(), driftMs);
 }
 
 }  // namespace

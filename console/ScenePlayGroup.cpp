@@ -275,7 +275,7 @@ void ScenePlayGroup::TempStatus() {
     // Following the music, the beat is the music's: the tempo waits.
     if (TimerSeqveser->interval() != interval) {
         TimerSeqveser->setInterval(interval);
-        if (engine_.beatClock().ownTempo()) engine_.beatClock().restart(interval, std::chrono::steady_clock::now());
+        engine_.ownTempoMoved(interval);
     }
     setTextIfChanged(LabelTemp, toQString(orv::tempoLabel(interval)));
 }

@@ -86,6 +86,11 @@ public:
         beat_.follow(grid, now);
         controls_.changed();
     }
+    // The own tempo moved to this beat interval (window thread): it restarts
+    // the beat, unless a music source has the beat.
+    void ownTempoMoved(int intervalMs) {
+        if (beat_.ownTempo()) beat_.restart(intervalMs, BeatClock::Clock::now());
+    }
     // The music stopped: no step until the next grid (any thread but the output thread).
     void holdMusic() {
         beat_.hold();

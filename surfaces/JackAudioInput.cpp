@@ -22,6 +22,7 @@ std::string JackAudioInput::open(unsigned hopSize, Hop hop) {
         return "порт JACK не создан";
     }
     stop_.store(false);
+    written_ = 0;
     worker_ = std::thread([this] { work(); });
     if (jack_activate(client_) != 0) {
         close();
@@ -56,13 +57,12 @@ int JackAudioInput::process(unsigned frames, void* self) {
     // The block was heard over the last cycle: its first sample one block ago.
     const auto now = Clock::now();
     const double blockNs = 1e9 * frames / me->rate_;
-    const std::int64_t written = me->written_.load(std::memory_order_relaxed);
-    me->blockSample_.store(written, std::memory_order_relaxed);
+    me->blockSample_.store(me->written_, std::memory_order_relaxed);
     me->blockNs_.store(now.time_since_epoch().count() - static_cast<std::int64_t>(blockNs), std::memory_order_relaxed);
     const std::size_t bytes = sizeof(float) * frames;
     if (jack_ringbuffer_write_space(me->ring_) >= bytes) {
         jack_ringbuffer_write(me->ring_, reinterpret_cast<const char*>(in), bytes);
-        me->written_.store(written + frames, std::memory_order_release);
+        me->written_ += frames;
     }
     return 0;
 }

@@ -46,9 +46,9 @@ private:
     unsigned rate_ = 48000;
     unsigned hopSize_ = 512;
     Hop hop_;
-    // The stream's sample count and the steady time of its newest block's
-    // first sample, for the worker to time its hops.
-    std::atomic<std::int64_t> written_{0};
+    std::int64_t written_ = 0;  // samples put in the ring (JACK's thread's own)
+    // The stream's number and the steady time of the newest block's first
+    // sample, for the worker to time its hops.
     std::atomic<std::int64_t> blockSample_{0};
     std::atomic<std::int64_t> blockNs_{0};
     std::atomic<bool> stop_{false};

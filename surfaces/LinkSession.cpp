@@ -11,15 +11,10 @@ struct LinkSession::Impl {
     ableton::Link link;
 };
 
-LinkSession::LinkSession(double bpm) : impl_(std::make_unique<Impl>(bpm)) {}
-LinkSession::~LinkSession() {
-    if (impl_) impl_->link.enable(false);
-}
+LinkSession::LinkSession(double bpm) : impl_(std::make_unique<Impl>(bpm)) { impl_->link.enable(true); }
+LinkSession::~LinkSession() { impl_->link.enable(false); }
 
-void LinkSession::enable(bool on) { impl_->link.enable(on); }
-bool LinkSession::enabled() const { return impl_->link.isEnabled(); }
 std::size_t LinkSession::peers() const { return impl_->link.numPeers(); }
-double LinkSession::tempo() const { return impl_->link.captureAppSessionState().tempo(); }
 
 void LinkSession::setTempo(double bpm) {
     auto state = impl_->link.captureAppSessionState();

@@ -60,13 +60,6 @@ const MidiBinding* MidiMap::find(const MidiSource& source) const {
     return it == bindings_.end() ? nullptr : &it->second;
 }
 
-std::vector<MidiSource> MidiMap::notesOf(const std::string& control) const {
-    std::vector<MidiSource> notes;
-    for (const auto& [source, binding] : bindings_)
-        if (!source.controlChange && binding.control == control) notes.push_back(source);
-    return notes;
-}
-
 std::vector<std::array<unsigned char, 3>> MidiMap::feedbackOf(const ControlInfo& control, int value,
                                                                 const ControlRegistry& registry) const {
     std::vector<std::array<unsigned char, 3>> out;

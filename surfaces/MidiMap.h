@@ -65,8 +65,6 @@ public:
     void remove(const MidiSource& source);
     const std::map<MidiSource, MidiBinding>& bindings() const { return bindings_; }
     const MidiBinding* find(const MidiSource& source) const;
-    // The notes a control's state goes back to (its lights).
-    std::vector<MidiSource> notesOf(const std::string& control) const;
     // What a control's new value sends the controller, whatever name or
     // alias each binding uses: a switch lights the notes bound to it
     // (velocity 127 on, 0 off); a value sets the controllers bound to it

@@ -34,7 +34,6 @@ class MidiService : public Surface {
     Q_OBJECT
 public:
     QString title() const override { return QStringLiteral("MIDI"); }
-    QString settingsPlace() const override { return QStringLiteral("Orvy-midi.ini"); }
     QGroupBox* makeOptions() override;
     // ORVANTIS_MIDI_API=jack or =alsa chooses the system (=none: no ports);
     // by default JACK when its server answers, else ALSA.

@@ -99,7 +99,6 @@ void MusicSync::setSource(SyncSource source, int beatsPerStep) {
             return;
         case SyncSource::Link:
             link_ = std::make_unique<LinkSession>(consoleBpm_.load());
-            link_->enable(true);
             stopLink_.store(false);
             linkThread_ = std::thread([this] { runLink(); });
             return;

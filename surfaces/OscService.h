@@ -32,7 +32,6 @@ class OscService : public Surface {
     Q_OBJECT
 public:
     QString title() const override { return QStringLiteral("OSC"); }
-    QString settingsPlace() const override { return QStringLiteral("Orvy.ini [OSC]"); }
     QGroupBox* makeOptions() override;
     bool switchable() const override { return true; }
     OscService(orv::ControlRegistry& registry, std::filesystem::path settingsFile, QObject* parent = nullptr);

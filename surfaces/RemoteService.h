@@ -23,7 +23,6 @@ class RemoteService : public Surface {
     Q_OBJECT
 public:
     QString title() const override { return QStringLiteral("Пульт в браузере"); }
-    QString settingsPlace() const override { return QStringLiteral("Orvy.ini [Remote]"); }
     QGroupBox* makeOptions() override;
     bool switchable() const override { return true; }
     RemoteService(orv::ControlRegistry& registry, std::function<orv::RemoteStatus()> status,

@@ -1,7 +1,8 @@
 // One outside surface as the console switches and shows it: the web
-// remote, OSC, MIDI, the music clock. Each has a name for the operator, its
-// part of the settings, an optional switch (on starts it, off stops it) and
-// port, a state in the operator's words, and a group for the options page.
+// remote, OSC, MIDI, the music clock. Each has a name for the operator, an
+// optional switch (on starts it, off stops it) and port, a state in the
+// operator's words, and a group for the options page; each keeps its own
+// settings (its section of Orvy.ini, or Orvy-midi.ini).
 // The desk and the player make them all through one list (SurfaceSet), so
 // a new surface is one more class here and one more line there.
 //
@@ -20,8 +21,6 @@ public:
 
     // "Пульт в браузере", "OSC", "MIDI", "Синхронизация".
     virtual QString title() const = 0;
-    // Where its settings are kept ("Orvy.ini [Remote]", "Orvy-midi.ini").
-    virtual QString settingsPlace() const = 0;
     // The operator's switch: on starts it, off stops it and frees its port.
     // A surface without one is on while the console runs.
     virtual bool switchable() const { return false; }

@@ -28,11 +28,9 @@ SurfaceOptions::SurfaceOptions(Surface& surface, const Names& names, QWidget* pa
     }
 }
 
-int SurfaceOptions::nextRow() const { return grid_->count() == 0 ? 0 : grid_->rowCount(); }
-
 void SurfaceOptions::finish(bool wrapState) {
     state_->setWordWrap(wrapState);
-    grid_->addWidget(state_, nextRow(), 0, 1, 2);
+    grid_->addWidget(state_, grid_->count() == 0 ? 0 : grid_->rowCount(), 0, 1, 2);  // under the rows above
     grid_->setColumnStretch(0, 1);
     connect(&surface_, &Surface::changed, this, &SurfaceOptions::follow);
     follow();

@@ -29,8 +29,6 @@ protected:
     SurfaceOptions(Surface& surface, const Names& names, QWidget* parent);
 
     QGridLayout* grid() const { return grid_; }
-    // The first row free for the surface's own widgets.
-    int nextRow() const;
     // The state under the surface's rows; the first look at the surface.
     void finish(bool wrapState = true);
     // The surface's own widgets follow it here (after the state is set).

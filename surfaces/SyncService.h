@@ -28,7 +28,6 @@ class SyncService : public Surface {
     Q_OBJECT
 public:
     QString title() const override { return QStringLiteral("Синхронизация"); }
-    QString settingsPlace() const override { return QStringLiteral("Orvy.ini [Sync]"); }
     QGroupBox* makeOptions() override;
     SyncService(orv::ControlRegistry& registry, orv::OutputEngine& engine, orv::ShowImage& image,
                 std::filesystem::path settingsFile, MidiService* midi, QObject* parent = nullptr);

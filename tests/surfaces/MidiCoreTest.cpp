@@ -81,7 +81,7 @@ TEST(MidiMap, NotesPressAndReleaseControllersScaleSwitchesFollowOrToggle) {
     EXPECT_EQ(d.act({0x90, 62, 1}), 1);    // a command runs on the press
     EXPECT_EQ(d.act({0x80, 62, 0}), std::nullopt);
     EXPECT_EQ(d.act({0x91, 60, 90}), std::nullopt);  // another channel: unbound
-    EXPECT_EQ(d.map.notesOf("CheckBoxChs1").size(), 1u);  // its light; the pedal has none
+    EXPECT_EQ(d.map.feedbackOf(*d.registry.find("CheckBoxChs1"), 1, d.registry).size(), 1u);  // its light; the pedal has none
 }
 
 // A switch's state lights each note bound to it, on that note's own channel,
