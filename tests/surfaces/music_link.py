@@ -5,7 +5,7 @@ within a second, and a tempo set on the console (OSC, the desk's tempo
 control) reaches the peer; then the library's own LinkHut (on a JACK dummy
 server of the test's own) joins: the console counts two peers and follows
 LinkHut's tempo key.
-usage: unshare -n music_link.py <console program> <link_peer program>"""
+usage: scripts/in-private-network.sh music_link.py <console program> <link_peer program>"""
 import os
 import socket
 import subprocess
@@ -16,12 +16,6 @@ import shutil
 
 sys.path.insert(0, os.path.dirname(__file__))
 from remote_helpers import osc_int, channel, console_home, free_port, stop, wait_for  # noqa: E402
-
-
-def loopback_with_multicast():
-    for cmd in (["ip", "link", "set", "lo", "up"], ["ip", "link", "set", "lo", "multicast", "on"],
-                ["ip", "route", "add", "224.0.0.0/4", "dev", "lo"]):
-        subprocess.run(cmd, check=True)
 
 
 class Peer:
@@ -44,7 +38,6 @@ class Peer:
 
 def main():
     program, peer_program = sys.argv[1], sys.argv[2]
-    loopback_with_multicast()
     work = tempfile.mkdtemp(prefix="orv-link-")
     player = peer = None
     try:
