@@ -40,7 +40,7 @@ bool MidiClockFollower::fit() {
     const int oldest = (head_ + Window - count_) % Window;
     const Clock::time_point t0 = times_[oldest];
     const std::int64_t p0 = numbers_[oldest];
-    LineFit fit;
+    MedianLine<Window> fit;
     for (int k = 0; k < count_; ++k) {
         const int i = (oldest + k) % Window;
         fit.add(static_cast<double>(numbers_[i] - p0), static_cast<double>((times_[i] - t0).count()));

@@ -1,7 +1,8 @@
 // Follows a MIDI clock: 24 pulses a quarter note, Start, Continue, Stop.
 // The tempo is a straight line fitted through the last two beats' pulses,
-// so a pulse that arrives a millisecond early or late barely moves it, and
-// the next beat is predicted from the line rather than waited for. Start
+// so a pulse that arrives a millisecond early or late barely moves it, nor
+// do a few pulses held up and let go in a burst by a busy machine; the next
+// beat is predicted from the line rather than waited for. Start
 // makes the next pulse the bar's downbeat (beat 0).
 //
 // Thread: one caller (the MIDI input's thread); the caller publishes what it

@@ -239,9 +239,13 @@ void MusicSync::runClockOut() {
         const auto grid = lastGrid();
         const double bpm = source == SyncSource::Own || !grid ? consoleBpm_.load() : 60e9 / static_cast<double>(grid->period.count());
         if (source != SyncSource::MidiClock && hooks_.sendMidi) hooks_.sendMidi(MidiClockPulse);
-        next += std::chrono::nanoseconds(std::llround(60e9 / (bpm * MidiPulsesPerBeat)));
+        const auto pulse = std::chrono::nanoseconds(std::llround(60e9 / (bpm * MidiPulsesPerBeat)));
+        next += pulse;
+        // Pulses a short stall held up go at once, so that the gear that
+        // counts them stays on the beat; after a stall of a whole beat the
+        // count goes on from now rather than in a burst of a beat.
         const auto now = Clock::now();
-        if (next < now) next = now;  // a stall: no burst of pulses
+        if (next + pulse * MidiPulsesPerBeat < now) next = now;
         // Short sleeps, so that stopping never waits a whole pulse.
         std::unique_lock lock(clockOutLock_);
         if (clockOutWake_.wait_until(lock, next, [this] { return stopClockOut_; })) return;

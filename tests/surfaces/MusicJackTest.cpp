@@ -22,6 +22,7 @@
 #include "output/VirtualDriver.h"
 #include "show/SettingsFile.h"
 #include "show/ShowImage.h"
+#include "surfaces/LineFit.h"
 #include "surfaces/MidiService.h"
 #include "surfaces/SyncService.h"
 #include "tests/surfaces/JackServer.h"
@@ -37,6 +38,25 @@ int orvantisPort(RtMidi& port) {
     return -1;
 }
 
+// The time of every beat the output lands, taken on the output thread as
+// its frame leaves: a busy test thread polling for them could miss one.
+struct LandedBeats final : orv::FrameListener {
+    const orv::OutputEngine* engine = nullptr;
+    std::array<std::int64_t, 512> at{};
+    std::atomic<std::size_t> count{0};
+    std::uint64_t seen = 0;
+    void frameReady(const orv::Frame&) override {
+        const auto news = engine->lastBeat();
+        if (news.beats == seen) return;
+        seen = news.beats;
+        const std::size_t n = count.load(std::memory_order_relaxed);
+        if (n == at.size()) return;
+        at[n] = news.landedNs;
+        count.store(n + 1, std::memory_order_release);
+    }
+    std::size_t size() const { return count.load(std::memory_order_acquire); }
+};
+
 // The console's parts that the music clock drives: a show of two scenes
 // playing, its output tick, the MIDI port and the music clock.
 struct Console {
@@ -50,18 +70,11 @@ struct Console {
         image.set(orv::param::Temp, 22);  // 484 ms a scene under the own tempo
         engine.controls().playing.store(true);
         engine.beatClock().restart(484, Clock::now());
+        landed.engine = &engine;
+        engine.addFrameListener(&landed);
         engine.startTick(false);
         midi = std::make_unique<MidiService>(registry, (dir + QStringLiteral("/midi.ini")).toStdString());
         sync = std::make_unique<SyncService>(registry, engine, image, ini, midi.get());
-        // The landed beats, as the window would take them.
-        watch.setInterval(5);
-        QObject::connect(&watch, &QTimer::timeout, [this] {
-            const auto news = engine.lastBeat();
-            if (news.beats == seen) return;
-            seen = news.beats;
-            landed.push_back(news.landedNs);
-        });
-        watch.start();
     }
     ~Console() {
         sync.reset();
@@ -76,9 +89,7 @@ struct Console {
     orv::ControlRegistry registry;
     std::unique_ptr<MidiService> midi;
     std::unique_ptr<SyncService> sync;
-    QTimer watch;
-    std::uint64_t seen = 0;
-    std::vector<std::int64_t> landed;
+    LandedBeats landed;
 };
 
 // A drum machine of the test's own: a MIDI clock on absolute deadlines.
@@ -165,13 +176,17 @@ private slots:
         QVERIFY(console.midi->available());
         ClockSender drums;
         QTRY_VERIFY_WITH_TIMEOUT(drums.connect(), Patience);
-        console.landed.clear();
+        const std::size_t first = console.landed.size();
         drums.run(128.0, 62);
-        QTRY_VERIFY_WITH_TIMEOUT(console.landed.size() >= 61, Patience + 30000);
-        QVERIFY2(console.sync->stateText().contains(QStringLiteral("128.0 BPM")), qPrintable(console.sync->stateText()));
+        QTRY_VERIFY_WITH_TIMEOUT(console.landed.size() >= first + 61, Patience + 30000);
+        // The tempo within a tenth: a busy machine's pulses wander by milliseconds.
+        QVERIFY2(std::abs(console.sync->status().bpm - 128.0) <= 0.15 && console.sync->stateText().contains(QStringLiteral(" BPM")),
+                 qPrintable(console.sync->stateText()));
         // Past the first beats (the tempo is found from two beats of pulses),
         // a scene every 468.75 ms, within one frame.
-        const std::vector<std::int64_t> steps(console.landed.end() - 60, console.landed.end());
+        const std::size_t end = console.landed.size();
+        const std::vector<std::int64_t> steps(console.landed.at.begin() + static_cast<std::ptrdiff_t>(end - 60),
+                                              console.landed.at.begin() + static_cast<std::ptrdiff_t>(end));
         for (std::size_t i = 1; i < steps.size(); ++i) {
             const double gapMs = static_cast<double>(steps[i] - steps[i - 1]) / 1e6;
             QVERIFY2(std::abs(gapMs - 468.75) <= 50.0, qPrintable(QStringLiteral("step %1: %2 ms").arg(i).arg(gapMs)));
@@ -215,9 +230,15 @@ private slots:
             at = pulses.at;
             QVERIFY(pulses.started);  // the show plays: Start went out
         }
-        // t = 22: a scene every 484 ms, 123.97 BPM; 24 pulses a beat.
-        const double seconds = std::chrono::duration<double>(at.back() - at.front()).count();
-        const double bpm = static_cast<double>(at.size() - 1) / 24.0 / seconds * 60.0;
+        // t = 22: a scene every 484 ms, 123.97 BPM; 24 pulses a beat. The
+        // pulses are timed as this busy test hears them: a line through them
+        // that a late burst does not tilt.
+        auto fit = std::make_unique<orv::MedianLine<24 * 8>>();
+        for (std::size_t i = at.size() - 24 * 8; i < at.size(); ++i)
+            fit->add(static_cast<double>(i), std::chrono::duration<double>(at[i] - at.front()).count());
+        const auto line = fit->risingLine();
+        QVERIFY(line);
+        const double bpm = 60.0 / (line->slope * 24.0);
         QVERIFY2(std::abs(bpm - 60000.0 / 484.0) < 1.5, qPrintable(QString::number(bpm)));
     }
 

@@ -70,6 +70,35 @@ TEST(MidiClockFollower, A128BpmClockWithJitterGivesItsTempoAndBeatsOnTheDownbeat
     EXPECT_EQ(run.last->anchorBeat % 4, 3);  // beat 59 of a run from Start: the bar's last
 }
 
+// A busy machine holds pulses up and lets them go together: every pulse due
+// in a stall arrives at its end. Stalls of 20 to 90 ms, one a beat, move
+// neither the tempo nor the beat the grid predicts.
+TEST(MidiClockFollower, PulsesHeldUpAndLetGoInABurstMoveNeitherTempoNorBeat) {
+    MidiClockFollower follower;
+    follower.hear(MidiStart, T0 - 1ms);
+    const double pulseNs = 60e9 / 128 / 24;
+    const std::int64_t stallsNs[] = {20'000'000, 50'000'000, 90'000'000, 35'000'000, 70'000'000};
+    int grids = 0;
+    for (int beat = 0; beat < 40; ++beat) {
+        const std::int64_t beatStart = std::llround(pulseNs * 24 * beat);
+        const std::int64_t stallFrom = beatStart + std::llround(pulseNs * 7);  // mid-beat
+        const std::int64_t stallTo = stallFrom + stallsNs[beat % 5];
+        for (int p = 0; p < 24; ++p) {
+            const std::int64_t due = std::llround(pulseNs * (24 * beat + p));
+            const std::int64_t heard = due >= stallFrom && due < stallTo ? stallTo : due;
+            if (follower.hear(MidiClockPulse, T0 + std::chrono::nanoseconds(heard)) != MidiClockFollower::Heard::Grid)
+                continue;
+            if (beat < 2) continue;  // the first two beats fill the window
+            ++grids;
+            EXPECT_NEAR(follower.bpm(), 128.0, 0.5) << "beat " << beat << " pulse " << p;
+            const MusicGrid& g = follower.grid();
+            const double anchorNs = static_cast<double>((g.anchor - T0).count());
+            EXPECT_NEAR(anchorNs, 468.75e6 * static_cast<double>(g.anchorBeat), 3e6) << "beat " << beat << " pulse " << p;
+        }
+    }
+    EXPECT_GT(grids, 100);
+}
+
 TEST(MidiClockFollower, ATempoChangeIsFollowedWithinTwoBeatsAndStopStops) {
     ClockRun run;
     run.follower.hear(MidiStart, T0 - 1ms);
