@@ -98,7 +98,7 @@ int playUnattended(int argc, char** argv, const std::string& file) {
     engine.beatClock().restart(orv::beatInterval(temp), std::chrono::steady_clock::now());
 
     // The surfaces, on the player's own control model.
-    orv::ControlRegistry registry;
+    orv::ControlRegistry registry{orv::ChangeOrigin::Player};  // the player's own running is the player's
     orv::registerPlayerControls(registry, engine, *image);
     SurfaceSet surfaces(registry, engine, *image, [&image] { return orv::remoteStatus(*image); }, orv::workingFolder());
     const RemoteService& remote = surfaces.remote;

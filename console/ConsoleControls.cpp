@@ -25,7 +25,7 @@ void registerConsoleControls(orv::ControlRegistry& registry, ControlStates& stat
 
     // Key "0": blackout flips and the show stops (and stays stopped).
     registerCommand(registry, QStringLiteral("blackout/stop"), nullptr, [&registry, &states] {
-        registry.set("CheckBoxBlackOut", states.blackout.value() ? 0 : 1, registry.origin());
+        registry.set("CheckBoxBlackOut", states.blackout.value() ? 0 : 1);
         states.playing.set(false);
     });
     registerCommand(registry, QStringLiteral("SpeedButtonPlay"), play.SpeedButtonPlay, [&play] { play.ModePlay(); });

@@ -116,19 +116,19 @@ void KeyControl::FormKeyDown(int key, bool autoRepeat) {
     }
     orv::ControlRegistry& controls = *t_.controls;
     if (const int picture = pictureOfKey(key); picture >= 0) {
-        controls.set(pictureControlName(picture), 1);
+        controls.set(pictureControlName(picture), 1, orv::ChangeOrigin::Keys);
         return;
     }
     // A held key repeats its press: switching actions act once per press.
     if (autoRepeat) return;
     if (key == VkZero) {
-        controls.set("blackout/stop", 1);
+        controls.set("blackout/stop", 1, orv::ChangeOrigin::Keys);
     } else if (key == VkStart) {
-        controls.set("SpeedButtonPlay", 1);
+        controls.set("SpeedButtonPlay", 1, orv::ChangeOrigin::Keys);
     } else if (key == VkStop) {
-        controls.set("SpeedButtonStop", 1);
+        controls.set("SpeedButtonStop", 1, orv::ChangeOrigin::Keys);
     } else if (const int entry = conveyorEntryOfKey(key); entry > 0 && t_.states->conveyorKeys.value()) {
-        controls.set("conveyor/job/" + std::to_string(entry), 1);
+        controls.set("conveyor/job/" + std::to_string(entry), 1, orv::ChangeOrigin::Keys);
     }
 }
 
@@ -137,7 +137,7 @@ void KeyControl::FormKeyUp(int key, bool autoRepeat) {
     if (autoRepeat) return;
     if (!ctrlHeld_)
         if (const int picture = pictureOfKey(key); picture >= 0)
-            t_.controls->set(pictureControlName(picture), 0);
+            t_.controls->set(pictureControlName(picture), 0, orv::ChangeOrigin::Keys);
     if (key == VkCtrl) ctrlHeld_ = false;
 }
 

@@ -138,7 +138,7 @@ const ControlInfo* ControlRegistry::find(std::string_view name) const {
     return e ? &e->info : nullptr;
 }
 
-bool ControlRegistry::set(std::string_view name, int value, ChangeOrigin origin) {
+bool ControlRegistry::set(std::string_view name, int value, std::optional<ChangeOrigin> origin) {
     checkThread();
     Entry* e = entry(name);
     if (!e || e->info.readOnly) return false;
@@ -148,7 +148,7 @@ bool ControlRegistry::set(std::string_view name, int value, ChangeOrigin origin)
         ChangeOrigin saved;
         ~Scope() { current = saved; }
     } scope{origin_, origin_};
-    origin_ = origin;
+    if (origin) origin_ = *origin;
     if (e->info.kind == ControlKind::Command) {
         e->write(1);
         changed(e->info.name, 1);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,10 +29,27 @@ enum class ControlKind {
     Value,    // a whole number in [minimum, maximum]
 };
 
-// Who made a change: the desk (a click, a key, the window's own chains) or
-// an outside surface. A surface uses it to send nobody its own change back;
-// MIDI learn binds only what the operator touched on the desk.
-enum class ChangeOrigin { Desk, Remote, Osc, Midi };
+// Where a change came from: the desk (a click, the window's own chains), its
+// keys, a web remote page, an OSC sender, MIDI, or the player's own running.
+enum class ChangeSource { Desk, Keys, Remote, Osc, Midi, Player };
+
+// Who made a change: the source and, where a source has many (pages of the
+// web remote, OSC senders), which one. A surface uses it to send nobody its
+// own change back; MIDI learn binds only what the operator touched at the
+// desk.
+struct ChangeOrigin {
+    ChangeSource source = ChangeSource::Desk;
+    std::uint64_t sender = 0;  // the surface's own number for the page or sender; 0 where there is one
+    bool operator==(const ChangeOrigin&) const = default;
+    bool atDesk() const { return source == ChangeSource::Desk || source == ChangeSource::Keys; }
+    static const ChangeOrigin Desk, Keys, Remote, Osc, Midi, Player;
+};
+inline constexpr ChangeOrigin ChangeOrigin::Desk{ChangeSource::Desk};
+inline constexpr ChangeOrigin ChangeOrigin::Keys{ChangeSource::Keys};
+inline constexpr ChangeOrigin ChangeOrigin::Remote{ChangeSource::Remote};
+inline constexpr ChangeOrigin ChangeOrigin::Osc{ChangeSource::Osc};
+inline constexpr ChangeOrigin ChangeOrigin::Midi{ChangeSource::Midi};
+inline constexpr ChangeOrigin ChangeOrigin::Player{ChangeSource::Player};
 
 struct ControlInfo {
     std::string name;  // the control's objectName
@@ -59,6 +77,10 @@ const char* kindName(ControlKind kind);
 
 class ControlRegistry {
 public:
+    // own: the origin of a change told outside any set (the window's
+    // chains are the desk's; the player's sequencer is the player's).
+    explicit ControlRegistry(ChangeOrigin own = ChangeOrigin::Desk) : origin_(own) {}
+
     // name and value of a change; a command reports 1 each time it runs.
     using Listener = std::function<void(const ControlInfo& control, int value)>;
     using ListenerId = std::size_t;
@@ -94,8 +116,10 @@ public:
     // Brings the value into the control's range and sets it; a command runs
     // whatever the value. False for an unknown name or a reading. Every change told while
     // it runs carries origin.
-    bool set(std::string_view name, int value, ChangeOrigin origin = ChangeOrigin::Desk);
-    // The origin of the change being told now (Desk outside any set).
+    // Without an origin, a set carries the one of the set whose chain it runs
+    // in, or the registry's own.
+    bool set(std::string_view name, int value, std::optional<ChangeOrigin> origin = std::nullopt);
+    // The origin of the change being told now (the registry's own outside any set).
     ChangeOrigin origin() const { return origin_; }
     std::optional<int> value(std::string_view name) const;
 
@@ -124,7 +148,7 @@ private:
     std::thread::id owner_ = std::this_thread::get_id();
     std::vector<std::pair<ListenerId, Listener>> listeners_;
     ListenerId nextListener_ = 1;
-    ChangeOrigin origin_ = ChangeOrigin::Desk;
+    ChangeOrigin origin_;
 };
 
 }  // namespace orv

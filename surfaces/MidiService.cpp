@@ -39,13 +39,13 @@ MidiService::MidiService(orv::ControlRegistry& registry, std::filesystem::path m
     : Surface(parent), registry_(registry), mapFile_(std::move(mapFile)) {
     settings_ = orv::ReadMidiFile(mapFile_);
     listener_ = registry_.listen([this](const orv::ControlInfo& control, int value) {
-        // Only what the operator touches on the desk is offered to learn.
-        if (registry_.origin() == orv::ChangeOrigin::Desk) learn_.controlChanged(control.name);
+        // Only what the operator touches at the desk (a click, a key) is offered to learn.
+        if (registry_.origin().atDesk()) learn_.controlChanged(control.name);
         // A switch's light goes back even to the pad that pressed it (a
         // controller's lights are the host's to drive); a value goes to the
         // controllers bound to it unless it came from MIDI (a knob is not
         // sent its own move back).
-        if (control.kind == orv::ControlKind::Switch || registry_.origin() != orv::ChangeOrigin::Midi)
+        if (control.kind == orv::ControlKind::Switch || registry_.origin().source != orv::ChangeSource::Midi)
             feedBack(control, value);
         if (learn_.armed()) emit changed();
     });

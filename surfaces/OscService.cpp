@@ -106,10 +106,17 @@ void OscService::drain() {
         // surface hears of it, the sender does not.
         const bool channel = action->kind == orv::SurfaceAction::Kind::Channel;
         registry_.set(channel ? orv::channelControlName(action->channel) : action->control, action->value,
-                      orv::ChangeOrigin::Osc);
+                      orv::ChangeOrigin{orv::ChangeSource::Osc, senderNumber(m.from)});
         applying_.clear();
     }
     if (feedback_.peers() != known) emit changed();
+}
+
+std::uint64_t OscService::senderNumber(const std::string& from) {
+    if (senderNumbers_.size() >= 4 * orv::MaxOscPeers && !senderNumbers_.contains(from)) senderNumbers_.clear();
+    const auto [it, added] = senderNumbers_.try_emplace(from, nextSender_);
+    if (added) ++nextSender_;
+    return it->second;
 }
 
 void OscService::feedBack(const std::string& control, int value) {

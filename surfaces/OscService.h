@@ -13,6 +13,7 @@
 #include <QObject>
 #include <QString>
 #include <QTimer>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -72,6 +73,11 @@ private:
     orv::OscFeedback feedback_;
     // The sender whose message is being run: its own change is not sent back to it.
     std::string applying_;
+    // Each sender's number in the origin of its changes; forgotten in a
+    // batch when many came, numbers never given twice.
+    std::uint64_t senderNumber(const std::string& from);
+    std::map<std::string, std::uint64_t> senderNumbers_;
+    std::uint64_t nextSender_ = 1;
     // Changes that did not fit the second's allowance, with who made them.
     std::map<std::string, std::string> owed_;
     QTimer owedTimer_;

@@ -109,9 +109,11 @@ WebRemote::WebRemote(orv::ControlRegistry& registry, std::function<orv::RemoteSt
         QTimer::singleShot(100, this, [this] { server_.resumeAccepting(); });
     });
     listener_ = registry_.listen([this](const orv::ControlInfo& control, int value) {
-        const bool echo = applying_ && applying_->control == control.name && applying_->value == value;
+        const orv::ChangeOrigin origin = registry_.origin();
+        const bool echo = origin.source == orv::ChangeSource::Remote && applying_ && applying_->control == control.name &&
+                          applying_->value == value;
         broadcast(json({{QStringLiteral("c"), QString::fromStdString(control.name)}, {QStringLiteral("v"), value}}),
-                  echo ? std::optional<Id>(applying_->page) : std::nullopt);
+                  echo ? std::optional<Id>(origin.sender) : std::nullopt);
         statusMayHaveChanged();  // the scene or the tempo may be the control that moved
     });
     heartbeat_.setInterval(RemotePingMs);
@@ -294,7 +296,7 @@ void WebRemote::upgrade(Connection& c, const orv::HttpRequest& request) {
         closeSocket(c, orv::WsClose::PolicyViolation, "too many remotes");
         return;
     }
-    c.holds = std::make_unique<orv::PadHolds>(registry_);
+    c.holds = std::make_unique<orv::PadHolds>(registry_, orv::ChangeOrigin{orv::ChangeSource::Remote, c.id});
     lastStatus_ = status_();
     sendFrame(c, orv::webSocketFrame(orv::WsOpcode::Text, view(snapshot())));
     emit clientsChanged(clientCount());
@@ -322,7 +324,7 @@ void WebRemote::received(Connection& c, const std::string& message) {
     const auto command = orv::parseRemoteCommand(message);
     const orv::ControlInfo* target = command ? registry_.find(command->control) : nullptr;
     if (target && target->kind != orv::ControlKind::Command)
-        applying_ = Applying{c.id, target->name, command->value};
+        applying_ = Applying{target->name, command->value};
     const orv::RemoteResult result = command ? c.holds->apply(*command) : orv::RemoteResult::UnknownControl;
     applying_.reset();
     if (!command || result != orv::RemoteResult::Applied)

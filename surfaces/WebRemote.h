@@ -103,10 +103,10 @@ private:
     std::map<Id, std::unique_ptr<Connection>> connections_;
     Id nextId_ = 1;
     orv::ControlRegistry::ListenerId listener_ = 0;
-    // The change a page is making now (its control's own name and value):
-    // that page already shows it, so its echo is not sent back to it.
+    // The change a page is making now (its control's own name and value; the
+    // page is the change's origin): that page already shows it, so its echo
+    // is not sent back to it.
     struct Applying {
-        Id page = 0;
         std::string control;
         int value = 0;
     };

@@ -160,6 +160,30 @@ TEST(ControlRegistry, AHeldControlKeepsItsValueAndTellsOnlyAChange) {
     EXPECT_EQ(registry.value("blackout"), 1);
 }
 
+// Every change carries who made it, to the last sender; a set in another's
+// chain carries that one's; a change told outside any set is the
+// registry's own (the desk's, or the player's running).
+TEST(ControlRegistry, EveryChangeCarriesItsOrigin) {
+    orv::ControlRegistry registry{orv::ChangeOrigin::Player};
+    std::vector<std::pair<std::string, orv::ChangeOrigin>> told;
+    registry.addHeldValue("channel/7", 0, 255, 0, nullptr);
+    registry.addHeldSwitch("blackout", 0, nullptr);
+    // Setting the channel darkens too, as a chain would.
+    registry.addHeldValue("channel/8", 0, 255, 0, [&](int) { registry.set("blackout", 1); });
+    registry.listen([&](const orv::ControlInfo& c, int) { told.emplace_back(c.name, registry.origin()); });
+    const orv::ChangeOrigin secondPage{orv::ChangeSource::Remote, 2}, oscSender{orv::ChangeSource::Osc, 5};
+    registry.set("channel/7", 10, secondPage);
+    registry.set("channel/7", 11, oscSender);
+    registry.set("channel/8", 12, orv::ChangeOrigin::Keys);
+    registry.changed("channel/7", 11);
+    const std::vector<std::pair<std::string, orv::ChangeOrigin>> expected{
+        {"channel/7", secondPage}, {"channel/7", oscSender}, {"blackout", orv::ChangeOrigin::Keys},
+        {"channel/8", orv::ChangeOrigin::Keys}, {"channel/7", orv::ChangeOrigin::Player}};
+    EXPECT_EQ(told, expected);
+    EXPECT_TRUE(orv::ChangeOrigin::Keys.atDesk());
+    EXPECT_FALSE(secondPage.atDesk());
+}
+
 TEST(ControlRegistry, AReadingIsShownToEverySurfaceAndSetByNone) {
     orv::ControlRegistry registry;
     std::vector<int> told;

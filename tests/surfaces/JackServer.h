@@ -15,6 +15,19 @@ inline void quietMidi(RtMidiError::Type type, const std::string&, void* failed) 
     if (failed && type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING) *static_cast<bool*>(failed) = true;
 }
 
+// The one port of that kind whose name holds "Orvantis", or -1 while there
+// is none, or still another (a console before this one, going away).
+template <typename Port>
+int orvantisPort(Port& port) {
+    int found = -1;
+    for (unsigned i = 0; i < port.getPortCount(); ++i)
+        if (port.getPortName(i).find("Orvantis") != std::string::npos) {
+            if (found >= 0) return -1;
+            found = static_cast<int>(i);
+        }
+    return found;
+}
+
 class JackServer {
 public:
     // Empty on success, else what went wrong.

@@ -22,13 +22,6 @@ namespace {
 
 using orv::test::quietMidi;
 
-// The first port of that object whose name holds "Orvantis", or -1.
-template <typename Port>
-int orvantisPort(Port& port) {
-    for (unsigned i = 0; i < port.getPortCount(); ++i)
-        if (port.getPortName(i).find(MidiPortName) != std::string::npos) return static_cast<int>(i);
-    return -1;
-}
 
 struct Heard {
     std::mutex mutex;
@@ -60,7 +53,7 @@ class MidiJackTest : public QObject {
         bool connect() {
             out.setErrorCallback(&quietMidi, nullptr);
             in.setErrorCallback(&quietMidi, nullptr);
-            const int to = orvantisPort(out), from = orvantisPort(in);
+            const int to = orv::test::orvantisPort(out), from = orv::test::orvantisPort(in);
             if (to < 0 || from < 0) return false;
             in.setCallback(&Heard::take, &heard);
             out.openPort(static_cast<unsigned>(to), "to-orvantis");
@@ -87,7 +80,10 @@ class MidiJackTest : public QObject {
         }
         ~Run() {
             console.terminate();
-            console.waitForFinished(10000);
+            if (!console.waitForFinished(10000)) {
+                console.kill();
+                console.waitForFinished(10000);
+            }
         }
     };
     void startConsole(Run& run, const QString& homeName, bool player) {

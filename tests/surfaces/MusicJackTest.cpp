@@ -32,12 +32,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int Patience = 30000;  // ms: a wait on a condition, never a measure
 
-int orvantisPort(RtMidi& port) {
-    for (unsigned i = 0; i < port.getPortCount(); ++i)
-        if (port.getPortName(i).find(MidiPortName) != std::string::npos) return static_cast<int>(i);
-    return -1;
-}
-
 // The time of every beat the output lands, taken on the output thread as
 // its frame leaves: a busy test thread polling for them could miss one.
 struct LandedBeats final : orv::FrameListener {
@@ -99,7 +93,7 @@ struct ClockSender {
     std::atomic<bool> stop{false};
     bool connect() {
         out.setErrorCallback(&orv::test::quietMidi, nullptr);
-        const int to = orvantisPort(out);
+        const int to = orv::test::orvantisPort(out);
         if (to < 0) return false;
         out.openPort(static_cast<unsigned>(to), "clock-out");
         return out.isPortOpen();
@@ -216,7 +210,7 @@ private slots:
                 if (m->size() == 1 && (*m)[0] == 0xFA) p.started = true;
             },
             &pulses);
-        const int from = orvantisPort(in);
+        const int from = orv::test::orvantisPort(in);
         QVERIFY(from >= 0);
         in.openPort(static_cast<unsigned>(from), "from-orvantis");
         const auto count = [&] {
