@@ -102,14 +102,14 @@ int playUnattended(int argc, char** argv, const std::string& file) {
     orv::registerPlayerControls(registry, engine, *image);
     SurfaceSet surfaces(registry, engine, *image, [&image] { return orv::remoteStatus(*image); }, orv::workingFolder());
     const RemoteService& remote = surfaces.remote;
-    // A beat moves the scene: the remote's pages look at the status then,
+    // A beat moves the scene: the status readings are looked at then,
     // woken by the output's display clock (drained here: nobody else reads it).
     std::uint64_t beatsShown = 0;
     QSocketNotifier beats(engine.displayNotifier().fd(), QSocketNotifier::Read);
     QObject::connect(&beats, &QSocketNotifier::activated, [&] {
         engine.displayNotifier().drain();
         const std::uint64_t landed = engine.lastBeat().beats;
-        if (std::exchange(beatsShown, landed) != landed) surfaces.remote.statusMayHaveChanged();
+        if (std::exchange(beatsShown, landed) != landed) surfaces.status.mayHaveChanged();
     });
     if (remote.listening()) {
         std::printf("Orvantis --play: пульт: %s\n", remote.stateText().toStdString().c_str());

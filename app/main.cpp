@@ -96,7 +96,7 @@ int main(int argc, char* argv[]) {
     SurfaceSet surfaces(window->controls(), parts.engine, parts.core.image(), [&parts] { return orv::remoteStatus(parts.core); },
                         orv::workingFolder());
     for (Surface* surface : surfaces.all()) window->options().addSurfaceGroup(surface->makeOptions());
-    QObject::connect(window, &TBaseForm::refreshed, &surfaces.remote, &RemoteService::statusMayHaveChanged);
+    QObject::connect(window, &TBaseForm::refreshed, &surfaces.status, &StatusFeed::mayHaveChanged);
     MidiService& midi = surfaces.midi;
     if (midi.mapUnreadable())
         QTimer::singleShot(0, window, [window] {

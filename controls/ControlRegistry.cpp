@@ -15,6 +15,7 @@ const char* kindName(ControlKind kind) {
         case ControlKind::Switch: return "switch";
         case ControlKind::Command: return "command";
         case ControlKind::Value: return "value";
+        case ControlKind::Text: return "text";
     }
     return "value";
 }
@@ -92,8 +93,31 @@ void ControlRegistry::addReading(std::string name, ControlKind kind, int minimum
 void ControlRegistry::show(std::string_view name, int value) {
     checkThread();
     Entry* e = entry(name);
-    if (!e || !e->info.readOnly) return;
+    if (!e || !e->info.readOnly || e->info.kind == ControlKind::Text) return;
     e->write(std::clamp(value, e->info.minimum, e->info.maximum));
+}
+
+void ControlRegistry::addTextReading(std::string name) {
+    texts_.emplace(name, std::string());
+    add({{std::move(name), ControlKind::Text, 0, 0, false, true}, [] { return 0; }, nullptr});
+}
+
+void ControlRegistry::showText(std::string_view name, std::string text) {
+    checkThread();
+    Entry* e = entry(name);
+    if (!e || e->info.kind != ControlKind::Text) return;
+    std::string& shown = texts_[e->info.name];
+    if (shown == text) return;
+    shown = text;
+    // A listener may forget itself or add another while being told.
+    const auto listeners = textListeners_;
+    for (const auto& [id, listener] : listeners) listener(e->info, text);
+}
+
+std::optional<std::string> ControlRegistry::text(std::string_view name) const {
+    const Entry* e = entry(name);
+    if (!e || e->info.kind != ControlKind::Text) return std::nullopt;
+    return texts_.at(e->info.name);
 }
 
 void ControlRegistry::addAlias(std::string alias, std::string_view name) {
@@ -160,7 +184,7 @@ bool ControlRegistry::set(std::string_view name, int value, std::optional<Change
 
 std::optional<int> ControlRegistry::value(std::string_view name) const {
     const Entry* e = entry(name);
-    if (!e) return std::nullopt;
+    if (!e || e->info.kind == ControlKind::Text) return std::nullopt;
     return e->read();
 }
 
@@ -171,14 +195,22 @@ ControlRegistry::ListenerId ControlRegistry::listen(Listener listener) {
     return id;
 }
 
+ControlRegistry::ListenerId ControlRegistry::listenTexts(TextListener listener) {
+    checkThread();
+    const ListenerId id = nextListener_++;
+    textListeners_.emplace_back(id, std::move(listener));
+    return id;
+}
+
 void ControlRegistry::forget(ListenerId id) {
     std::erase_if(listeners_, [id](const auto& l) { return l.first == id; });
+    std::erase_if(textListeners_, [id](const auto& l) { return l.first == id; });
 }
 
 void ControlRegistry::changed(std::string_view name, int value) {
     checkThread();
     const Entry* e = entry(name);
-    if (!e) return;
+    if (!e || e->info.kind == ControlKind::Text) return;
     // A listener may forget itself or add another while being told.
     const auto listeners = listeners_;
     for (const auto& [id, listener] : listeners) listener(e->info, value);

@@ -27,6 +27,7 @@ enum class ControlKind {
     Switch,   // on (1) or off (0)
     Command,  // runs when set; its value reads 0
     Value,    // a whole number in [minimum, maximum]
+    Text,     // a reading in words (a caption, a state): it has no number
 };
 
 // Where a change came from: the desk (a click, the window's own chains), its
@@ -102,6 +103,10 @@ public:
     void addReading(std::string name, ControlKind kind, int minimum, int maximum, int initial);
     // A reading's new value: stored and told only when it changes.
     void show(std::string_view name, int value);
+    // A reading in words: told to the text listeners only, when it changes.
+    void addTextReading(std::string name);
+    void showText(std::string_view name, std::string text);
+    std::optional<std::string> text(std::string_view name) const;
     // Another name for a registered control; every call that takes a name
     // takes it too. A name already in use is a wiring mistake (throws).
     void addAlias(std::string alias, std::string_view name);
@@ -121,9 +126,12 @@ public:
     bool set(std::string_view name, int value, std::optional<ChangeOrigin> origin = std::nullopt);
     // The origin of the change being told now (the registry's own outside any set).
     ChangeOrigin origin() const { return origin_; }
+    // None for an unknown name or a reading in words.
     std::optional<int> value(std::string_view name) const;
 
     ListenerId listen(Listener listener);
+    using TextListener = std::function<void(const ControlInfo& control, const std::string& text)>;
+    ListenerId listenTexts(TextListener listener);
     void forget(ListenerId id);
 
     // Told once for each change of a state, by whoever holds it; a click on
@@ -144,9 +152,11 @@ private:
     std::vector<Entry> entries_;
     std::unordered_map<std::string, std::size_t> index_;
     std::unordered_map<std::string, std::size_t> aliases_;
+    std::unordered_map<std::string, std::string> texts_;  // the readings in words, by their own names
     std::vector<std::pair<std::string, std::size_t>> aliasOrder_;
     std::thread::id owner_ = std::this_thread::get_id();
     std::vector<std::pair<ListenerId, Listener>> listeners_;
+    std::vector<std::pair<ListenerId, TextListener>> textListeners_;
     ListenerId nextListener_ = 1;
     ChangeOrigin origin_;
 };

@@ -103,6 +103,8 @@ std::optional<SurfaceAction> MidiMap::action(const MidiEvent& e, const ControlRe
         case ControlKind::Value:
             a.value = cc ? fromMidiValue(*info, e.value) : fromParameter(*info, down ? 1.0 : 0.0);
             return a;
+        case ControlKind::Text:
+            return std::nullopt;
     }
     return std::nullopt;
 }

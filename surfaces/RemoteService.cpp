@@ -5,9 +5,8 @@
 #include "surfaces/AccessKey.h"
 #include "surfaces/WebRemote.h"
 
-RemoteService::RemoteService(orv::ControlRegistry& registry, std::function<orv::RemoteStatus()> status,
-                             std::filesystem::path settingsFile, QObject* parent)
-    : Surface(parent), registry_(registry), status_(std::move(status)), settingsFile_(std::move(settingsFile)) {
+RemoteService::RemoteService(orv::ControlRegistry& registry, std::filesystem::path settingsFile, QObject* parent)
+    : Surface(parent), registry_(registry), settingsFile_(std::move(settingsFile)) {
     settings_ = orv::ReadSurfaceSettings(settingsFile_);
     if (settings_.remoteKey.empty()) {
         settings_.remoteKey = orv::makeAccessKey();
@@ -69,7 +68,7 @@ void RemoteService::restart() {
     server_.reset();
     portBusy_ = false;
     if (settings_.remoteEnabled && orv::isAccessKey(settings_.remoteKey)) {
-        server_ = std::make_unique<WebRemote>(registry_, status_, key());
+        server_ = std::make_unique<WebRemote>(registry_, key());
         if (server_->start(static_cast<quint16>(settings_.remotePort))) {
             connect(server_.get(), &WebRemote::clientsChanged, this, &RemoteService::changed);
         } else {
@@ -82,6 +81,3 @@ void RemoteService::restart() {
 
 void RemoteService::store() { orv::WriteSurfaceSettings(settingsFile_, settings_, orv::SurfaceSection::Remote); }
 
-void RemoteService::statusMayHaveChanged() {
-    if (server_) server_->statusMayHaveChanged();
-}

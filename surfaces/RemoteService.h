@@ -25,8 +25,7 @@ public:
     QString title() const override { return QStringLiteral("Пульт в браузере"); }
     QGroupBox* makeOptions() override;
     bool switchable() const override { return true; }
-    RemoteService(orv::ControlRegistry& registry, std::function<orv::RemoteStatus()> status,
-                  std::filesystem::path settingsFile, QObject* parent = nullptr);
+    RemoteService(orv::ControlRegistry& registry, std::filesystem::path settingsFile, QObject* parent = nullptr);
     ~RemoteService() override;
 
     bool enabled() const override { return settings_.remoteEnabled; }
@@ -44,8 +43,6 @@ public:
     void setPort(int port) override;
     // A new key: every page opened with the old one is shut out.
     void makeNewKey();
-    // The pages' status (scene, tempo, captions) may have moved.
-    void statusMayHaveChanged();
 
 
 private:
@@ -53,7 +50,6 @@ private:
     void store();
 
     orv::ControlRegistry& registry_;
-    std::function<orv::RemoteStatus()> status_;
     std::filesystem::path settingsFile_;
     orv::SurfaceSettings settings_;
     std::unique_ptr<WebRemote> server_;

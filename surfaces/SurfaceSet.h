@@ -14,20 +14,24 @@
 #include "surfaces/OscService.h"
 #include "surfaces/RemoteService.h"
 #include "surfaces/RemoteStatus.h"
+#include "surfaces/StatusFeed.h"
 #include "surfaces/SyncService.h"
 
 class SurfaceSet {
 public:
-    // status: what a remote shows beside the controls (the music clock's
-    // state is added to it here); folder: where Orvy.ini and Orvy-midi.ini are.
+    // status: the show's part of what every surface is shown beside the
+    // controls (the scene, the tempo, the captions); folder: where Orvy.ini
+    // and Orvy-midi.ini are.
     SurfaceSet(orv::ControlRegistry& registry, orv::OutputEngine& engine, orv::ShowImage& image,
                std::function<orv::RemoteStatus()> status, const std::filesystem::path& folder);
 
     // In the order the options page shows them.
     std::vector<Surface*> all() { return {&remote, &osc, &midi, &sync}; }
 
-    // Made in this order: the music clock takes MIDI's clock bytes, and the
-    // remote's first status already names the music clock.
+    // Made in this order: the status readings come first, the music clock
+    // takes MIDI's clock bytes, and the remote's first status already names
+    // the music clock. The owner tells `status` of a beat or a show loaded.
+    StatusFeed status;
     MidiService midi;
     SyncService sync;
     OscService osc;

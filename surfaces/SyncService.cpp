@@ -6,6 +6,7 @@
 #include "show/SettingsFile.h"
 #include "show/ShowImage.h"
 #include "surfaces/MidiService.h"
+#include "surfaces/RemoteStatus.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +37,7 @@ SyncService::SyncService(orv::ControlRegistry& registry, orv::OutputEngine& engi
     registry_.addReading("sync/bpm", orv::ControlKind::Value, 0, 3000, 0);
     registry_.addReading("sync/peers", orv::ControlKind::Value, 0, 64, 0);
     registry_.addReading("sync/beat", orv::ControlKind::Switch, 0, 1, 0);
+    registry_.addTextReading(orv::SyncStateName);
     // The operator's tempo: Link's session takes it (the console leads), and
     // the clock out runs at it under the own tempo. A show opened brings its
     // own tempo, which is not the operator's move: the session keeps its own.
@@ -134,8 +136,8 @@ void SyncService::look() {
     registry_.show("sync/bpm", static_cast<int>(std::lround((followed ? s.bpm : ownBpm(1)) * 10)));
     registry_.show("sync/peers", static_cast<int>(s.peers));
     registry_.show("sync/beat", followed && orv::beatLit(s.grid, std::chrono::steady_clock::now()) ? 1 : 0);
-    const QString text = stateText();
-    if (text == shown_) return;
-    shown_ = text;
+    const std::string text = stateText().toStdString();
+    if (registry_.text(orv::SyncStateName) == text) return;
+    registry_.showText(orv::SyncStateName, text);
     emit changed();
 }

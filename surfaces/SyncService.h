@@ -61,7 +61,6 @@ private:
     bool clockOut_ = false;
     std::size_t listener_ = 0;
     QTimer look_;
-    QString shown_;
     bool playing_ = false;
     std::uint64_t seenShows_ = 0;  // the show image's replacements when last looked
 };

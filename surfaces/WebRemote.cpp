@@ -98,9 +98,8 @@ struct WebRemote::Connection {
     }
 };
 
-WebRemote::WebRemote(orv::ControlRegistry& registry, std::function<orv::RemoteStatus()> status, QString key,
-                     QObject* parent, orv::ConnectionLimits limits)
-    : QObject(parent), registry_(registry), status_(std::move(status)), key_(std::move(key)), budget_(limits) {
+WebRemote::WebRemote(orv::ControlRegistry& registry, QString key, QObject* parent, orv::ConnectionLimits limits)
+    : QObject(parent), registry_(registry), key_(std::move(key)), budget_(limits) {
     bringInPage();
     connect(&server_, &QTcpServer::newConnection, this, &WebRemote::accept);
     // Out of files for a moment: Qt stops accepting; take up again shortly.
@@ -114,16 +113,18 @@ WebRemote::WebRemote(orv::ControlRegistry& registry, std::function<orv::RemoteSt
                           applying_->value == value;
         broadcast(json({{QStringLiteral("c"), QString::fromStdString(control.name)}, {QStringLiteral("v"), value}}),
                   echo ? std::optional<Id>(origin.sender) : std::nullopt);
-        statusMayHaveChanged();  // the scene or the tempo may be the control that moved
+        if (control.readOnly) statusMayHaveChanged();
     });
+    textListener_ = registry_.listenTexts([this](const orv::ControlInfo&, const std::string&) { statusMayHaveChanged(); });
     heartbeat_.setInterval(RemotePingMs);
     connect(&heartbeat_, &QTimer::timeout, this, &WebRemote::beat);
     heartbeat_.start();
-    lastStatus_ = status_();
+    lastStatus_ = orv::statusOf(registry_);
 }
 
 WebRemote::~WebRemote() {
     registry_.forget(listener_);
+    registry_.forget(textListener_);
     server_.close();
     // Every pad a page holds is let go with the server.
     for (auto& [id, c] : connections_)
@@ -297,7 +298,7 @@ void WebRemote::upgrade(Connection& c, const orv::HttpRequest& request) {
         return;
     }
     c.holds = std::make_unique<orv::PadHolds>(registry_, orv::ChangeOrigin{orv::ChangeSource::Remote, c.id});
-    lastStatus_ = status_();
+    lastStatus_ = orv::statusOf(registry_);
     sendFrame(c, orv::webSocketFrame(orv::WsOpcode::Text, view(snapshot())));
     emit clientsChanged(clientCount());
 }
@@ -405,7 +406,7 @@ void WebRemote::statusMayHaveChanged() {
 
 void WebRemote::sendStatusIfChanged() {
     if (clientCount() == 0) return;
-    const orv::RemoteStatus now = status_();
+    const orv::RemoteStatus now = orv::statusOf(registry_);
     if (now == lastStatus_) return;
     lastStatus_ = now;
     broadcast(statusJson());
@@ -431,7 +432,7 @@ QByteArray WebRemote::statusJson() const {
 QByteArray WebRemote::snapshot() const {
     QJsonObject values;
     for (const orv::ControlInfo& control : registry_.controls())
-        values.insert(QString::fromStdString(control.name), registry_.value(control.name).value_or(0));
+        if (const auto value = registry_.value(control.name)) values.insert(QString::fromStdString(control.name), *value);
     QJsonObject all = QJsonDocument::fromJson(statusJson()).object();
     all.insert(QStringLiteral("controls"), values);
     return json(all);

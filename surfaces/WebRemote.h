@@ -49,8 +49,8 @@ inline constexpr qint64 MaxUnsentBytes = 256 * 1024;
 class WebRemote : public QObject {
     Q_OBJECT
 public:
-    WebRemote(orv::ControlRegistry& registry, std::function<orv::RemoteStatus()> status, QString key,
-              QObject* parent = nullptr, orv::ConnectionLimits limits = {});
+    // The pages' status is read from the registry's status readings.
+    WebRemote(orv::ControlRegistry& registry, QString key, QObject* parent = nullptr, orv::ConnectionLimits limits = {});
     ~WebRemote() override;
 
     // Listens on every interface; false when the port cannot be had.
@@ -61,11 +61,6 @@ public:
     // The session cookie's name for this port: a page of another port of the
     // same host never receives a cookie that opens this one.
     QByteArray cookieName() const;
-    // The scene, the tempo, the captions or the music clock may have moved:
-    // the pages are sent the status if it changed. Any change of a control
-    // counts too; the owner calls this for the rest (a beat, a show loaded).
-    void statusMayHaveChanged();
-
 signals:
     void clientsChanged(int count);
 
@@ -86,6 +81,9 @@ private:
     void drop(Id id);
     void dropLater(Id id);
     void beat();
+    // A reading of the status changed: the pages are sent the status,
+    // once for many changes in one turn of the event loop.
+    void statusMayHaveChanged();
     void sendStatusIfChanged();
     // To every page; `own` (if any) is not sent its own change back.
     void broadcast(const QByteArray& json, std::optional<Id> own = std::nullopt);
@@ -95,7 +93,6 @@ private:
     std::string sessionToken(const QString& source) const;
 
     orv::ControlRegistry& registry_;
-    std::function<orv::RemoteStatus()> status_;
     QString key_;
     quint16 port_ = 0;
     QTcpServer server_;
@@ -103,6 +100,7 @@ private:
     std::map<Id, std::unique_ptr<Connection>> connections_;
     Id nextId_ = 1;
     orv::ControlRegistry::ListenerId listener_ = 0;
+    orv::ControlRegistry::ListenerId textListener_ = 0;
     // The change a page is making now (its control's own name and value; the
     // page is the change's origin): that page already shows it, so its echo
     // is not sent back to it.

@@ -204,7 +204,7 @@ private slots:
     void everySurfaceHearsTheOldConveyorModeGoOff() {
         TBaseForm& f = start();
         const QString key = QStringLiteral("00112233445566778899aabbccddeeff");
-        WebRemote remote(f.controls(), [] { return orv::RemoteStatus{}; }, key);
+        WebRemote remote(f.controls(), key);
         quint16 port = 23000 + static_cast<quint16>(QCoreApplication::applicationPid() % 20000);
         while (!remote.start(port)) ++port;
         QWebSocket page(QStringLiteral("http://127.0.0.1:%1").arg(port));

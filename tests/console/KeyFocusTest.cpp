@@ -185,8 +185,7 @@ private slots:
     // the focused button is not pressed.
     void aMapKeyNeverReachesAFocusedButton() {
         TBaseForm& f = start();
-        RemoteService service(f.controls(), [] { return orv::RemoteStatus{}; },
-                              fx_.inHome(QStringLiteral("remote.ini")).toStdString());
+        RemoteService service(f.controls(), fx_.inHome(QStringLiteral("remote.ini")).toStdString());
         auto* group = new RemoteOptions(service);
         f.options().addSurfaceGroup(group);
         const QString keyBefore = service.key();

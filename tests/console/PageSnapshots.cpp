@@ -55,8 +55,7 @@ int main(int argc, char** argv) {
     TBaseForm form(std::make_unique<orv::VirtualDriver>((home.path() + "/c.dmx").toStdString()), &dialogs);
     form.startOutput();
     // The browser remote switched on, as the program puts it on the options page.
-    RemoteService remote(form.controls(), [] { return orv::RemoteStatus{}; },
-                         home.filePath(QStringLiteral("SHOW/Orvy.ini")).toStdString());
+    RemoteService remote(form.controls(), home.filePath(QStringLiteral("SHOW/Orvy.ini")).toStdString());
     form.options().addSurfaceGroup(new RemoteOptions(remote));
     remote.setPort(19811);
     remote.setEnabled(true);

@@ -37,7 +37,7 @@ private slots:
         QTemporaryDir dir;
         orv::ControlRegistry registry;
         const auto ini = dir.filePath(QStringLiteral("Orvy.ini")).toStdString();
-        RemoteService service(registry, [] { return orv::RemoteStatus{}; }, ini);
+        RemoteService service(registry, ini);
         RemoteOptions group(service);
         const int port = 21000 + QCoreApplication::applicationPid() % 20000;
         group.SpinEditRemotePort->setValue(port);

@@ -8,6 +8,7 @@
 #include <QWebSocket>
 
 #include "controls/ControlRegistry.h"
+#include "surfaces/StatusFeed.h"
 #include "surfaces/WebRemote.h"
 
 #include <QElapsedTimer>
@@ -51,6 +52,7 @@ class WebRemoteTest : public QObject {
     int pads[16] = {};
     int blackout = 0;
     orv::RemoteStatus status;
+    std::unique_ptr<StatusFeed> feed;  // the status readings, as the console keeps them
     std::unique_ptr<WebRemote> server;
     quint16 port = 0;
 
@@ -114,12 +116,14 @@ private slots:
         });
         registry.addHeldValue("Level", 0, 255, 0, nullptr);
         status = {};
-        server = std::make_unique<WebRemote>(registry, [this] { return status; }, Key);
+        feed = std::make_unique<StatusFeed>(registry, [this] { return status; });
+        server = std::make_unique<WebRemote>(registry, Key);
         for (port = 20000 + static_cast<quint16>(QCoreApplication::applicationPid() % 20000); !server->start(port); ++port) {
         }
     }
     void cleanup() {
         server.reset();
+        feed.reset();
         registry = orv::ControlRegistry();
         std::fill(std::begin(pads), std::end(pads), 0);
         blackout = 0;
@@ -387,10 +391,17 @@ private slots:
         QTRY_COMPARE(pads[2], 0);  // gone now, and let go
     }
 
-    // A change made anywhere reaches every open page.
-    // The status goes to the pages when its owner says it may have moved, or
-    // a control moved; never on a clock of its own.
-    void theStatusGoesOutWhenToldNotOnAClock() {
+    // The status is readings of the control model: they are looked at when
+    // the console says the show may have moved, or a control moved, never on
+    // a clock; every surface hears a reading that changed, and the pages get
+    // the status once for many changes.
+    void theStatusGoesOutWhenItsReadingsChangeNotOnAClock() {
+        std::vector<std::string> readingsHeard;
+        registry.listen([&](const orv::ControlInfo& c, int) {
+            if (c.readOnly) readingsHeard.push_back(c.name);
+        });
+        std::vector<std::string> textsHeard;
+        registry.listenTexts([&](const orv::ControlInfo& c, const std::string& text) { textsHeard.push_back(c.name + "=" + text); });
         QWebSocket page(origin());
         QStringList heard;
         connect(&page, &QWebSocket::textMessageReceived, this, [&](const QString& m) { heard << m; });
@@ -402,17 +413,26 @@ private slots:
             });
         };
         status.scene = 7;
+        status.tempo = "30 сцен/мин";
         QTest::qWait(300);
         QCOMPARE(statusOf(7), 0);  // nobody said so: nothing looked
-        server->statusMayHaveChanged();
-        server->statusMayHaveChanged();  // twice in one turn: one look, one message
+        feed->mayHaveChanged();
+        feed->mayHaveChanged();  // twice in one turn: one look, one message
         QTRY_COMPARE(statusOf(7), 1);
+        QCOMPARE(registry.value("status/scene"), 7);
+        QCOMPARE(readingsHeard, std::vector<std::string>{"status/scene"});
+        QCOMPARE(textsHeard, std::vector<std::string>{"status/tempo=30 сцен/мин"});
         status.scene = 8;
         registry.set("CheckBoxChs3", 1);  // a control moved: the status is looked at too
         QTRY_COMPARE(statusOf(8), 1);
-        server->statusMayHaveChanged();  // nothing new: nothing sent
+        feed->mayHaveChanged();  // nothing new: nothing sent, nobody told
         QTest::qWait(100);
         QCOMPARE(statusOf(8), 1);
+        QCOMPARE(readingsHeard.size(), std::size_t{2});
+        QCOMPARE(textsHeard.size(), std::size_t{1});
+        // No surface sets a reading.
+        QVERIFY(!registry.set("status/scene", 3, orv::ChangeOrigin::Osc));
+        QVERIFY(!registry.set("status/caption/1", 1, orv::ChangeOrigin::Remote));
     }
 
     // Every page hears every change but its own: the page that made a change
