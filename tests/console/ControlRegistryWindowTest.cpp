@@ -162,12 +162,15 @@ private slots:
     }
 
     // A click, a key, the registry, a refresh from the show image and the
-    // sequencer's scene change: each change is heard once.
+    // sequencer's scene change: each change is heard once, with who made it
+    // (a key's command carries the key to what it sets).
     void aListenerHearsEveryChangeOnceWhateverMadeIt() {
         TBaseForm& f = start();
         QStringList heard;
-        f.controls().listen([&heard](const orv::ControlInfo& c, int v) {
+        std::vector<orv::ChangeSource> blackoutBy;
+        f.controls().listen([&](const orv::ControlInfo& c, int v) {
             heard << QStringLiteral("%1=%2").arg(QString::fromStdString(c.name)).arg(v);
+            if (c.name == "CheckBoxBlackOut") blackoutBy.push_back(f.controls().origin().source);
         });
         const auto only = [&heard](const QString& prefix) {
             QStringList out;
@@ -180,6 +183,7 @@ private slots:
         QCOMPARE(only("CheckBoxBlackOut"), QStringList{"CheckBoxBlackOut=1"});
         f.keys().FormKeyDown('0');
         QCOMPARE(only("CheckBoxBlackOut"), QStringList{"CheckBoxBlackOut=0"});
+        QCOMPARE(blackoutBy, (std::vector<orv::ChangeSource>{orv::ChangeSource::Desk, orv::ChangeSource::Keys}));
         f.controls().set("CheckBoxChsZ", 1);
         f.controls().set("CheckBoxChsZ", 1);
         QCOMPARE(only("CheckBoxChsZ"), QStringList{"CheckBoxChsZ=1"});
@@ -266,6 +270,43 @@ private slots:
         QCOMPARE(lit, 1);
         lo_address_free(console);
         lo_server_thread_free(tabletServer);
+    }
+
+    // A change from OSC carries which sender made it: two tablets, two
+    // numbers, each the same every time.
+    void anOscChangeCarriesItsSender() {
+        TBaseForm& f = start();
+        const int oscPort = 24000 + static_cast<int>(QCoreApplication::applicationPid() % 20000);
+        const std::string ini = fx_.inHome(QStringLiteral("osc-senders.ini")).toStdString();
+        orv::SurfaceSettings surfaces;
+        surfaces.oscEnabled = true;
+        surfaces.oscPort = oscPort;
+        surfaces.oscAddress = "loopback";
+        QVERIFY(orv::WriteSurfaceSettings(ini, surfaces, orv::SurfaceSection::Osc).empty());
+        OscService osc(f.controls(), ini);
+        QVERIFY2(osc.stateText().startsWith(QStringLiteral("слушает")), qPrintable(osc.stateText()));
+        std::vector<orv::ChangeOrigin> origins;
+        const auto id = f.controls().listen([&](const orv::ControlInfo& c, int) {
+            if (c.name == "CheckBoxBlackOut") origins.push_back(f.controls().origin());
+        });
+        lo_server_thread first = lo_server_thread_new(nullptr, nullptr), second = lo_server_thread_new(nullptr, nullptr);
+        lo_address console = lo_address_new("127.0.0.1", std::to_string(oscPort).c_str());
+        const auto send = [&](lo_server_thread from, int value) {
+            lo_send_from(console, lo_server_thread_get_server(from), LO_TT_IMMEDIATE, "/orvantis/CheckBoxBlackOut", "i", value);
+        };
+        send(first, 1);
+        QTRY_COMPARE(origins.size(), std::size_t{1});
+        send(second, 0);
+        QTRY_COMPARE(origins.size(), std::size_t{2});
+        send(first, 1);
+        QTRY_COMPARE(origins.size(), std::size_t{3});
+        for (const orv::ChangeOrigin& o : origins) QVERIFY(o.source == orv::ChangeSource::Osc && !o.atDesk());
+        QVERIFY(origins[0].sender != origins[1].sender);
+        QCOMPARE(origins[2].sender, origins[0].sender);
+        f.controls().forget(id);
+        lo_address_free(console);
+        lo_server_thread_free(first);
+        lo_server_thread_free(second);
     }
 
     // The desk's tempo bar runs the other way from a surface's fader: up is faster.
