@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QString>
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -44,10 +45,23 @@ void registerSlider(orv::ControlRegistry& registry, QAbstractSlider* slider) {
 
 void registerSlider(orv::ControlRegistry& registry, QAbstractSlider* slider, int minimum, int maximum, bool upIsLess) {
     const std::string key = slider->objectName().toStdString();
-    registry.addValue(key, minimum, maximum, [slider] { return slider->value(); },
-                      [slider](int position) { slider->setValue(position); }, upIsLess);
+    // The model holds the position; the bar shows it. Setting it moves the
+    // bar, whose change runs its chain; the bar's own move (a drag, a wheel,
+    // a refresh from the show) is a set, and comes back here as no change.
+    auto held = std::make_shared<int>(slider->value());
+    registry.addValue(
+        key, minimum, maximum, [held] { return *held; },
+        [&registry, key, held, slider](int position) {
+            // The bar's own range may be narrower (the scene bar follows the show).
+            position = std::clamp(position, slider->minimum(), slider->maximum());
+            if (position == *held) return;
+            *held = position;
+            slider->setValue(position);  // its chain runs; its signal comes back as no change
+            registry.changed(key, position);
+        },
+        upIsLess);
     QObject::connect(slider, &QAbstractSlider::valueChanged, slider,
-                     [&registry, key](int position) { registry.changed(key, position); });
+                     [&registry, key](int position) { registry.set(key, position); });
 }
 
 void registerCommand(orv::ControlRegistry& registry, const QString& name, QAbstractButton* button, std::function<void()> run) {

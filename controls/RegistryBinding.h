@@ -1,6 +1,7 @@
 // Puts the window's states and value controls into the control registry:
-// each entry reads and sets the state itself, and every change of the state,
-// whatever made it, is told to the registry once.
+// each entry reads and sets the state itself (a bar's position the model
+// holds, the bar showing it), and every change of the state, whatever made
+// it, is told to the registry once.
 #pragma once
 
 #include <functional>
@@ -22,7 +23,8 @@ void registerChoice(orv::ControlRegistry& registry, const QString& name, ChoiceS
 // off is refused, as a click on a down button of the group changes nothing.
 void registerChoiceItem(orv::ControlRegistry& registry, const QString& name, ChoiceState& state, int item,
                         std::function<void()> choose);
-// A bar's position; setting it moves the bar, whose change runs its chain.
+// A bar's position, held by the model and shown by the bar; setting it
+// moves the bar, whose change runs its chain; the bar's own moves are sets.
 void registerSlider(orv::ControlRegistry& registry, QAbstractSlider* slider);
 // The same for a bar whose own range follows the show: the registry gives
 // the widest range, and the bar brings a value into its own.

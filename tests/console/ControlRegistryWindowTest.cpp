@@ -272,6 +272,36 @@ private slots:
         lo_server_thread_free(tabletServer);
     }
 
+    // A bar shows the position the model holds: a set beyond the bar's range
+    // (the scene bar ends at the show's last scene but one) leaves the model
+    // where the bar could go, told once; the bar's own move is a set from
+    // the desk, heard once, and the model follows it.
+    void aBarShowsThePositionTheModelHolds() {
+        TBaseForm& f = start();
+        QScrollBar* scene = f.scenePlay().ScrollBarStep;
+        std::vector<std::pair<int, orv::ChangeSource>> heard;
+        f.controls().listen([&](const orv::ControlInfo& c, int v) {
+            if (c.name == "ScrollBarStep") heard.emplace_back(v, f.controls().origin().source);
+        });
+        const int last = scene->maximum();
+        QVERIFY(last < 255);
+        QVERIFY(f.controls().set("scene", 255, orv::ChangeOrigin::Osc));
+        QCOMPARE(scene->value(), last);
+        QCOMPARE(f.controls().value("scene"), last);
+        QCOMPARE(heard, (std::vector<std::pair<int, orv::ChangeSource>>{{last, orv::ChangeSource::Osc}}));
+        heard.clear();
+        QVERIFY(f.controls().set("scene", 255, orv::ChangeOrigin::Osc));  // already there: nobody told
+        QVERIFY(heard.empty());
+        scene->triggerAction(QAbstractSlider::SliderSingleStepSub);  // the operator's click on the bar's arrow
+        QCOMPARE(f.controls().value("scene"), last - 1);
+        QCOMPARE(heard, (std::vector<std::pair<int, orv::ChangeSource>>{{last - 1, orv::ChangeSource::Desk}}));
+        // A strip follows the page: the model has what strip 1 shows.
+        QScrollBar* page = f.findChild<QScrollBar*>(QStringLiteral("ScrolbarVertPos"));
+        page->setValue(10);
+        QCOMPARE(f.controls().value("strip/1"), f.findChild<QScrollBar*>(QStringLiteral("ScrollBar1"))->value());
+        QCOMPARE(f.controls().value("strip/1"), f.controls().value("channel/11"));
+    }
+
     // A change from OSC carries which sender made it: two tablets, two
     // numbers, each the same every time.
     void anOscChangeCarriesItsSender() {
