@@ -41,8 +41,11 @@ void ConveyorCommands::registerControls(orv::ControlRegistry& registry) {
     registerSwitch(registry, QStringLiteral("CheckBoxKeyKonveyr"), states_.conveyorKeys);
     registry.addAlias("conveyor/keys", "CheckBoxKeyKonveyr");
     const char* modeNames[] = {"SpeedButtonKonvHand", "SpeedButtonKonvSpis", "SpeedButtonKonvSpisBegin", "SpeedButtonKonvOff"};
-    for (int m = 0; m < 4; ++m)
+    const char* modeMeanings[] = {"conveyor/manual", "conveyor/run", "conveyor/run/first", "conveyor/off"};
+    for (int m = 0; m < 4; ++m) {
         registerChoiceItem(registry, QString::fromLatin1(modeNames[m]), states_.conveyorMode, m, [this, m] { chooseMode(m); });
+        registry.addAlias(modeMeanings[m], modeNames[m]);
+    }
     for (int n = 1; n <= orv::Conveyor::Entries; ++n) {
         QToolButton* button = panel_.entryButtons[static_cast<std::size_t>(n - 1)];
         registerCommand(registry, button->objectName(), button, [this, n] {

@@ -9,7 +9,8 @@
 //   tempo (up is faster), tempo/faster, tempo/slower,
 //   picture/1..16, strip/1..27 (the strips of the fader page shown),
 //   page (the fader page's first channel), channel/1..255 (a channel's
-//   level, whatever page is shown), conveyor/1..20, conveyor/keys
+//   level, whatever page is shown), conveyor/1..20, conveyor/keys,
+//   conveyor/manual, conveyor/run, conveyor/run/first, conveyor/off
 //
 // Controls that are their own names: blackout/stop and conveyor/job/1..19
 // (what the keys "0" and the conveyor letters do), tap, and the readings

@@ -433,7 +433,13 @@ QByteArray WebRemote::snapshot() const {
     QJsonObject values;
     for (const orv::ControlInfo& control : registry_.controls())
         if (const auto value = registry_.value(control.name)) values.insert(QString::fromStdString(control.name), *value);
+    // The names by meaning a page may use, each with the name its changes come under.
+    QJsonObject aliases;
+    for (const orv::ControlInfo& control : registry_.controls())
+        for (const std::string& alias : registry_.aliasesOf(control.name))
+            aliases.insert(QString::fromStdString(alias), QString::fromStdString(control.name));
     QJsonObject all = QJsonDocument::fromJson(statusJson()).object();
     all.insert(QStringLiteral("controls"), values);
+    all.insert(QStringLiteral("aliases"), aliases);
     return json(all);
 }

@@ -1,18 +1,21 @@
-// The browser remote: every element with data-control drives the desk's
-// control of that name, and follows it.
+// The browser remote: every element with data-control drives the control of
+// that name (a name by meaning, such as "picture/1"), and follows it. The
+// console tells its changes under each control's own name; the snapshot
+// gives the names by meaning that stand for them.
 "use strict";
 (function () {
-  const pictures = [["1", "1"], ["2", "2"], ["3", "3"], ["4", "4"], ["5", "5"], ["6", "6"], ["7", "7"], ["8", "8"],
-                    ["Space", "=="], ["Z", "Z"], ["X", "X"], ["C", "C"], ["V", "V"], ["B", "B"], ["N", "N"], ["M", "M"]];
+  const pictures = ["1", "2", "3", "4", "5", "6", "7", "8", "==", "Z", "X", "C", "V", "B", "N", "M"];
   const latchMode = document.getElementById("latchMode");
-  const values = {};
+  const values = {};  // by the control's own name
+  const aliases = {};  // a name by meaning: the control's own name
   let socket = null;
   let retry = 0;
+  function own(name) { return aliases[name] || name; }
 
   const pads = document.getElementById("pads");
-  for (const [suffix, caption] of pictures) {
+  for (const [k, caption] of pictures.entries()) {
     const b = document.createElement("button");
-    b.dataset.control = "CheckBoxChs" + suffix;
+    b.dataset.control = "picture/" + (k + 1);
     b.dataset.kind = "pad";
     b.textContent = caption;
     pads.appendChild(b);
@@ -20,7 +23,7 @@
   const entries = document.getElementById("entries");
   for (let k = 1; k <= 20; ++k) {
     const b = document.createElement("button");
-    b.dataset.control = "SpeedButton" + k;
+    b.dataset.control = "conveyor/" + k;
     b.dataset.kind = "command";
     b.textContent = String(k);
     entries.appendChild(b);
@@ -33,12 +36,13 @@
   // not back here, so the page shows it at once itself.
   function change(verb, name, value) {
     send(verb + " " + name + " " + value);
-    show(name, value);
+    show(own(name), value);
   }
+  // name: the control's own name, as the console tells it.
   function show(name, value) {
     values[name] = value;
-    for (const el of document.querySelectorAll('[data-control="' + name + '"]')) {
-      if (el.dataset.kind === "command") continue;
+    for (const el of document.querySelectorAll("[data-control]")) {
+      if (own(el.dataset.control) !== name || el.dataset.kind === "command") continue;
       el.classList.toggle("on", value !== 0);
       if (el.dataset.kind === "pad") el.classList.toggle("latched", value !== 0 && !el.dataset.held);
     }
@@ -67,7 +71,7 @@
     } else if (kind === "mode") {
       el.addEventListener("click", () => change("set", name, 1));
     } else if (kind === "switch") {
-      el.addEventListener("click", () => change("set", name, values[name] ? 0 : 1));
+      el.addEventListener("click", () => change("set", name, values[own(name)] ? 0 : 1));
     } else if (kind === "pad") {
       const up = (e) => {
         if (!el.dataset.held) return;
@@ -80,8 +84,8 @@
         e.preventDefault();
         el.setPointerCapture(e.pointerId);
         // A kept pad lets go at a tap; with "фиксация" a tap keeps it.
-        if (values[name] || latchMode.checked) {
-          change("set", name, values[name] ? 0 : 1);
+        if (values[own(name)] || latchMode.checked) {
+          change("set", name, values[own(name)] ? 0 : 1);
           return;
         }
         el.dataset.held = "1";
@@ -111,6 +115,7 @@
         retry = -1;
         return;
       }
+      if (m.aliases) Object.assign(aliases, m.aliases);
       if (m.controls) for (const name in m.controls) show(name, m.controls[name]);
       if (m.status) showStatus(m.status);
       if (m.c !== undefined) show(m.c, m.v);

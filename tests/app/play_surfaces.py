@@ -50,7 +50,7 @@ def main():
             scenes.add(driver.find_element(By.ID, "scene").text)
             time.sleep(0.02)
         assert scenes == {"1", "2"}, f"the page's scene does not follow the player's beats: {scenes}"
-        pad = control(driver, "CheckBoxChs1")
+        pad = control(driver, "picture/1")
         ActionChains(driver).click_and_hold(pad).perform()
         wait_for("picture 1 lit while held", lambda: channel(capture, PICTURE_CHANNEL) == PICTURE_LEVEL)
         time.sleep(0.5)
@@ -62,7 +62,7 @@ def main():
             wait_for("blackout from OSC", lambda: channel(capture, PICTURE_CHANNEL) == 0)
             # The page hears of it: the model told every surface.
             wait_for("the page shows blackout",
-                     lambda: "on" in control(driver, "CheckBoxBlackOut").get_attribute("class"))
+                     lambda: "on" in control(driver, "blackout").get_attribute("class"))
             s.sendto(osc_int("/orvantis/blackout", 0), ("127.0.0.1", osc_port))
             wait_for("blackout off", lambda: channel(capture, PICTURE_CHANNEL) == PICTURE_LEVEL)
         ActionChains(driver).release(pad).perform()

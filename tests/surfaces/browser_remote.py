@@ -102,22 +102,22 @@ def main():
         wait_for("page B connected", lambda: "on" in b.find_element(By.ID, "link").get_attribute("class"))
 
         # A pad held flashes its picture; letting go ends it.
-        pad = control(a, "CheckBoxChs1")
+        pad = control(a, "picture/1")
         ActionChains(a).click_and_hold(pad).perform()
         wait_for("picture 1 lit while held", lambda: channel(capture, PICTURE_CHANNEL) == PICTURE_LEVEL)
         time.sleep(1.2)  # held well past any long-press time: still lit
         assert channel(capture, PICTURE_CHANNEL) == PICTURE_LEVEL, "the held pad went out"
         # The other browser follows.
-        wait_for("page B sees the pad", lambda: "on" in control(b, "CheckBoxChs1").get_attribute("class"))
+        wait_for("page B sees the pad", lambda: "on" in control(b, "picture/1").get_attribute("class"))
         ActionChains(a).release(pad).perform()
         wait_for("picture 1 dark after release", lambda: channel(capture, PICTURE_CHANNEL) == 0)
-        wait_for("page B sees the release", lambda: "on" not in control(b, "CheckBoxChs1").get_attribute("class"))
+        wait_for("page B sees the release", lambda: "on" not in control(b, "picture/1").get_attribute("class"))
 
         # Blackout from B shows on A within 100 ms of the change.
-        control(b, "CheckBoxBlackOut").click()
-        wait_for("A follows B's blackout", lambda: "on" in control(a, "CheckBoxBlackOut").get_attribute("class"), 1)
-        control(a, "CheckBoxBlackOut").click()
-        wait_for("blackout off on B", lambda: "on" not in control(b, "CheckBoxBlackOut").get_attribute("class"), 1)
+        control(b, "blackout").click()
+        wait_for("A follows B's blackout", lambda: "on" in control(a, "blackout").get_attribute("class"), 1)
+        control(a, "blackout").click()
+        wait_for("blackout off on B", lambda: "on" not in control(b, "blackout").get_attribute("class"), 1)
 
         # A page from another port of this host, in the browser that holds the
         # remote's cookie, cannot open the socket; the cookie it is sent is no key.
@@ -151,7 +151,7 @@ def main():
         assert seen_cookies and all(KEY not in c for c in seen_cookies), seen_cookies
         a.get(base + "/")
         wait_for("page A connected again", lambda: "on" in a.find_element(By.ID, "link").get_attribute("class"))
-        assert "on" not in control(a, "CheckBoxBlackOut").get_attribute("class"), "the foreign page switched blackout"
+        assert "on" not in control(a, "blackout").get_attribute("class"), "the foreign page switched blackout"
 
         # The tempo reads "N Сцен/мин"; "−" makes it slower and "+" faster.
         def tempo():
@@ -159,21 +159,21 @@ def main():
             assert re.fullmatch(r"\d+ Сцен/мин", text), repr(text)
             return int(text.split()[0])
         fastest = tempo()  # the show plays at the fastest tempo
-        control(a, "TempoSlower").click()
+        control(a, "tempo/slower").click()
         wait_for("a slower tempo", lambda: tempo() < fastest, 2)
-        control(a, "TempoFaster").click()
+        control(a, "tempo/faster").click()
         wait_for("the faster tempo again", lambda: tempo() == fastest, 2)
 
         # Start plays: scene 1's level appears and the scene counter moves.
-        control(a, "SpeedButtonPlay").click()
+        control(a, "play").click()
         wait_for("the show plays", lambda: channel(capture, 1) == 50, 3)
-        control(a, "SpeedButtonStop").click()
+        control(a, "stop").click()
 
         if shot:
             a.save_screenshot(shot)
 
         # A browser that goes away while holding a pad lets it go.
-        ActionChains(b).click_and_hold(control(b, "CheckBoxChs1")).perform()
+        ActionChains(b).click_and_hold(control(b, "picture/1")).perform()
         wait_for("picture 1 lit by B", lambda: channel(capture, PICTURE_CHANNEL) == PICTURE_LEVEL)
         b.quit()
         drivers.remove(b)
