@@ -34,8 +34,10 @@ void registerPlayerControls(ControlRegistry& registry, OutputEngine& engine, Sho
     OutputControls& controls = engine.controls();
     heldFlag(registry, "CheckBoxBlackOut", controls.blackout, controls);
     heldFlag(registry, "SpeedButtonMacrosOut", controls.macroOut, controls);
-    for (int p = 0; p < 16; ++p)
+    for (int p = 0; p < 16; ++p) {
         heldFlag(registry, pictureControlName(p), controls.pictureChecked[static_cast<std::size_t>(p)], controls);
+        registry.holdWhilePressed(pictureControlName(p));
+    }
     registry.addCommand("SpeedButtonPlay", [&engine, &image] {
         engine.controls().playing.store(true, std::memory_order_relaxed);
         engine.controls().changed();

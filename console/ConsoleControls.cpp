@@ -17,8 +17,10 @@ void registerConsoleControls(orv::ControlRegistry& registry, ControlStates& stat
     registerSwitch(registry, QStringLiteral("CheckBoxBlackOut"), states.blackout);
     registerSwitch(registry, QStringLiteral("SpeedButtonMacrosOut"), states.macroOut);
     registerSwitch(registry, QStringLiteral("CheckBoxManual"), states.manual);
-    for (std::size_t k = 0; k < states.pictures.size(); ++k)
+    for (std::size_t k = 0; k < states.pictures.size(); ++k) {
         registerSwitch(registry, pictures.pictures[k]->objectName(), states.pictures[k]);
+        registry.holdWhilePressed(pictures.pictures[k]->objectName().toStdString());
+    }
     registerSwitch(registry, QStringLiteral("CheckBoxFlashOn"), states.keyboard);
     registerSwitch(registry, QStringLiteral("SpeedButtonAVTOPLUS"), states.autoAdd);
     registerChoice(registry, QStringLiteral("RadioGroupRate"), states.crossfade, 3);

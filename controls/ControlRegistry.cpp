@@ -64,6 +64,7 @@ int toMidiValue(const ControlInfo& control, int value) {
 
 void ControlRegistry::addCommand(std::string name, std::function<void()> run) {
     add({{std::move(name), ControlKind::Command, 0, 1}, [] { return 0; }, [run = std::move(run)](int) { run(); }});
+    entries_.back().info.behaviour = ControlBehaviour::Push;
 }
 
 void ControlRegistry::addHeldSwitch(std::string name, int initial, std::function<void(int)> apply) {
@@ -118,6 +119,12 @@ std::optional<std::string> ControlRegistry::text(std::string_view name) const {
     const Entry* e = entry(name);
     if (!e || e->info.kind != ControlKind::Text) return std::nullopt;
     return texts_.at(e->info.name);
+}
+
+void ControlRegistry::holdWhilePressed(std::string_view name) {
+    checkThread();
+    Entry* e = entry(name);
+    if (e && e->info.kind == ControlKind::Switch) e->info.behaviour = ControlBehaviour::Hold;
 }
 
 void ControlRegistry::addAlias(std::string alias, std::string_view name) {

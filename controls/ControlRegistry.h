@@ -30,6 +30,12 @@ enum class ControlKind {
     Text,     // a reading in words (a caption, a state): it has no number
 };
 
+// How a button acts on the control: a command runs at each press (push); a
+// switch flips at each press (toggle), or is on while held and off at the
+// release (hold: a flash picture). A surface's button takes this unless
+// its own binding says otherwise.
+enum class ControlBehaviour { Push, Toggle, Hold };
+
 // Where a change came from: the desk (a click, the window's own chains), its
 // keys, a web remote page, an OSC sender, MIDI, or the player's own running.
 enum class ChangeSource { Desk, Keys, Remote, Osc, Midi, Player };
@@ -64,6 +70,7 @@ struct ControlInfo {
     // A reading (the music clock's BPM, a beat lamp): shown to every
     // surface, set by none.
     bool readOnly = false;
+    ControlBehaviour behaviour = ControlBehaviour::Toggle;
 };
 
 // A surface's fader position (0..1) and a MIDI controller's value (0..127)
@@ -107,6 +114,8 @@ public:
     void addTextReading(std::string name);
     void showText(std::string_view name, std::string text);
     std::optional<std::string> text(std::string_view name) const;
+    // A switch on only while a button holds it (a flash picture).
+    void holdWhilePressed(std::string_view name);
     // Another name for a registered control; every call that takes a name
     // takes it too. A name already in use is a wiring mistake (throws).
     void addAlias(std::string alias, std::string_view name);

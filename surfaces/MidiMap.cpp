@@ -143,10 +143,12 @@ std::string WriteMidiFile(const std::filesystem::path& path, const MidiSettings&
     return writeFileAtomically(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
-std::optional<std::pair<MidiSource, MidiBinding>> MidiLearn::heard(const MidiEvent& e) {
+std::optional<std::pair<MidiSource, MidiBinding>> MidiLearn::heard(const MidiEvent& e, const ControlRegistry& registry) {
     if (!armed_ || control_.empty()) return std::nullopt;
     if (e.kind == MidiEvent::Kind::NoteOff) return std::nullopt;  // the press binds, not the release
-    std::pair<MidiSource, MidiBinding> made{sourceOf(e), MidiBinding{control_, false}};
+    const ControlInfo* info = registry.find(control_);
+    const bool toggles = info && info->kind == ControlKind::Switch && info->behaviour == ControlBehaviour::Toggle;
+    std::pair<MidiSource, MidiBinding> made{sourceOf(e), MidiBinding{control_, toggles}};
     disarm();
     return made;
 }

@@ -93,7 +93,8 @@ MidiSettings ReadMidiFile(const std::filesystem::path& path);
 std::string WriteMidiFile(const std::filesystem::path& path, const MidiSettings& settings);
 
 // MIDI learn: armed, it takes the next control the desk changes, then the
-// next note or controller heard, and binds the two.
+// next note or controller heard, and binds the two: a switch that toggles
+// on the desk toggles at each press, a flash picture follows the pad.
 class MidiLearn {
 public:
     void arm() { armed_ = true, control_.clear(); }
@@ -104,7 +105,7 @@ public:
         if (armed_) control_ = control;
     }
     // The binding made, when the event completes one (learning then ends).
-    std::optional<std::pair<MidiSource, MidiBinding>> heard(const MidiEvent& event);
+    std::optional<std::pair<MidiSource, MidiBinding>> heard(const MidiEvent& event, const ControlRegistry& registry);
 
 private:
     bool armed_ = false;

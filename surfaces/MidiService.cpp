@@ -166,7 +166,7 @@ void MidiService::drain() {
             continue;
         }
         if (learn_.armed()) {
-            if (auto made = learn_.heard(e)) {
+            if (auto made = learn_.heard(e, registry_)) {
                 settings_.map.bind(made->first, made->second);
                 store();
                 emit changed();

@@ -133,19 +133,46 @@ TEST(MidiMessages, AllSoundOffAndAllNotesOffReleaseEverything) {
 }
 
 TEST(MidiMap, LearnTakesTheNextControlThenTheNextPress) {
+    ControlRegistry registry;
+    registry.addHeldValue("ScrollBar1", 0, 255, 0, nullptr);
+    registry.addHeldSwitch("CheckBoxChs3", 0, nullptr);
     MidiLearn learn;
     learn.controlChanged("ScrollBar1");  // not armed: ignored
-    EXPECT_EQ(learn.heard(*parseMidi(std::vector<std::uint8_t>{0xB0, 20, 5})), std::nullopt);
+    EXPECT_EQ(learn.heard(*parseMidi(std::vector<std::uint8_t>{0xB0, 20, 5}), registry), std::nullopt);
     learn.arm();
-    EXPECT_EQ(learn.heard(*parseMidi(std::vector<std::uint8_t>{0xB0, 20, 5})), std::nullopt);  // no control yet
+    EXPECT_EQ(learn.heard(*parseMidi(std::vector<std::uint8_t>{0xB0, 20, 5}), registry), std::nullopt);  // no control yet
     learn.controlChanged("CheckBoxChs3");
     learn.controlChanged("ScrollBar1");  // the last one touched wins
-    EXPECT_EQ(learn.heard(*parseMidi(std::vector<std::uint8_t>{0x80, 20, 0})), std::nullopt);  // a release binds nothing
-    const auto made = learn.heard(*parseMidi(std::vector<std::uint8_t>{0xB2, 20, 5}));
+    EXPECT_EQ(learn.heard(*parseMidi(std::vector<std::uint8_t>{0x80, 20, 0}), registry), std::nullopt);  // a release binds nothing
+    const auto made = learn.heard(*parseMidi(std::vector<std::uint8_t>{0xB2, 20, 5}), registry);
     ASSERT_TRUE(made);
     EXPECT_EQ(sourceKey(made->first), "cc:3:20");
     EXPECT_EQ(made->second.control, "ScrollBar1");
     EXPECT_FALSE(learn.armed());
+}
+
+// A pad learned to a switch acts as the switch does on the desk: blackout
+// flips at each press, a flash picture is lit while the pad is held.
+TEST(MidiMap, ALearnedPadTakesTheControlsBehaviour) {
+    ControlRegistry registry;
+    registry.addHeldSwitch("CheckBoxBlackOut", 0, nullptr);
+    registry.addHeldSwitch("CheckBoxChs1", 0, nullptr);
+    registry.holdWhilePressed("CheckBoxChs1");
+    registry.addCommand("SpeedButtonPlay", [] {});
+    const struct {
+        const char* control;
+        bool toggles;
+    } cases[] = {{"CheckBoxBlackOut", true}, {"CheckBoxChs1", false}, {"SpeedButtonPlay", false}};
+    for (const auto& c : cases) {
+        MidiLearn learn;
+        learn.arm();
+        learn.controlChanged(c.control);
+        const auto made = learn.heard(*parseMidi(std::vector<std::uint8_t>{0x90, 36, 100}), registry);
+        ASSERT_TRUE(made) << c.control;
+        EXPECT_EQ(made->second.toggle, c.toggles) << c.control;
+    }
+    EXPECT_EQ(registry.find("SpeedButtonPlay")->behaviour, ControlBehaviour::Push);
+    EXPECT_EQ(registry.find("CheckBoxChs1")->behaviour, ControlBehaviour::Hold);
 }
 
 TEST(MidiMap, TheFileKeepsTheMapAndRefusesNonsense) {
