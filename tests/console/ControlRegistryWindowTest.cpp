@@ -25,6 +25,7 @@
 #include <lo/lo.h>
 
 #include <QWebSocket>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -98,6 +99,18 @@ private:
 
     // The demo show at scene 2, conveyor entry 1 holding it too, the tick
     // driven by hand on a fixed clock.
+    // OSC on the desk's controls, listening on loopback at port (settings
+    // in the working folder's file of that name).
+    std::unique_ptr<OscService> loopbackOsc(TBaseForm& f, const QString& iniName, int port) {
+        const std::string ini = fx_.inHome(iniName).toStdString();
+        orv::SurfaceSettings surfaces;
+        surfaces.oscEnabled = true;
+        surfaces.oscPort = port;
+        surfaces.oscAddress = "loopback";
+        orv::WriteSurfaceSettings(ini, surfaces, orv::SurfaceSection::Osc);
+        return std::make_unique<OscService>(f.controls(), ini);
+    }
+
     TBaseForm& start() {
         orv::ShowImage show;
         orv::makeDemoShow(show);
@@ -218,13 +231,8 @@ private slots:
         QTRY_COMPARE(remote.clientCount(), 1);
 
         const int oscPort = port + 1;
-        const std::string ini = fx_.inHome(QStringLiteral("osc.ini")).toStdString();
-        orv::SurfaceSettings surfaces;
-        surfaces.oscEnabled = true;
-        surfaces.oscPort = oscPort;
-        surfaces.oscAddress = "loopback";
-        QVERIFY(orv::WriteSurfaceSettings(ini, surfaces, orv::SurfaceSection::Osc).empty());
-        OscService osc(f.controls(), ini);
+        const auto oscService = loopbackOsc(f, QStringLiteral("osc.ini"), oscPort);
+        OscService& osc = *oscService;
         QVERIFY2(osc.stateText().startsWith(QStringLiteral("слушает")), qPrintable(osc.stateText()));
         struct Tablet {
             std::mutex lock;
@@ -307,14 +315,8 @@ private slots:
     void anOscChangeCarriesItsSender() {
         TBaseForm& f = start();
         const int oscPort = 24000 + static_cast<int>(QCoreApplication::applicationPid() % 20000);
-        const std::string ini = fx_.inHome(QStringLiteral("osc-senders.ini")).toStdString();
-        orv::SurfaceSettings surfaces;
-        surfaces.oscEnabled = true;
-        surfaces.oscPort = oscPort;
-        surfaces.oscAddress = "loopback";
-        QVERIFY(orv::WriteSurfaceSettings(ini, surfaces, orv::SurfaceSection::Osc).empty());
-        OscService osc(f.controls(), ini);
-        QVERIFY2(osc.stateText().startsWith(QStringLiteral("слушает")), qPrintable(osc.stateText()));
+        const auto osc = loopbackOsc(f, QStringLiteral("osc-senders.ini"), oscPort);
+        QVERIFY2(osc->stateText().startsWith(QStringLiteral("слушает")), qPrintable(osc->stateText()));
         std::vector<orv::ChangeOrigin> origins;
         const auto id = f.controls().listen([&](const orv::ControlInfo& c, int) {
             if (c.name == "CheckBoxBlackOut") origins.push_back(f.controls().origin());
