@@ -7,9 +7,14 @@ namespace orv {
 namespace {
 std::int64_t nsOf(BeatClock::Clock::time_point t) { return t.time_since_epoch().count(); }
 BeatClock::Clock::time_point pointOf(std::int64_t ns) { return BeatClock::Clock::time_point(BeatClock::Clock::duration(ns)); }
-// Floor division for beat numbers before the anchor.
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 }  // namespace
+
+std::int64_t beatAt(const MusicGrid& grid, std::chrono::steady_clock::time_point t) {
+    const std::int64_t period = grid.period.count();
+    if (period <= 0) return 0;
+    const std::int64_t since = (t - grid.anchor).count();
+    return grid.anchorBeat + since / period - (since % period < 0 ? 1 : 0);  // floor, before the anchor too
+}
 
 void BeatClock::publish(Mode mode, int intervalMs, std::int64_t fromNs, std::int64_t periodNs, std::int64_t anchorBeat,
                         int beatsPerStep, std::int64_t takenNs) {
@@ -62,10 +67,7 @@ void BeatClock::refresh() {
             nextDue_ = pointOf(from) + period_;
             break;
         case Mode::Grid: {
-            gridPeriodNs_ = period;
-            gridAnchorNs_ = from;
-            gridAnchorBeat_ = anchorBeat;
-            gridBeatsPerStep_ = perStep;
+            grid_ = MusicGrid{std::chrono::nanoseconds(period), pointOf(from), anchorBeat, perStep};
             // A step just landed is not landed again when the grid moved a
             // little; nor does a step fall before the grid was known.
             Clock::time_point after = pointOf(taken) - std::chrono::milliseconds(1);
@@ -83,11 +85,11 @@ void BeatClock::refresh() {
 // The first step (a beat whose number is a multiple of beats-per-step)
 // strictly after t.
 BeatClock::Clock::time_point BeatClock::firstStepAfter(Clock::time_point t) const {
-    const std::int64_t sinceAnchor = nsOf(t) - gridAnchorNs_;
-    std::int64_t beat = gridAnchorBeat_ + floorDiv(sinceAnchor, gridPeriodNs_) + 1;
-    const std::int64_t over = ((beat % gridBeatsPerStep_) + gridBeatsPerStep_) % gridBeatsPerStep_;
-    if (over != 0) beat += gridBeatsPerStep_ - over;
-    return pointOf(gridAnchorNs_ + (beat - gridAnchorBeat_) * gridPeriodNs_);
+    std::int64_t beat = beatAt(grid_, t) + 1;
+    const int perStep = grid_.beatsPerStep;
+    const std::int64_t over = ((beat % perStep) + perStep) % perStep;
+    if (over != 0) beat += perStep - over;
+    return grid_.anchor + grid_.period * (beat - grid_.anchorBeat);
 }
 
 std::optional<BeatClock::Clock::time_point> BeatClock::upcoming() {

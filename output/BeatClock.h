@@ -32,6 +32,10 @@ struct MusicGrid {
     int beatsPerStep = 1;         // 1, 2 or 4
 };
 
+// The number of the grid's beat under way at t (a multiple of 4: a downbeat);
+// 0 for a grid without a period.
+std::int64_t beatAt(const MusicGrid& grid, std::chrono::steady_clock::time_point t);
+
 class BeatClock {
 public:
     using Clock = std::chrono::steady_clock;
@@ -79,9 +83,8 @@ private:
     bool armed_ = false;
     std::chrono::nanoseconds period_{0};
     Clock::time_point nextDue_{};
-    // Grid: what the step arithmetic needs, and the last step landed.
-    std::int64_t gridPeriodNs_ = 0, gridAnchorNs_ = 0, gridAnchorBeat_ = 0;
-    int gridBeatsPerStep_ = 1;
+    // Grid: the one followed, and the last step landed.
+    MusicGrid grid_;
     std::optional<Clock::time_point> lastLanded_;
 };
 

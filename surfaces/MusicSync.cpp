@@ -29,13 +29,6 @@ std::optional<SyncSource> syncSourceFromName(std::string_view name) {
     return std::nullopt;
 }
 
-std::int64_t beatAt(const MusicGrid& grid, std::chrono::steady_clock::time_point t) {
-    const std::int64_t period = grid.period.count();
-    if (period <= 0) return 0;
-    const std::int64_t since = (t - grid.anchor).count();
-    return grid.anchorBeat + since / period - (since % period < 0 ? 1 : 0);
-}
-
 bool beatLit(const MusicGrid& grid, std::chrono::steady_clock::time_point t) {
     if (grid.period.count() <= 0) return false;
     const auto beatStart = grid.anchor + grid.period * (beatAt(grid, t) - grid.anchorBeat);

@@ -42,8 +42,6 @@ std::optional<SyncSource> syncSourceFromName(std::string_view name);
 
 // Whether a beat lamp is lit at t: for the first tenth of each beat of the grid.
 bool beatLit(const MusicGrid& grid, std::chrono::steady_clock::time_point t);
-// The number of the beat under way at t (a multiple of 4: a downbeat).
-std::int64_t beatAt(const MusicGrid& grid, std::chrono::steady_clock::time_point t);
 
 class MusicSync {
 public:
