@@ -101,13 +101,11 @@ void OscService::drain() {
         const auto action = orv::decodeOsc(m.address, m.value, registry_);
         if (!action) continue;  // a junk address earns no feedback
         feedback_.heard(m.from, now);
-        applying_ = m.from;
         // A channel's level is a control like any other: every other
         // surface hears of it, the sender does not.
         const bool channel = action->kind == orv::SurfaceAction::Kind::Channel;
         registry_.set(channel ? orv::channelControlName(action->channel) : action->control, action->value,
                       orv::ChangeOrigin{orv::ChangeSource::Osc, senderNumber(m.from)});
-        applying_.clear();
     }
     if (feedback_.peers() != known) emit changed();
 }
@@ -119,14 +117,23 @@ std::uint64_t OscService::senderNumber(const std::string& from) {
     return it->second;
 }
 
+std::string OscService::senderOf(const orv::ChangeOrigin& origin) const {
+    if (origin.source != orv::ChangeSource::Osc) return {};
+    for (const auto& [address, number] : senderNumbers_)
+        if (number == origin.sender) return address;
+    return {};
+}
+
 void OscService::feedBack(const std::string& control, int value) {
     if (!server_) return;
     const auto now = std::chrono::steady_clock::now();
-    const std::vector<std::string> targets = feedback_.targets(applying_, now);
+    // The sender that made the change is not sent it back.
+    const std::string maker = senderOf(registry_.origin());
+    const std::vector<std::string> targets = feedback_.targets(maker, now);
     if (targets.empty()) return;
     if (!owed_.empty() || !feedback_.spend(targets.size(), now)) {
         // Over the allowance: the latest value goes when there is room.
-        owed_[control] = applying_;
+        owed_[control] = maker;
         if (!owedTimer_.isActive()) owedTimer_.start();
         return;
     }

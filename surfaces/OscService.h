@@ -71,11 +71,11 @@ private:
     QString error_;
     std::size_t listener_ = 0;
     orv::OscFeedback feedback_;
-    // The sender whose message is being run: its own change is not sent back to it.
-    std::string applying_;
     // Each sender's number in the origin of its changes; forgotten in a
-    // batch when many came, numbers never given twice.
+    // batch when many came, numbers never given twice. A change's origin
+    // names its sender, which is not sent its own change back.
     std::uint64_t senderNumber(const std::string& from);
+    std::string senderOf(const orv::ChangeOrigin& origin) const;
     std::map<std::string, std::uint64_t> senderNumbers_;
     std::uint64_t nextSender_ = 1;
     // Changes that did not fit the second's allowance, with who made them.

@@ -101,8 +101,9 @@ void SyncService::store() {
     orv::WriteSyncSettings(settingsFile_, settings);
 }
 
-QString SyncService::stateText() const {
-    const orv::MusicSync::Status s = sync_.status();
+QString SyncService::stateText() const { return stateText(sync_.status()); }
+
+QString SyncService::stateText(const orv::MusicSync::Status& s) const {
     if (!s.problem.empty()) return QStringLiteral("Нет источника: ") + QString::fromStdString(s.problem);
     switch (s.source) {
         case orv::SyncSource::Own:
@@ -136,7 +137,7 @@ void SyncService::look() {
     registry_.show("sync/bpm", static_cast<int>(std::lround((followed ? s.bpm : ownBpm(1)) * 10)));
     registry_.show("sync/peers", static_cast<int>(s.peers));
     registry_.show("sync/beat", followed && orv::beatLit(s.grid, std::chrono::steady_clock::now()) ? 1 : 0);
-    const std::string text = stateText().toStdString();
+    const std::string text = stateText(s).toStdString();
     if (registry_.text(orv::SyncStateName) == text) return;
     registry_.showText(orv::SyncStateName, text);
     emit changed();

@@ -49,6 +49,7 @@ public:
 private:
     void store();
     void look();
+    QString stateText(const orv::MusicSync::Status& s) const;
     // The own tempo in beats a minute, a scene lasting so many beats.
     double ownBpm(int beatsPerScene) const;
 
