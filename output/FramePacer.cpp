@@ -11,6 +11,11 @@ FramePacer::Clock::time_point FramePacer::tickTime(std::optional<Clock::time_poi
     return deadline_;
 }
 
+FramePacer::Clock::time_point FramePacer::tickRunsAt(Clock::time_point now, std::optional<Clock::time_point> step) const {
+    const Clock::time_point at = tickTime(step);
+    return step && at == *step ? std::max(at, now) : at;
+}
+
 FramePacer::Plan FramePacer::next(Clock::time_point now, bool changePending, std::optional<Clock::time_point> step) const {
     const Clock::time_point free = wireFree();
     const Clock::time_point tickAt = tickTime(step);
@@ -35,7 +40,10 @@ void FramePacer::frameSent(Clock::time_point start) {
     sentAny_ = true;
 }
 
-void FramePacer::tickDone(Clock::time_point now) {
+void FramePacer::tickDone(Clock::time_point now, std::optional<Clock::time_point> ranAt) {
+    const Clock::time_point ran = ranAt.value_or(deadline_);
+    // A late step's own tick: the coming tick is still to come at its deadline.
+    if (ran < deadline_ - period_ / 2) return;
     deadline_ += period_;
     if (now >= deadline_ + period_) {  // stalled for whole periods: skip them
         const auto missed = (now - deadline_) / period_;

@@ -10,7 +10,12 @@
 // (the grid goes on from where it was: the frame count over time stays 20 a
 // second, only that one gap is longer or shorter), and a change frame that
 // would still hold the wire when the step falls waits for it: the step's
-// frame carries it.
+// frame carries it. No tick moves by more than half a period: a step that
+// fell earlier than that (a grid that came late) goes at once in a tick of
+// its own, and the coming tick keeps its deadline. Whatever a source says,
+// the pacing never runs ahead of real time: a deadline never lies more than
+// one and a half periods after the tick that set it, so frames go on at
+// twenty a second however fast the steps came and whenever they stop.
 //
 // Plain arithmetic on the times it is given; the output thread owns it.
 #pragma once
@@ -44,11 +49,16 @@ public:
     Plan next(Clock::time_point now, bool changePending, std::optional<Clock::time_point> step = {}) const;
     // When the coming tick runs: its deadline, or the step moved onto it.
     Clock::time_point tickTime(std::optional<Clock::time_point> step) const;
+    // The time a tick that runs at `now` stands for: its deadline, or the
+    // step it was moved onto; a step already past (a late grid, the wire
+    // busy) lands now, so that steps wholly missed since are passed over.
+    Clock::time_point tickRunsAt(Clock::time_point now, std::optional<Clock::time_point> step) const;
 
     // A frame started at `start` (a tick's or a change's).
     void frameSent(Clock::time_point start);
-    // The tick due at deadline() ran; `now` is when it ended.
-    void tickDone(Clock::time_point now);
+    // The coming tick ran at `ranAt` (its deadline, or the step moved onto
+    // it: tickTime()); `now` is when it ended.
+    void tickDone(Clock::time_point now, std::optional<Clock::time_point> ranAt = {});
 
     Clock::time_point deadline() const { return deadline_; }
 

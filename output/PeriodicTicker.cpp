@@ -85,11 +85,13 @@ void PeriodicTicker::run(std::chrono::milliseconds period, bool wantRealtime) {
                 if (plan.wakeOnChange && signal) signal->waitUntil(plan.until);
                 else sleepUntil(plan.until);
                 break;
-            case FramePacer::Step::Tick:
+            case FramePacer::Step::Tick: {
+                const Clock::time_point at = pacer.tickRunsAt(now, step);
                 pacer.frameSent(now);
-                tick_(pacer.tickTime(step));
-                pacer.tickDone(Clock::now());
+                tick_(at);
+                pacer.tickDone(Clock::now(), at);
                 break;
+            }
             case FramePacer::Step::Change:
                 if (changes_.send()) pacer.frameSent(now);
                 break;

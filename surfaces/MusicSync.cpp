@@ -84,6 +84,7 @@ void MusicSync::setSource(SyncSource source, int beatsPerStep) {
     {
         std::lock_guard lock(stateLock_);
         lastGrid_.reset();
+        refusedBpm_ = 0;
         problem_.clear();
     }
     switch (source) {
@@ -121,9 +122,23 @@ void MusicSync::setSource(SyncSource source, int beatsPerStep) {
 void MusicSync::publish(const MusicGrid& given, Clock::time_point now) {
     MusicGrid grid = given;
     grid.beatsPerStep = beatsPerStep_.load(std::memory_order_relaxed);
+    if (grid.period.count() <= 0) return;
+    const double bpm = 60e9 / static_cast<double>(grid.period.count());
+    if (!(bpm >= SlowestBpm && bpm <= FastestBpm)) {
+        bool first = false;
+        {
+            std::lock_guard lock(stateLock_);
+            first = refusedBpm_ == 0;
+            lastGrid_.reset();
+            refusedBpm_ = bpm;
+        }
+        if (first && hooks_.hold) hooks_.hold();
+        return;
+    }
     {
         std::lock_guard lock(stateLock_);
         lastGrid_ = grid;
+        refusedBpm_ = 0;
     }
     if (hooks_.follow) hooks_.follow(grid, now);
 }
@@ -140,6 +155,7 @@ MusicSync::Status MusicSync::status() const {
         s.grid = *lastGrid_;
         s.bpm = 60e9 / static_cast<double>(lastGrid_->period.count());
     }
+    s.refusedBpm = refusedBpm_;
     s.problem = problem_;
     return s;
 }

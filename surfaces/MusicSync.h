@@ -36,6 +36,13 @@ class JackAudioInput;
 class LinkSession;
 
 enum class SyncSource : std::uint8_t { Own, Link, MidiClock, Tap, Audio };
+
+// The beats a source may give: no faster than one scene a tick (a beat of
+// one output period, 1200 BPM), no slower than one a minute. A grid outside
+// is refused: the scenes stand until the source comes back into range, and
+// its state says so.
+inline constexpr double FastestBpm = 60000.0 / 50;
+inline constexpr double SlowestBpm = 1;
 // "own", "link", "midiclock", "tap", "audio"; nullopt for anything else.
 std::string_view syncSourceName(SyncSource source);
 std::optional<SyncSource> syncSourceFromName(std::string_view name);
@@ -59,6 +66,7 @@ public:
         double confidence = 0;    // audio, 0..1 and above
         bool running = true;      // a MIDI clock's Start/Stop
         MusicGrid grid;           // the last grid given (period 0: none yet): where the beats fall
+        double refusedBpm = 0;    // the source's last tempo, when it was out of range and refused
         std::string problem;      // why the source is not there ("нет сервера JACK")
     };
 
@@ -104,6 +112,7 @@ private:
     // new beats-per-step) and the source's problem; any thread.
     mutable std::mutex stateLock_;
     std::optional<MusicGrid> lastGrid_;
+    double refusedBpm_ = 0;
     std::string problem_;
 
     TapTempo tapTempo_;

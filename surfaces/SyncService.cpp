@@ -15,6 +15,17 @@ namespace {
 
 QString bpmText(double bpm) { return QString::number(bpm, 'f', 1) + QStringLiteral(" BPM"); }
 
+QString sourceTitle(orv::SyncSource source) {
+    switch (source) {
+        case orv::SyncSource::Own: return QStringLiteral("Собственный темп");
+        case orv::SyncSource::Link: return QStringLiteral("Ableton Link");
+        case orv::SyncSource::MidiClock: return QStringLiteral("MIDI clock");
+        case orv::SyncSource::Tap: return QStringLiteral("Tap");
+        case orv::SyncSource::Audio: return QStringLiteral("Звук");
+    }
+    return {};
+}
+
 }  // namespace
 
 SyncService::SyncService(orv::ControlRegistry& registry, orv::OutputEngine& engine, orv::ShowImage& image,
@@ -105,21 +116,27 @@ QString SyncService::stateText() const { return stateText(sync_.status()); }
 
 QString SyncService::stateText(const orv::MusicSync::Status& s) const {
     if (!s.problem.empty()) return QStringLiteral("Нет источника: ") + QString::fromStdString(s.problem);
+    if (s.refusedBpm > 0) {
+        const QString speed = s.refusedBpm > orv::FastestBpm ? QStringLiteral("быстрее %1 BPM").arg(orv::FastestBpm, 0, 'f', 0)
+                                                            : QStringLiteral("медленнее %1 BPM").arg(orv::SlowestBpm, 0, 'f', 0);
+        return sourceTitle(s.source) + QStringLiteral(": темп ") + bpmText(s.refusedBpm) +
+               QStringLiteral(" не принят (") + speed + QStringLiteral("), сцены стоят");
+    }
+    const QString title = sourceTitle(s.source) + QStringLiteral(": ");
     switch (s.source) {
         case orv::SyncSource::Own:
-            return QStringLiteral("Собственный темп: ") + bpmText(ownBpm(1));
+            return title + bpmText(ownBpm(1));
         case orv::SyncSource::Link:
-            return QStringLiteral("Ableton Link: ") + bpmText(s.bpm) + QStringLiteral(", участников: %1").arg(s.peers);
+            return title + bpmText(s.bpm) + QStringLiteral(", участников: %1").arg(s.peers);
         case orv::SyncSource::MidiClock:
-            if (s.bpm <= 0) return QStringLiteral("MIDI clock: ждём сигнала");
-            return QStringLiteral("MIDI clock: ") + bpmText(s.bpm) + (s.running ? QString() : QStringLiteral(", стоп"));
+            if (s.bpm <= 0) return title + QStringLiteral("ждём сигнала");
+            return title + bpmText(s.bpm) + (s.running ? QString() : QStringLiteral(", стоп"));
         case orv::SyncSource::Tap:
-            if (s.bpm <= 0) return QStringLiteral("Tap: отстучите три удара");
-            return QStringLiteral("Tap: ") + bpmText(s.bpm);
+            if (s.bpm <= 0) return title + QStringLiteral("отстучите три удара");
+            return title + bpmText(s.bpm);
         case orv::SyncSource::Audio:
-            if (s.bpm <= 0) return QStringLiteral("Звук: слушаем");
-            return QStringLiteral("Звук: ") + bpmText(s.bpm) +
-                   QStringLiteral(", уверенность %1").arg(s.confidence, 0, 'f', 1);
+            if (s.bpm <= 0) return title + QStringLiteral("слушаем");
+            return title + bpmText(s.bpm) + QStringLiteral(", уверенность %1").arg(s.confidence, 0, 'f', 1);
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "output/BeatClock.h"
@@ -60,14 +61,17 @@ struct Sent {
     Clock::duration at;
     bool tick;
 };
+// `each`, when given, is called before every turn with the loop's time.
 std::vector<Sent> run(Clock::duration span, std::vector<Clock::duration> changes, BeatClock* beat = nullptr,
-                      std::vector<Clock::duration>* steps = nullptr) {
+                      std::vector<Clock::duration>* steps = nullptr,
+                      const std::function<void(Clock::duration)>& each = {}) {
     FramePacer pacer(50ms, Wire, T0);
     std::vector<Sent> sent;
     Clock::duration now{};
     std::size_t next = 0;
     bool pending = false;
     while (now < span) {
+        if (each) each(now);
         while (next < changes.size() && changes[next] <= now) {
             pending = true;
             ++next;
@@ -81,13 +85,15 @@ std::vector<Sent> run(Clock::duration span, std::vector<Clock::duration> changes
                 now = std::max(now, wake);
                 break;
             }
-            case Step::Tick:
+            case Step::Tick: {
+                const Clock::time_point at = pacer.tickRunsAt(T0 + now, step);
                 pacer.frameSent(T0 + now);
                 sent.push_back({now, true});
-                if (beat && beat->due(pacer.tickTime(step)) && steps) steps->push_back(now);
+                if (beat && beat->due(at) && steps) steps->push_back(now);
                 pending = false;
-                pacer.tickDone(T0 + now);
+                pacer.tickDone(T0 + now, at);
                 break;
+            }
             case Step::Change:
                 pacer.frameSent(T0 + now);
                 sent.push_back({now, false});
@@ -171,14 +177,15 @@ TEST(FramePacer, ABarStepFallsOnTheDownbeatAndAGridThatMovesALittleLandsNoStepTw
             now = plan.until - T0;
             continue;
         }
+        const Clock::time_point at = pacer.tickRunsAt(T0 + now, step);
         pacer.frameSent(T0 + now);
-        if (beat.due(pacer.tickTime(step))) {
+        if (beat.due(at)) {
             steps.push_back(now);
             MusicGrid g = grid128(4, 2);
             g.anchor -= std::chrono::microseconds(300) * ++published;
             beat.follow(g, T0 + now);
         }
-        pacer.tickDone(T0 + now);
+        pacer.tickDone(T0 + now, at);
     }
     ASSERT_GE(steps.size(), 2u);
     EXPECT_EQ(steps[0], std::chrono::duration_cast<Clock::duration>(30ms + 468750us * 2));
@@ -197,6 +204,71 @@ TEST(FramePacer, TheOwnTempoKeepsItsBeatsOnTheTicks) {
     ASSERT_FALSE(steps.empty());
     for (const Clock::duration s : steps) EXPECT_EQ(s % 50ms, Clock::duration::zero());
     for (std::size_t i = 1; i < sent.size(); ++i) EXPECT_EQ(sent[i].at - sent[i - 1].at, 50ms);
+}
+
+// Where the coming tick (deadline 50 ms) runs for a step, and the deadline
+// after it: the tick whose half-period window holds the step takes it, and
+// no tick moves by more than half a period.
+struct MoveCase {
+    const char* what;
+    Clock::duration step;      // since T0
+    Clock::duration ranAt;     // when the coming tick runs
+    Clock::duration deadline;  // the deadline after it
+    Clock::duration nextRuns;  // where the tick after it runs for the same step, if not landed
+};
+
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.what; }
+
+class PacerMove : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(PacerMove, TheTickNearestTheStepTakesIt) {
+    const MoveCase& c = GetParam();
+    FramePacer pacer(50ms, Wire, T0);
+    const auto at = pacer.tickRunsAt(std::max(T0 + c.step, T0 + 12ms), T0 + c.step);
+    EXPECT_EQ(at - T0, c.ranAt) << c.what;
+    pacer.tickDone(at + 100us, at);
+    EXPECT_EQ(pacer.deadline() - T0, c.deadline) << c.what;
+    EXPECT_EQ(pacer.tickTime(T0 + 80ms) - T0, c.nextRuns) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PacerMove,
+    ::testing::Values(
+        MoveCase{"a step a little after the deadline moves the coming tick later", 60ms, 60ms, 100ms, 80ms},
+        MoveCase{"a step a little before it moves the coming tick earlier", 40ms, 40ms, 100ms, 80ms},
+        MoveCase{"a step in the second half after it: the coming tick keeps its deadline, the next takes it",
+                 80ms, 50ms, 100ms, 80ms},
+        MoveCase{"a step long past (a late grid) lands now and the coming tick keeps its deadline", 5ms, 12ms,
+                 50ms, 50ms}),
+    [](const ::testing::TestParamInfo<MoveCase>& param) { return "case" + std::to_string(param.index); });
+
+TEST(FramePacer, StepsFasterThanTheFramesNeverRunThePacingAheadOfTime) {
+    // Whatever a source says (here a step every millisecond for 16 s, then
+    // the music stops): the frames never pause, and once it stops the ticks
+    // are back at twenty a second at once.
+    BeatClock beat;
+    MusicGrid fast;
+    fast.period = 1ms;
+    fast.anchor = T0;
+    beat.follow(fast, T0);
+    bool held = false;
+    const auto sent = run(20s, {}, &beat, nullptr, [&](Clock::duration now) {
+        if (!held && now >= 16s) {
+            beat.hold();
+            held = true;
+        }
+    });
+    ASSERT_FALSE(sent.empty());
+    EXPECT_LT(sent.front().at, 60ms);
+    int after = 0;
+    for (std::size_t i = 1; i < sent.size(); ++i) {
+        // At most one and a half periods: a tick moved earlier keeps the grid.
+        EXPECT_LE(sent[i].at - sent[i - 1].at, 75ms) << "frame " << i << " at " << sent[i].at.count();
+        EXPECT_GE(sent[i].at - sent[i - 1].at, Wire);
+        if (sent[i].at > 16s + 60ms) after += 1;
+    }
+    EXPECT_NEAR(after, 4 * 20, 2);
+    EXPECT_GT(sent.back().at, 20s - 60ms);
 }
 
 TEST(BeatClockGrid, HoldStopsTheStepsUntilTheNextGrid) {

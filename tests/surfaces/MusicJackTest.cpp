@@ -51,6 +51,25 @@ struct LandedBeats final : orv::FrameListener {
     std::size_t size() const { return count.load(std::memory_order_acquire); }
 };
 
+// The longest gap between two frames the output sent, from `since` on,
+// taken on the output thread.
+struct FrameGaps final : orv::FrameListener {
+    std::atomic<std::int64_t> last{0}, longest{0};
+    std::atomic<std::size_t> frames{0};
+    void frameReady(const orv::Frame&) override {
+        const std::int64_t now = Clock::now().time_since_epoch().count();
+        const std::int64_t before = last.exchange(now, std::memory_order_relaxed);
+        if (before != 0 && now - before > longest.load(std::memory_order_relaxed))
+            longest.store(now - before, std::memory_order_relaxed);
+        frames.fetch_add(1, std::memory_order_relaxed);
+    }
+    void restart() {
+        longest.store(0);
+        frames.store(0);
+    }
+    double longestMs() const { return static_cast<double>(longest.load()) / 1e6; }
+};
+
 // The console's parts that the music clock drives: a show of two scenes
 // playing, its output tick, the MIDI port and the music clock.
 struct Console {
@@ -66,6 +85,7 @@ struct Console {
         engine.beatClock().restart(484, Clock::now());
         landed.engine = &engine;
         engine.addFrameListener(&landed);
+        engine.addFrameListener(&gaps);
         engine.startTick(false);
         midi = std::make_unique<MidiService>(registry, (dir + QStringLiteral("/midi.ini")).toStdString());
         sync = std::make_unique<SyncService>(registry, engine, image, ini, midi.get());
@@ -84,6 +104,7 @@ struct Console {
     std::unique_ptr<MidiService> midi;
     std::unique_ptr<SyncService> sync;
     LandedBeats landed;
+    FrameGaps gaps;
 };
 
 // A drum machine of the test's own: a MIDI clock on absolute deadlines.
@@ -109,6 +130,9 @@ struct ClockSender {
                 send(0xF8);
             }
         });
+    }
+    void finish() {
+        if (thread.joinable()) thread.join();
     }
     ~ClockSender() {
         stop = true;
@@ -191,6 +215,40 @@ private slots:
         const std::size_t stopped = console.landed.size();
         QTest::qWait(1500);  // three beats' time: a stopped clock steps nothing
         QCOMPARE(console.landed.size(), stopped);
+    }
+
+    void aClockFasterThanTheFramesIsRefusedAndTheFramesNeverStop() {
+        Console console(dir.path(), "Source=midiclock\nBeats=1\n");
+        QVERIFY(console.midi->available());
+        ClockSender drums;
+        QTRY_VERIFY_WITH_TIMEOUT(drums.connect(), Patience);
+        console.gaps.restart();
+        drums.run(2500.0, 2500 / 6);  // pulses at 1 kHz for 10 s
+        QTRY_VERIFY_WITH_TIMEOUT(console.sync->stateText().contains(QStringLiteral("не принят")), Patience);
+        const std::size_t landed = console.landed.size();
+        drums.finish();
+        drums.send(0xFC);
+        QTest::qWait(3000);
+        // The scenes stood, the frames went on at twenty a second throughout.
+        QCOMPARE(console.landed.size(), landed);
+        QVERIFY2(console.gaps.longestMs() <= 60.0, qPrintable(QString::number(console.gaps.longestMs())));
+        QVERIFY2(console.gaps.frames.load() >= 12 * 20 - 10, qPrintable(QString::number(console.gaps.frames.load())));
+        // Every surface is shown a sane tempo.
+        QVERIFY(console.registry.value("sync/bpm").value_or(0) <= orv::FastestBpm * 10);
+    }
+
+    void tapsFiftyTimesASecondAreNoTempo() {
+        Console console(dir.path(), "Source=tap\nBeats=1\n");
+        console.gaps.restart();
+        for (int i = 0; i < 50; ++i) {
+            QVERIFY(console.registry.set("tap", 1, orv::ChangeOrigin::Osc));
+            QTest::qWait(20);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(console.sync->stateText().contains(QStringLiteral("не принят")), Patience);
+        const std::size_t landed = console.landed.size();
+        QTest::qWait(1000);
+        QCOMPARE(console.landed.size(), landed);
+        QVERIFY2(console.gaps.longestMs() <= 60.0, qPrintable(QString::number(console.gaps.longestMs())));
     }
 
     void theClockOutRunsAtTheConsolesTempo() {

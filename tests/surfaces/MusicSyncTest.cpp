@@ -68,6 +68,38 @@ TEST(MusicSync, TapsGiveTheGridAndAnotherBarLengthStepsTheSameBeatsAnew) {
     EXPECT_EQ(sync.status().bpm, 0.0);
 }
 
+TEST(MusicSync, ATempoFasterThanAsceneATickIsRefusedAndSaidSoAndASaneOneIsFollowedAgain) {
+    Told told;
+    MusicSync sync(told.hooks());
+    sync.setSource(SyncSource::MidiClock, 1);
+    const int holdsBefore = told.holds;
+    const auto t0 = Clock::now();
+    // A clock at 1 kHz: 2500 BPM, for two seconds.
+    std::int64_t n = 0;
+    for (; n < 2000; ++n) sync.midiByte(MidiClockPulse, t0 + 1ms * n);
+    EXPECT_EQ(told.gridCount(), 0u);  // no grid of it reaches the output
+    EXPECT_EQ(told.holds, holdsBefore + 1);
+    MusicSync::Status s = sync.status();
+    EXPECT_NEAR(s.refusedBpm, 2500, 1);
+    EXPECT_EQ(s.bpm, 0.0);
+    sync.midiByte(MidiStop, t0 + 2s);
+    EXPECT_EQ(sync.status().bpm, 0.0);  // no tempo out of range is ever shown as followed
+    // Back to 120 BPM after a pause: followed again.
+    sync.midiByte(MidiStart, t0 + 3s);
+    for (int k = 0; k < 96; ++k) sync.midiByte(MidiClockPulse, t0 + 3s + std::chrono::microseconds(20833) * k);
+    ASSERT_GT(told.gridCount(), 0u);
+    s = sync.status();
+    EXPECT_EQ(s.refusedBpm, 0.0);
+    EXPECT_NEAR(s.bpm, 120.0, 0.5);
+
+    // Taps fifty times a second are no tempo either.
+    sync.setSource(SyncSource::Tap, 1);
+    const std::size_t grids = told.gridCount();
+    for (int k = 0; k < 20; ++k) sync.tap(t0 + 10s + 20ms * k);
+    EXPECT_EQ(told.gridCount(), grids);
+    EXPECT_NEAR(sync.status().refusedBpm, 3000, 1);
+}
+
 TEST(MusicSync, AMidiClockOnItsOwnThreadWhileTheSourceChangesAndStopHolds) {
     Told told;
     MusicSync sync(told.hooks());
