@@ -21,12 +21,64 @@ namespace {
 constexpr std::string_view ConveyorSection = "Konveir";
 constexpr std::string_view LastFileSection = "LastFile";
 constexpr std::string_view OlaSection = "OLA";
-constexpr std::string_view RemoteSection = "Remote";
-constexpr std::string_view OscSection = "OSC";
+constexpr std::string_view RemoteSection = RemoteSectionName;
+constexpr std::string_view OscSection = OscSectionName;
 
-int portValue(const IniText& ini, std::string_view section, int fallback) {
-    const int port = std::atoi(ini.value(section, "Port").value_or("").c_str());
-    return port >= 1 && port <= 65535 ? port : fallback;
+// What stands in for the value of a line too long to be read: no setting
+// takes it, and its reader says so.
+constexpr std::string_view OverlongValue = "\x7f";
+
+std::string tooLong() { return "строка длиннее " + std::to_string(MaxSettingsLine) + " байт"; }
+
+// A value as the operator sees it in a message: short, on one line.
+std::string shownValue(std::string_view value) {
+    std::string shown;
+    for (const char c : value.substr(0, 24)) shown += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+    return "«" + shown + (value.size() > 24 ? "…" : "") + "»";
+}
+
+// A key's value; an over-long one is none, and named in `problems`.
+std::optional<std::string> readValue(const IniText& ini, std::string_view section, std::string_view key,
+                                     std::vector<SettingProblem>& problems) {
+    auto value = ini.value(section, key);
+    if (value && *value == OverlongValue) {
+        problems.push_back({std::string(section), std::string(key), tooLong()});
+        return std::nullopt;
+    }
+    return value;
+}
+
+// A whole number in [low, high], written as plain decimal digits; anything
+// else (a sign, text, a number that would wrap) is none.
+std::optional<long long> wholeNumber(std::string_view text, long long low, long long high) {
+    if (text.empty() || text.size() > 18) return std::nullopt;
+    long long n = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    if (n < low || n > high) return std::nullopt;
+    return n;
+}
+
+// The port of a surface's section: absent, the default; not a port, the
+// default and a problem (the surface then stays off).
+int portValue(const IniText& ini, std::string_view section, int fallback, std::vector<SettingProblem>& problems) {
+    const auto text = readValue(ini, section, "Port", problems);
+    if (!text) return fallback;
+    if (const auto port = wholeNumber(*text, 1, 65535)) return static_cast<int>(*port);
+    problems.push_back({std::string(section), "Port", "порт " + shownValue(*text) + " не число от 1 до 65535"});
+    return fallback;
+}
+
+// "1" is on, "0" or nothing off; anything else off, and a problem.
+bool switchValue(const IniText& ini, std::string_view section, std::string_view key,
+                 std::vector<SettingProblem>& problems) {
+    const auto text = readValue(ini, section, key, problems);
+    if (!text || *text == "0" || text->empty()) return false;
+    if (*text == "1") return true;
+    problems.push_back({std::string(section), std::string(key), shownValue(*text) + " — не 0 и не 1"});
+    return false;
 }
 
 
@@ -103,7 +155,10 @@ std::optional<std::string> readSettingsText(const std::filesystem::path& path, b
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Blanks every line too long for any setting, so that it is not read.
+// Cuts every line too long for any setting, so that it is not read: a
+// setting keeps its key with a value no reader takes (its reader tells), a
+// section header becomes one that no reader knows (its keys are not read as
+// another section's), anything else is blanked.
 std::string withoutOverlongLines(std::string text, bool& oversized) {
     std::size_t start = 0;
     while (start < text.size()) {
@@ -111,8 +166,16 @@ std::string withoutOverlongLines(std::string text, bool& oversized) {
         if (end == std::string::npos) end = text.size();
         if (end - start > MaxSettingsLine) {
             oversized = true;
-            text.erase(start, end - start);
-            end = start;
+            const std::string_view line(text.data() + start, end - start);
+            const std::size_t first = line.find_first_not_of(" \t");
+            const std::size_t eq = line.find('=');
+            std::string shorter;
+            if (first != std::string_view::npos && line[first] == '[')
+                shorter = "[" + std::string(OverlongValue) + "]";
+            else if (first != std::string_view::npos && line[first] != ';' && eq != std::string_view::npos && eq < 256)
+                shorter = std::string(line.substr(0, eq)) + "=" + std::string(OverlongValue);
+            text.replace(start, end - start, shorter);
+            end = start + shorter.size();
         }
         start = end + 1;
     }
@@ -123,10 +186,11 @@ std::string withoutOverlongLines(std::string text, bool& oversized) {
 // Windows-1251 value (another program may have changed the value alone).
 std::string readPath(const IniText& ini, std::string_view section, const std::string& key) {
     const std::string stored = ini.value(section, key).value_or("");
+    if (stored == OverlongValue) return {};
     // The escaped form stands only while the plain key is empty, as written.
     if (stored.empty()) {
         const auto escaped = ini.value(section, key + std::string(EscapedSuffix));
-        if (!escaped) return {};
+        if (!escaped || *escaped == OverlongValue) return {};
         return unescapePath(*escaped).value_or(std::string());
     }
     if (const auto lossless = ini.value(section, key + std::string(LosslessSuffix));
@@ -164,8 +228,8 @@ Settings ReadIniFile(const std::filesystem::path& path) {
         settings.conveyor[k] = readPath(ini, ConveyorSection, conveyorKey(k));
     settings.lastFile = readPath(ini, LastFileSection, "Path");
     settings.olaEnabled = ini.value(OlaSection, "Enabled") == "1";
-    const int universe = std::atoi(ini.value(OlaSection, "Universe").value_or("").c_str());
-    if (universe >= 1 && universe <= 32767) settings.olaUniverse = universe;
+    if (const auto universe = wholeNumber(ini.value(OlaSection, "Universe").value_or(""), 1, 32767))
+        settings.olaUniverse = static_cast<int>(*universe);
     return settings;
 }
 
@@ -205,36 +269,63 @@ bool isAccessKey(std::string_view key) {
     return true;
 }
 
+std::string problemText(const std::vector<SettingProblem>& problems, std::string_view section) {
+    for (const SettingProblem& p : problems) {
+        if (p.section != section) continue;
+        if (p.key.empty()) return "Orvy.ini: " + p.why;
+        return "Orvy.ini [" + p.section + "] " + p.key + ": " + p.why;
+    }
+    return {};
+}
+
+void SurfaceSettings::settled(std::string_view section, std::string_view key) {
+    std::erase_if(problems, [&](const SettingProblem& p) { return p.section == section && p.key == key; });
+}
+
 SurfaceSettings ReadSurfaceSettings(const std::filesystem::path& path) {
     SurfaceSettings settings;
     bool oversized = false;
     const auto text = readSettingsText(path, oversized, settings.unreadable);
-    if (!text) return settings;
+    if (!text) {
+        // Not read at all: both stay off, and say why.
+        const char* why = oversized ? "файл больше 1 МБ, не прочитан" : settings.unreadable ? "файл не читается" : nullptr;
+        if (why)
+            for (const std::string_view section : {RemoteSection, OscSection})
+                settings.problems.push_back({std::string(section), "", why});
+        return settings;
+    }
     const IniText ini(withoutOverlongLines(*text, oversized));
-    settings.remoteEnabled = ini.value(RemoteSection, "Enabled") == "1";
-    settings.remotePort = portValue(ini, RemoteSection, DefaultRemotePort);
-    const std::string key = ini.value(RemoteSection, "Key").value_or("");
+    auto& problems = settings.problems;
+    settings.remoteEnabled = switchValue(ini, RemoteSection, "Enabled", problems);
+    settings.remotePort = portValue(ini, RemoteSection, DefaultRemotePort, problems);
+    const std::string key = readValue(ini, RemoteSection, "Key", problems).value_or("");
     if (isAccessKey(key)) settings.remoteKey = key;
-    settings.oscEnabled = ini.value(OscSection, "Enabled") == "1";
-    settings.oscPort = portValue(ini, OscSection, DefaultOscPort);
-    settings.oscAddress = ini.value(OscSection, "Address").value_or("all");
+    settings.oscEnabled = switchValue(ini, OscSection, "Enabled", problems);
+    settings.oscPort = portValue(ini, OscSection, DefaultOscPort, problems);
+    settings.oscAddress = readValue(ini, OscSection, "Address", problems).value_or("all");
     if (settings.oscAddress.empty()) settings.oscAddress = "all";
-    settings.oscAllow = ini.value(OscSection, "Allow").value_or("");
+    settings.oscAllow = readValue(ini, OscSection, "Allow", problems).value_or("");
     return settings;
 }
 
 std::string WriteSurfaceSettings(const std::filesystem::path& path, const SurfaceSettings& settings,
                                  SurfaceSection section) {
     return updateSettingsFile(path, [&](IniText& ini) {
+        // A key that could not be read stays in the file as the operator wrote it.
+        const auto put = [&](std::string_view sec, std::string_view key, const std::string& value) {
+            for (const SettingProblem& p : settings.problems)
+                if (p.section == sec && (p.key == key || p.key.empty())) return;
+            ini.set(sec, key, value);
+        };
         if (section == SurfaceSection::Remote) {
-            ini.set(RemoteSection, "Enabled", settings.remoteEnabled ? "1" : "0");
-            ini.set(RemoteSection, "Port", std::to_string(settings.remotePort));
-            ini.set(RemoteSection, "Key", isAccessKey(settings.remoteKey) ? settings.remoteKey : std::string());
+            put(RemoteSection, "Enabled", settings.remoteEnabled ? "1" : "0");
+            put(RemoteSection, "Port", std::to_string(settings.remotePort));
+            put(RemoteSection, "Key", isAccessKey(settings.remoteKey) ? settings.remoteKey : std::string());
         } else {
-            ini.set(OscSection, "Enabled", settings.oscEnabled ? "1" : "0");
-            ini.set(OscSection, "Port", std::to_string(settings.oscPort));
-            ini.set(OscSection, "Address", settings.oscAddress);
-            ini.set(OscSection, "Allow", settings.oscAllow);
+            put(OscSection, "Enabled", settings.oscEnabled ? "1" : "0");
+            put(OscSection, "Port", std::to_string(settings.oscPort));
+            put(OscSection, "Address", settings.oscAddress);
+            put(OscSection, "Allow", settings.oscAllow);
         }
     });
 }
@@ -250,13 +341,20 @@ SyncSettings ReadSyncSettings(const std::filesystem::path& path) {
     SyncSettings settings;
     bool oversized = false, unreadable = false;
     const auto text = readSettingsText(path, oversized, unreadable);
-    if (!text) return settings;
+    if (!text) {
+        if (oversized || unreadable)
+            settings.problems.push_back({SyncSection, "", oversized ? "файл больше 1 МБ, не прочитан" : "файл не читается"});
+        return settings;
+    }
     const IniText ini(withoutOverlongLines(*text, oversized));
-    const std::string source = ini.value(SyncSection, "Source").value_or("own");
+    auto& problems = settings.problems;
+    const std::string source = readValue(ini, SyncSection, "Source", problems).value_or("own");
     if (knownSyncSource(source)) settings.source = source;
-    const std::string beats = ini.value(SyncSection, "Beats").value_or("1");
+    else problems.push_back({SyncSection, "Source", "источник " + shownValue(source) + " не известен, взят own"});
+    const std::string beats = readValue(ini, SyncSection, "Beats", problems).value_or("1");
     if (beats == "2" || beats == "4") settings.beats = beats[0] - '0';
-    settings.clockOut = ini.value(SyncSection, "ClockOut") == "1";
+    else if (beats != "1") problems.push_back({SyncSection, "Beats", shownValue(beats) + " — не 1, 2 или 4, взято 1"});
+    settings.clockOut = switchValue(ini, SyncSection, "ClockOut", problems);
     return settings;
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace orv {
 
@@ -28,11 +29,26 @@ struct Settings {
     bool unreadable = false;
 };
 
+// A setting that could not be read as written (a line too long, a number
+// out of range, an unknown word): its section and key ("" for the whole
+// file) and why, in the operator's words.
+struct SettingProblem {
+    std::string section, key, why;
+};
+// "Orvy.ini [OSC] Allow: строка длиннее 8192 байт"; "" for none.
+std::string problemText(const std::vector<SettingProblem>& problems, std::string_view section);
+
 // The outside surfaces' switches, in sections of their own ("Remote" for the
 // browser remote, "OSC"). The file holds the remote's access key, so it is
 // always written readable by its owner only.
+// A surface whose section holds a setting that could not be read stays off,
+// whatever else it says, and its state tells why: a setting that limits who
+// may reach the console never falls back to "everyone". Such a key is left
+// as it is in the file, until the operator gives it a value of their own.
 inline constexpr int DefaultRemotePort = 9811;
 inline constexpr int DefaultOscPort = 9812;
+inline constexpr std::string_view RemoteSectionName = "Remote";
+inline constexpr std::string_view OscSectionName = "OSC";
 struct SurfaceSettings {
     bool remoteEnabled = false;
     int remotePort = DefaultRemotePort;  // 1..65535
@@ -42,6 +58,9 @@ struct SurfaceSettings {
     std::string oscAddress = "all";  // "all", "loopback" or one address of this machine
     std::string oscAllow;            // senders obeyed: addresses and prefixes ("192.168.1.0/24"); empty: all
     bool unreadable = false;
+    std::vector<SettingProblem> problems;
+    // The operator set this key anew: its problem is gone.
+    void settled(std::string_view section, std::string_view key);
 };
 // The remote's access key as it is stored: 32 lower-case hex digits.
 bool isAccessKey(std::string_view key);
@@ -61,8 +80,9 @@ struct SyncSettings {
     std::string source = "own";
     int beats = 1;
     bool clockOut = false;
+    std::vector<SettingProblem> problems;
 };
-// Anything unknown reads as the default.
+// Anything unknown reads as the default, and is named in `problems`.
 SyncSettings ReadSyncSettings(const std::filesystem::path& path);
 std::string WriteSyncSettings(const std::filesystem::path& path, const SyncSettings& settings);
 

@@ -23,6 +23,8 @@ OscService::~OscService() {
 }
 
 QString OscService::stateText() const {
+    if (const std::string problem = orv::problemText(settings_.problems, orv::OscSectionName); !problem.empty())
+        return QStringLiteral("не включён: ") + QString::fromStdString(problem);
     if (!settings_.oscEnabled) return QStringLiteral("выключен");
     if (!server_) return error_;
     return QStringLiteral("слушает порт %1, поверхностей: %2").arg(settings_.oscPort).arg(feedback_.peers());
@@ -33,6 +35,7 @@ void OscService::store() { orv::WriteSurfaceSettings(settingsFile_, settings_, o
 void OscService::setEnabled(bool on) {
     if (settings_.oscEnabled == on) return;
     settings_.oscEnabled = on;
+    settings_.settled(orv::OscSectionName, "Enabled");
     store();
     restart();
 }
@@ -40,6 +43,7 @@ void OscService::setEnabled(bool on) {
 void OscService::setPort(int port) {
     if (port < 1 || port > 65535 || settings_.oscPort == port) return;
     settings_.oscPort = port;
+    settings_.settled(orv::OscSectionName, "Port");
     store();
     restart();
 }
@@ -49,6 +53,7 @@ bool OscService::setListenAddress(const QString& address) {
     if (!parsed) return false;
     if (parsed->text() == settings_.oscAddress) return true;
     settings_.oscAddress = parsed->text();
+    settings_.settled(orv::OscSectionName, "Address");
     store();
     restart();
     return true;
@@ -59,6 +64,7 @@ bool OscService::setAllowed(const QString& list) {
     if (!parsed) return false;
     if (parsed->text() == settings_.oscAllow) return true;
     settings_.oscAllow = parsed->text();
+    settings_.settled(orv::OscSectionName, "Allow");
     store();
     restart();
     return true;
@@ -70,7 +76,8 @@ void OscService::restart() {
     feedback_.clear();
     owed_.clear();
     owedTimer_.stop();
-    if (settings_.oscEnabled) {
+    // A setting of the section that could not be read keeps it closed.
+    if (settings_.oscEnabled && orv::problemText(settings_.problems, orv::OscSectionName).empty()) {
         const auto where = orv::parseOscListen(settings_.oscAddress);
         const auto allow = orv::OscAllowList::parse(settings_.oscAllow);
         std::unordered_set<std::string> mergeable;

@@ -40,6 +40,7 @@ public:
 
     bool enabled() const override { return settings_.oscEnabled; }
     int port() const override { return settings_.oscPort; }
+    bool listening() const { return server_ != nullptr; }
     QString listenAddress() const { return QString::fromStdString(settings_.oscAddress); }
     QString allowed() const { return QString::fromStdString(settings_.oscAllow); }
     // "выключен", "слушает порт 9812, поверхностей: 1", "порт 9812 занят".

@@ -37,6 +37,8 @@ QString RemoteService::address() const {
 }
 
 QString RemoteService::stateText() const {
+    if (const std::string problem = orv::problemText(settings_.problems, orv::RemoteSectionName); !problem.empty())
+        return QStringLiteral("не включён: ") + QString::fromStdString(problem);
     if (!settings_.remoteEnabled) return QStringLiteral("выключен");
     if (portBusy_) return QStringLiteral("порт %1 занят").arg(settings_.remotePort);
     return QStringLiteral("ждёт на порту %1, пультов: %2").arg(settings_.remotePort).arg(clients());
@@ -45,6 +47,7 @@ QString RemoteService::stateText() const {
 void RemoteService::setEnabled(bool on) {
     if (settings_.remoteEnabled == on) return;
     settings_.remoteEnabled = on;
+    settings_.settled(orv::RemoteSectionName, "Enabled");
     store();
     restart();
 }
@@ -52,6 +55,7 @@ void RemoteService::setEnabled(bool on) {
 void RemoteService::setPort(int port) {
     if (port < 1 || port > 65535 || settings_.remotePort == port) return;
     settings_.remotePort = port;
+    settings_.settled(orv::RemoteSectionName, "Port");
     store();
     restart();
 }
@@ -60,6 +64,7 @@ void RemoteService::makeNewKey() {
     const std::string key = orv::makeAccessKey();
     if (key.empty()) return;
     settings_.remoteKey = key;
+    settings_.settled(orv::RemoteSectionName, "Key");
     store();
     restart();
 }
@@ -67,7 +72,9 @@ void RemoteService::makeNewKey() {
 void RemoteService::restart() {
     server_.reset();
     portBusy_ = false;
-    if (settings_.remoteEnabled && orv::isAccessKey(settings_.remoteKey)) {
+    // A setting of the section that could not be read keeps it closed.
+    if (settings_.remoteEnabled && orv::isAccessKey(settings_.remoteKey) &&
+        orv::problemText(settings_.problems, orv::RemoteSectionName).empty()) {
         server_ = std::make_unique<WebRemote>(registry_, key());
         if (server_->start(static_cast<quint16>(settings_.remotePort))) {
             connect(server_.get(), &WebRemote::clientsChanged, this, &RemoteService::changed);

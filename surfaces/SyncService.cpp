@@ -64,6 +64,7 @@ SyncService::SyncService(orv::ControlRegistry& registry, orv::OutputEngine& engi
         sync_.midiByte(status, t);
     });
     const orv::SyncSettings settings = orv::ReadSyncSettings(settingsFile_);
+    settingsProblem_ = QString::fromStdString(orv::problemText(settings.problems, "Sync"));
     // Alone in a Link session, the console's tempo is the session's: a scene
     // every t × t ms, so many beats a scene.
     sync_.consoleTempo(ownBpm(settings.beats));
@@ -87,6 +88,7 @@ double SyncService::ownBpm(int beatsPerScene) const {
 
 void SyncService::setSource(orv::SyncSource source, int beatsPerStep) {
     if (source == sync_.source() && beatsPerStep == sync_.beatsPerStep()) return;
+    settingsProblem_.clear();  // the operator's own choice now stands
     sync_.consoleTempo(ownBpm(beatsPerStep));
     sync_.setSource(source, beatsPerStep);
     store();
@@ -115,6 +117,11 @@ void SyncService::store() {
 QString SyncService::stateText() const { return stateText(sync_.status()); }
 
 QString SyncService::stateText(const orv::MusicSync::Status& s) const {
+    const QString state = sourceState(s);
+    return settingsProblem_.isEmpty() ? state : state + QStringLiteral(" (") + settingsProblem_ + QStringLiteral(")");
+}
+
+QString SyncService::sourceState(const orv::MusicSync::Status& s) const {
     if (!s.problem.empty()) return QStringLiteral("Нет источника: ") + QString::fromStdString(s.problem);
     if (s.refusedBpm > 0) {
         const QString speed = s.refusedBpm > orv::FastestBpm ? QStringLiteral("быстрее %1 BPM").arg(orv::FastestBpm, 0, 'f', 0)

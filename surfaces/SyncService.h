@@ -50,6 +50,7 @@ private:
     void store();
     void look();
     QString stateText(const orv::MusicSync::Status& s) const;
+    QString sourceState(const orv::MusicSync::Status& s) const;
     // The own tempo in beats a minute, a scene lasting so many beats.
     double ownBpm(int beatsPerScene) const;
 
@@ -60,6 +61,7 @@ private:
     MidiService* midi_;
     orv::MusicSync sync_;
     bool clockOut_ = false;
+    QString settingsProblem_;  // a setting of [Sync] that could not be read, until the operator chooses
     std::size_t listener_ = 0;
     QTimer look_;
     bool playing_ = false;

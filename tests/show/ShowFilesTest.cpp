@@ -431,6 +431,16 @@ TEST(SettingsLimits, AFifoAHugeFileAndAHugeLineAreNotRead) {
     }
     EXPECT_TRUE(ReadIniFile(dir / "huge.ini").lastFile.empty());
     EXPECT_TRUE(ReadIniFile(dir / "huge.ini").oversized);
+    // The surfaces of a file too big to read stay off, and say so.
+    {
+        std::ofstream out(dir / "huge.ini", std::ios::app | std::ios::binary);
+        out << "\r\n[OSC]\r\nEnabled=1\r\n[Remote]\r\nEnabled=1\r\n";
+    }
+    const SurfaceSettings surfaces = ReadSurfaceSettings(dir / "huge.ini");
+    EXPECT_FALSE(surfaces.oscEnabled || surfaces.remoteEnabled);
+    EXPECT_EQ(problemText(surfaces.problems, "OSC"), "Orvy.ini: файл больше 1 МБ, не прочитан");
+    EXPECT_FALSE(problemText(surfaces.problems, "Remote").empty());
+    EXPECT_FALSE(problemText(ReadSyncSettings(dir / "huge.ini").problems, "Sync").empty());
     fs::remove_all(dir);
 }
 
@@ -570,6 +580,11 @@ TEST_F(Files, TheSyncSectionReadsWhatItKnowsAndKeepsTheOtherSections) {
     SyncSettings read = ReadSyncSettings(path);
     EXPECT_EQ(read.source, "own");  // an unknown source is the own tempo
     EXPECT_EQ(read.beats, 1);
+    // ...and both are told.
+    ASSERT_EQ(read.problems.size(), 2u);
+    EXPECT_EQ(read.problems[0].key, "Source");
+    EXPECT_EQ(read.problems[1].key, "Beats");
+    EXPECT_EQ(problemText(read.problems, "Sync"), "Orvy.ini [Sync] Source: источник «../../etc» не известен, взят own");
     for (const char* source : {"own", "link", "midiclock", "tap", "audio"}) {
         SyncSettings s;
         s.source = source;
