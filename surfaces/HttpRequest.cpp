@@ -114,6 +114,9 @@ HttpRequestReader::State HttpRequestReader::parse() {
             *k.value = value;
         }
     }
+    // Both framings at once: which one a proxy on the way took is anyone's
+    // guess (a request smuggled behind this one): neither is trusted.
+    if (!transferEncoding.empty() && !contentLength.empty()) return State::Malformed;
     if (!transferEncoding.empty()) request_.hasBody = true;
     if (!contentLength.empty()) {
         unsigned long long length = 0;

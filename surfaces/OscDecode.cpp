@@ -29,7 +29,9 @@ std::optional<SurfaceAction> decodeOsc(std::string_view path, const OscValue& ar
         const std::string_view number = path.substr(OscChannelPrefix.size());
         int channel = 0;
         const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), channel);
-        if (number.empty() || ec != std::errc{} || end != number.data() + number.size() || channel < 1 || channel > 255)
+        // Only the number as it is written: "7", never "07" or "+7".
+        if (number.empty() || number.front() == '0' || ec != std::errc{} || end != number.data() + number.size() ||
+            channel < 1 || channel > 255)
             return std::nullopt;
         const auto level = inRange(argument, ControlInfo{{}, ControlKind::Value, 0, 255});
         if (!level) return std::nullopt;

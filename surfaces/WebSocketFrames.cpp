@@ -7,6 +7,17 @@ namespace orv {
 namespace {
 // The longest frame head: 2 bytes, 8 of length, 4 of mask.
 constexpr std::size_t MaxHead = 14;
+
+// A close frame's body: nothing, or a code a peer may send (1000..1003,
+// 1007..1014, or one for libraries and applications, 3000..4999) and a
+// reason in UTF-8. 1005, 1006 and 1015 are never sent on the wire.
+bool validClose(std::string_view payload) {
+    if (payload.empty()) return true;
+    if (payload.size() < 2) return false;
+    const int code = (static_cast<std::uint8_t>(payload[0]) << 8) | static_cast<std::uint8_t>(payload[1]);
+    const bool known = (code >= 1000 && code <= 1003) || (code >= 1007 && code <= 1014) || (code >= 3000 && code <= 4999);
+    return known && isUtf8(payload.substr(2));
+}
 }  // namespace
 
 void WebSocketReader::fail(int code) {
@@ -67,7 +78,7 @@ bool WebSocketReader::takeFrame(std::vector<WsMessage>& out) {
     pending_.erase(0, head + 4 + static_cast<std::size_t>(length));
 
     if (control) {
-        if (opcode == WsOpcode::Close && payload.size() == 1) return fail(WsClose::ProtocolError), false;
+        if (opcode == WsOpcode::Close && !validClose(payload)) return fail(WsClose::ProtocolError), false;
         out.push_back({opcode, std::move(payload)});
         return true;
     }

@@ -53,6 +53,10 @@ TEST(OscAddresses, MapOntoTheDeskOrAreRefused) {
         {"/orvantis/channel/256", {'i', 1}, std::nullopt},
         {"/orvantis/channel/1x", {'i', 1}, std::nullopt},
         {"/orvantis/channel/", {'i', 1}, std::nullopt},
+        {"/orvantis/channel/01", {'i', 1}, std::nullopt},
+        {"/orvantis/channel/007", {'i', 1}, std::nullopt},
+        {"/orvantis/channel/+7", {'i', 1}, std::nullopt},
+        {"/orvantis/channel/ 7", {'i', 1}, std::nullopt},
         {"/orvantis/ScrollBar1", {0, 0}, std::nullopt},  // a value needs its value
         {"/orvantis/ScrollBar1", {'f', nan}, std::nullopt},
         {"/orvantis/ScrollBar1", {'s', 0}, std::nullopt},

@@ -76,6 +76,8 @@ TEST(RequestHead, RefusesWhatIsNoRequestOfOurs) {
         {"GET / HTTP/1.1\r\nContent-Length: 0\r\n\r\n", S::Complete, false},
         {"GET / HTTP/1.1\r\nContent-Length: -1\r\n\r\n", S::Malformed},
         {"GET / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n", S::Complete, true},
+        {"GET / HTTP/1.1\r\nTransfer-Encoding: chunked\r\nContent-Length: 0\r\n\r\n", S::Malformed},
+        {"GET / HTTP/1.1\r\nContent-Length: 5\r\nTransfer-Encoding: identity\r\n\r\n", S::Malformed},
         {"GET / HTTP/1.1\r\nHost: a\r\n", S::Reading},
     };
     for (const Case& c : cases) {
@@ -179,6 +181,15 @@ TEST(ClientFrames, WhatNoBrowserSendsClosesWithItsCode) {
         {"not UTF-8", maskedFrame(0x81, "\xff\xfe"), WsClose::InvalidData},
         {"surrogate", maskedFrame(0x81, "\xed\xa0\x80"), WsClose::InvalidData},
         {"close with one byte", maskedFrame(0x88, "x"), WsClose::ProtocolError},
+        {"close code 0", maskedFrame(0x88, std::string("\x00\x00", 2)), WsClose::ProtocolError},
+        {"close code 999", maskedFrame(0x88, "\x03\xe7"), WsClose::ProtocolError},
+        {"close code 1004", maskedFrame(0x88, "\x03\xec"), WsClose::ProtocolError},
+        {"close code 1005, never on the wire", maskedFrame(0x88, "\x03\xed"), WsClose::ProtocolError},
+        {"close code 1006, never on the wire", maskedFrame(0x88, "\x03\xee"), WsClose::ProtocolError},
+        {"close code 1015, never on the wire", maskedFrame(0x88, "\x03\xf7"), WsClose::ProtocolError},
+        {"close code 2000", maskedFrame(0x88, "\x07\xd0"), WsClose::ProtocolError},
+        {"close code 5000", maskedFrame(0x88, "\x13\x88"), WsClose::ProtocolError},
+        {"close reason not UTF-8", maskedFrame(0x88, "\x03\xe8\xff\xfe"), WsClose::ProtocolError},
     };
     for (const Case& c : cases) {
         WebSocketReader reader(128);
@@ -186,6 +197,18 @@ TEST(ClientFrames, WhatNoBrowserSendsClosesWithItsCode) {
         reader.feed(c.bytes, got);
         EXPECT_EQ(reader.failure(), c.code) << c.what;
         for (const WsMessage& m : got) EXPECT_NE(m.payload, "set A 1") << c.what;
+    }
+}
+
+TEST(ClientFrames, ACloseABrowserMaySendIsTaken) {
+    for (const std::string& body : {std::string(), std::string("\x03\xe8"), std::string("\x03\xe9going away"),
+                                    std::string("\x03\xf6"), std::string("\x0b\xb8"), std::string("\x13\x87пока")}) {
+        WebSocketReader reader(128);
+        std::vector<WsMessage> got;
+        reader.feed(maskedFrame(0x88, body), got);
+        EXPECT_FALSE(reader.failed()) << body;
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_EQ(got[0].opcode, WsOpcode::Close);
     }
 }
 
