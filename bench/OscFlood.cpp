@@ -1,9 +1,11 @@
 // A flood of OSC against the console as an operator runs it: 10,000
 // messages a second for 10 s to a fader, beside 10 s without, measuring
-//  - the output tick's lateness, from the arrival times of the DMX packets
-//    the virtual interface writes into a pipe (against the 50 ms grid), and
-//  - the window's answer time: a blackout toggle sent every 100 ms and the
-//    time until its change comes back as OSC feedback.
+//  - the gaps between frames, from the arrival times of the DMX packets
+//    the virtual interface writes into a pipe, and
+//  - the window's answer time: a blackout toggle sent every 100 ms by one
+//    peer and the time until its change reaches a second peer as OSC
+//    feedback (the console never sends a change back to its sender).
+// It prints the flood's rate as it was achieved.
 // usage: osc_flood <console program> [seconds=10] [rate=10000]
 #include <fcntl.h>
 #include <lo/lo.h>
@@ -71,11 +73,11 @@ struct FrameTimes {
             }
         }
     }
-    // Lateness of each tick against the best 50 ms grid through the window.
-    // Changes (the blackout toggles) go out in frames of their own between
-    // the ticks, so each grid point is matched with the first packet at or
-    // after it, and the grid is then shifted onto the earliest of them.
-    Stats lateness(Clock::time_point from, Clock::time_point to) {
+    // The gaps between frames as they reached the interface. The flood's
+    // changes go out in frames of their own between the ticks (as soon as
+    // the wire is free), so what an operator would see is the gaps: never
+    // over a tick's period, and no shorter than the wire time.
+    Stats gaps(Clock::time_point from, Clock::time_point to, double& perSecond) {
         std::vector<Clock::time_point> t;
         {
             std::lock_guard lock(mutex);
@@ -83,17 +85,8 @@ struct FrameTimes {
                 if (x >= from && x < to) t.push_back(x);
         }
         Stats s;
-        if (t.size() < 2) return s;
-        std::vector<double> late;
-        std::size_t i = 0;
-        for (int k = 0;; ++k) {
-            const auto grid = t[0] + std::chrono::milliseconds(50 * k) - 2ms;
-            while (i < t.size() && t[i] < grid) ++i;
-            if (i == t.size()) break;
-            late.push_back(ms(t[i] - grid));
-        }
-        const double best = *std::min_element(late.begin(), late.end());
-        for (double l : late) s.values.push_back(l - best);
+        perSecond = static_cast<double>(t.size()) / (ms(to - from) / 1000.0);
+        for (std::size_t i = 1; i < t.size(); ++i) s.values.push_back(ms(t[i] - t[i - 1]));
         return s;
     }
 };
@@ -129,6 +122,8 @@ int main(int argc, char** argv) {
     char* args[] = {program.data(), nullptr};
     if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, args, environ) != 0) return 1;
 
+    // The watcher: a second peer, known to the console by a message of its
+    // own (a reading, which sets nothing), that hears the changes.
     lo_server_thread me = lo_server_thread_new(nullptr, nullptr);
     lo_server_thread_add_method(
         me, "/orvantis/CheckBoxBlackOut", "i",
@@ -139,23 +134,31 @@ int main(int argc, char** argv) {
         },
         nullptr);
     lo_server_thread_start(me);
-    lo_server server = lo_server_thread_get_server(me);
+    lo_server watcher = lo_server_thread_get_server(me);
+    lo_server_thread sender = lo_server_thread_new(nullptr, nullptr);
+    lo_server_thread_start(sender);
+    lo_server server = lo_server_thread_get_server(sender);
     lo_address console = lo_address_new("127.0.0.1", std::to_string(port).c_str());
-    // A change is told back only when it changes something: blackout on, then off.
+    const auto knownWatcher = [&] { lo_send_from(console, watcher, LO_TT_IMMEDIATE, "/orvantis/sync/bpm", "i", 0); };
+    // A change is told only when it changes something: blackout on, then off.
     for (int i = 0; i < 200 && echoedValue != 1; ++i) {
+        knownWatcher();
         lo_send_from(console, server, LO_TT_IMMEDIATE, "/orvantis/CheckBoxBlackOut", "i", 1);
         std::this_thread::sleep_for(50ms);
     }
     if (echoedValue != 1) {
         std::fprintf(stderr, "the console's OSC port did not answer\n");
         kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
         frames.stop = true;
         reader.join();
+        std::filesystem::remove_all(home);
         return 1;
     }
     std::this_thread::sleep_for(1s);
 
     // One phase: the answer time of blackout toggles, with or without the flood beside.
+    std::atomic<long> flooded{0};
     const auto phase = [&](bool flood, Stats& answers) {
         std::atomic<bool> done{false};
         std::thread flooder([&] {
@@ -169,11 +172,17 @@ int main(int argc, char** argv) {
                     lo_send(target, "/orvantis/ScrollBar1", "f", float(sent % 256) / 255.0f);
                 std::this_thread::sleep_for(1ms);
             }
+            flooded = sent;
             lo_address_free(target);
         });
         const auto start = Clock::now();
         int value = 0;
+        auto remembered = start;
         while (Clock::now() - start < std::chrono::seconds(seconds)) {
+            if (Clock::now() - remembered > 10s) {  // well within the console's memory of a peer
+                knownWatcher();
+                remembered = Clock::now();
+            }
             const auto sent = Clock::now();
             lo_send_from(console, server, LO_TT_IMMEDIATE, "/orvantis/CheckBoxBlackOut", "i", value);
             while (echoedValue != value && Clock::now() - sent < 2s) std::this_thread::sleep_for(200us);
@@ -196,15 +205,20 @@ int main(int argc, char** argv) {
     reader.join();
     ::close(fd);
     lo_address_free(console);
+    lo_server_thread_free(sender);
     lo_server_thread_free(me);
     std::filesystem::remove_all(home);
 
     std::printf("OSC flood: %d messages/s to /orvantis/ScrollBar1 for %d s, beside %d s without\n", rate, seconds, seconds);
-    std::printf("without the flood:\n");
-    frames.lateness(q0, q1).print("tick lateness");
-    quietAnswers.print("window answer (OSC echo)");
-    std::printf("with the flood:\n");
-    frames.lateness(f0, f1).print("tick lateness");
-    floodAnswers.print("window answer (OSC echo)");
+    std::printf("achieved: %ld messages in %.1f s, %.0f a second\n", flooded.load(), ms(f1 - f0) / 1000.0,
+                flooded.load() / (ms(f1 - f0) / 1000.0));
+    double quietRate = 0, floodRate = 0;
+    Stats quietGaps = frames.gaps(q0, q1, quietRate), floodGaps = frames.gaps(f0, f1, floodRate);
+    std::printf("without the flood: %.1f frames a second\n", quietRate);
+    quietGaps.print("gap between frames");
+    quietAnswers.print("answer (to a second peer)");
+    std::printf("with the flood: %.1f frames a second\n", floodRate);
+    floodGaps.print("gap between frames");
+    floodAnswers.print("answer (to a second peer)");
     return 0;
 }
