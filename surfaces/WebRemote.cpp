@@ -193,19 +193,27 @@ void WebRemote::readSome(Connection& c) {
     switch (c.request.feed(view(bytes))) {
         case orv::HttpRequestReader::State::Reading: return;
         case orv::HttpRequestReader::State::TooLarge:
-            budget_.promote(c.id);
+            settle(c, false);
             reply(c, 431, "text/plain; charset=utf-8", "request head too large\n");
             return;
         case orv::HttpRequestReader::State::Malformed:
-            budget_.promote(c.id);
+            settle(c, false);
             reply(c, 400, "text/plain; charset=utf-8", "bad request\n");
             return;
-        case orv::HttpRequestReader::State::Complete:
+        case orv::HttpRequestReader::State::Complete: {
             c.deadline.stop();
-            budget_.promote(c.id);
-            answer(c, c.request.request());
+            const orv::HttpRequest& request = c.request.request();
+            settle(c, !request.hasBody && keyAccepted(request, c.source));
+            answer(c, request);
             return;
+        }
     }
+}
+
+// The request was read whole: the budget knows whose it is, and refused
+// connections beyond their share make room (the oldest first).
+void WebRemote::settle(Connection& c, bool withKey) {
+    for (const Id old : budget_.answered(c.id, withKey)) dropLater(old);
 }
 
 std::string WebRemote::sessionToken(const QString& source) const {

@@ -69,6 +69,7 @@ private:
     using Id = orv::ConnectionBudget::Id;
 
     void accept();
+    void settle(Connection& c, bool withKey);
     void readSome(Connection& c);
     void answer(Connection& c, const orv::HttpRequest& request);
     void upgrade(Connection& c, const orv::HttpRequest& request);

@@ -2,6 +2,8 @@
 // client frames, the origin and the connection budget.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -258,27 +260,77 @@ TEST(Connections, AnIdleFloodFromOneSourceNeverShutsOutANewCaller) {
 }
 
 TEST(Connections, ManySourcesShareTheTotalAndTheBusiestGivesWay) {
+    // The busiest source's oldest goes, even when a quieter source holds the
+    // oldest waiting connection of all.
     ConnectionBudget budget({.pendingTotal = 8, .pendingPerSource = 6, .openTotal = 12});
     ConnectionBudget::Id id = 1;
-    for (int i = 0; i < 6; ++i) budget.arrive(id++, "a");
     budget.arrive(id++, "b");
+    for (int i = 0; i < 6; ++i) budget.arrive(id++, "a");
     budget.arrive(id++, "b");
     EXPECT_EQ(budget.pending(), 8u);
     const auto a = budget.arrive(id++, "c");
     ASSERT_TRUE(a.accepted);
     ASSERT_EQ(a.close.size(), 1u);
-    EXPECT_EQ(a.close.front(), 1u);  // "a" had the most
+    EXPECT_EQ(a.close.front(), 2u);  // "a" had the most; its first came second
     EXPECT_EQ(budget.pending(), 8u);
+    EXPECT_EQ(budget.pendingFrom("b"), 2u);
 }
 
 TEST(Connections, OpenConnectionsAreBoundedToo) {
     ConnectionBudget budget({.pendingTotal = 4, .pendingPerSource = 4, .openTotal = 4});
     for (ConnectionBudget::Id id = 1; id <= 4; ++id) {
         ASSERT_TRUE(budget.arrive(id, "a").accepted);
-        budget.promote(id);  // answered or talking: nothing to make room from
+        budget.answered(id, true);  // the operator's pages: nothing to make room from
     }
     EXPECT_FALSE(budget.arrive(5, "b").accepted);
     EXPECT_EQ(budget.open(), 4u);
     budget.leave(2);
     EXPECT_TRUE(budget.arrive(6, "b").accepted);
+}
+
+TEST(Connections, RefusedConnectionsHaveASmallShareAndAreTheFirstToGo) {
+    ConnectionBudget budget({.pendingTotal = 8, .pendingPerSource = 4, .openTotal = 12, .refusedTotal = 3});
+    ConnectionBudget::Id id = 1;
+    // The operator's page and socket, then a stranger on the same address
+    // whose keyless requests are answered and whose sockets stay open.
+    budget.arrive(id, "127.0.0.1");
+    budget.answered(id++, true);
+    budget.arrive(id, "127.0.0.1");
+    budget.answered(id++, true);
+    std::vector<ConnectionBudget::Id> closed;
+    for (int i = 0; i < 1000; ++i) {
+        const auto a = budget.arrive(id, "127.0.0.1");
+        ASSERT_TRUE(a.accepted);
+        closed.insert(closed.end(), a.close.begin(), a.close.end());
+        const auto gone = budget.answered(id++, false);
+        closed.insert(closed.end(), gone.begin(), gone.end());
+    }
+    EXPECT_EQ(budget.refused(), 3u);
+    EXPECT_EQ(budget.open(), 5u);
+    EXPECT_EQ(std::count(closed.begin(), closed.end(), 1u) + std::count(closed.begin(), closed.end(), 2u), 0);
+    // The operator's next page comes through, from the same address.
+    const auto mine = budget.arrive(id, "127.0.0.1");
+    EXPECT_TRUE(mine.accepted);
+    // All open with the operator's and the stranger's: a refused one makes room.
+    ConnectionBudget full({.pendingTotal = 8, .pendingPerSource = 8, .openTotal = 4, .refusedTotal = 4});
+    for (ConnectionBudget::Id k = 1; k <= 4; ++k) {
+        full.arrive(k, "x");
+        full.answered(k, k <= 2);
+    }
+    const auto a = full.arrive(5, "y");
+    ASSERT_TRUE(a.accepted);
+    EXPECT_EQ(a.close, (std::vector<ConnectionBudget::Id>{3}));
+}
+
+TEST(Connections, ALongRunOfAnsweredCallersLeaksNothing) {
+    ConnectionBudget budget({.pendingTotal = 8, .pendingPerSource = 4, .openTotal = 12, .refusedTotal = 3});
+    for (ConnectionBudget::Id id = 1; id <= 500; ++id) {
+        ASSERT_TRUE(budget.arrive(id, id % 2 ? "a" : "b").accepted) << id;
+        budget.answered(id, id % 3 == 0);
+        budget.leave(id);
+    }
+    EXPECT_EQ(budget.open(), 0u);
+    EXPECT_EQ(budget.pending(), 0u);
+    EXPECT_EQ(budget.refused(), 0u);
+    for (ConnectionBudget::Id id = 501; id <= 512; ++id) EXPECT_TRUE(budget.arrive(id, "c").accepted) << id;
 }
