@@ -50,9 +50,12 @@ const char* olaText(orv::OlaState s) {
 std::string syncLine(const SyncService& sync) {
     const orv::MusicSync::Status s = sync.status();
     std::string line(orv::syncSourceName(s.source));
+    const QString settings = sync.settingsProblem();
+    if (!settings.isEmpty()) line += " (" + settings.toStdString() + ")";
     if (!s.problem.empty()) return line + " (" + s.problem + ")";
     if (s.source == orv::SyncSource::Link) line += ", участников: " + std::to_string(s.peers);
     if (s.source != orv::SyncSource::Own && s.bpm > 0) line += ", " + std::to_string(static_cast<int>(s.bpm + 0.5)) + " BPM";
+    if (s.refusedBpm > 0) line += ", темп " + std::to_string(static_cast<long long>(s.refusedBpm + 0.5)) + " BPM не принят";
     return line;
 }
 

@@ -39,6 +39,8 @@ public:
     orv::MusicSync::Status status() const { return sync_.status(); }
     // "Ableton Link: 128.0 BPM, участников: 1", "собственный темп".
     QString stateText() const override;
+    // A setting of [Sync] that could not be read, until the operator chooses a source.
+    QString settingsProblem() const { return settingsProblem_; }
 
     void setSource(orv::SyncSource source, int beatsPerStep);
     void setClockOut(bool on);
