@@ -8,18 +8,12 @@
 
 namespace orv {
 
-namespace {
-
-// Whether a source's new estimate differs from the grid already given by
-// more than the output can show (a fifth of a millisecond, or the tempo).
-bool movedFrom(const MusicGrid& before, const MusicGrid& after) {
+bool gridMoved(const MusicGrid& before, const MusicGrid& after) {
     if (before.period.count() == 0) return true;
     if (std::llabs(before.period.count() - after.period.count()) > 1000) return true;
     const auto predicted = before.anchor + before.period * (after.anchorBeat - before.anchorBeat);
     return std::llabs((after.anchor - predicted).count()) > 200'000;
 }
-
-}  // namespace
 
 std::string_view syncSourceName(SyncSource source) { return SyncSourceNames[static_cast<std::size_t>(source)]; }
 
@@ -201,7 +195,7 @@ void MusicSync::runLink() {
     while (!stopLink_.load(std::memory_order_relaxed)) {
         const MusicGrid grid = link_->grid();
         peers_.store(link_->peers(), std::memory_order_relaxed);
-        if (movedFrom(given, grid)) {
+        if (gridMoved(given, grid)) {
             given = grid;
             publish(grid, Clock::now());
         }

@@ -47,6 +47,11 @@ inline constexpr double SlowestBpm = 1;
 std::string_view syncSourceName(SyncSource source);
 std::optional<SyncSource> syncSourceFromName(std::string_view name);
 
+// Whether a source's new estimate differs from the grid already given by
+// more than the output can show: the tempo, or the phase by more than a
+// fifth of a millisecond (the same grid restated from another beat is none).
+bool gridMoved(const MusicGrid& before, const MusicGrid& after);
+
 // Whether a beat lamp is lit at t: for the first tenth of each beat of the grid.
 bool beatLit(const MusicGrid& grid, std::chrono::steady_clock::time_point t);
 

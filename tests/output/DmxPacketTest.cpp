@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "output/DmxPacket.h"
+#include "output/VirtualDriver.h"
 
 namespace orv {
 namespace {
@@ -54,6 +55,14 @@ TEST(DmxPacket, OtherHighValuesAreNotEscaped) {
     ASSERT_EQ(p.size(), 519u);
     EXPECT_EQ(p[4], 0xF0);
     EXPECT_EQ(p[5], 0xFE);
+}
+
+// A frame on the wire at 250 kbit/s: a break of 176 µs, a mark of 12 µs and
+// 513 slots of 11 bits (44 µs): 22.76 ms, the spacing no two frames go closer than.
+TEST(DmxWire, AFrameOf513SlotsTakes22760Microseconds) {
+    EXPECT_EQ(DmxFrameWireTime, std::chrono::microseconds(22760));
+    const VirtualDriver driver(std::filesystem::temp_directory_path() / "orv-wire-unused.dmx");
+    EXPECT_EQ(driver.frameWireTime(), std::chrono::microseconds(22760));
 }
 
 }  // namespace

@@ -162,11 +162,14 @@ TEST(FramePacer, FollowingTheMusicEachStepLeavesOnItsBeatAndTwentyFramesASecondR
     for (std::size_t i = 1; i < sent.size(); ++i) EXPECT_GE(sent[i].at - sent[i - 1].at, Wire);
 }
 
-TEST(FramePacer, ABarStepFallsOnTheDownbeatAndAGridThatMovesALittleLandsNoStepTwice) {
+class GridDrift : public ::testing::TestWithParam<int> {};  // µs the source moves its grid at each step
+
+TEST_P(GridDrift, ABarStepFallsOnTheDownbeatAndAGridThatMovesALittleLandsNoStepTwice) {
+    const auto drift = std::chrono::microseconds(GetParam());
     BeatClock beat;
     beat.follow(grid128(4, 2), T0);  // beat 2 at 30 ms: the bar begins two beats on
     std::vector<Clock::duration> steps;
-    // The source republishes its estimate each step, 0.3 ms earlier each time.
+    // The source republishes its estimate each step, a little earlier or later each time.
     FramePacer pacer(50ms, Wire, T0);
     Clock::duration now{};
     int published = 0;
@@ -182,7 +185,7 @@ TEST(FramePacer, ABarStepFallsOnTheDownbeatAndAGridThatMovesALittleLandsNoStepTw
         if (beat.due(at)) {
             steps.push_back(now);
             MusicGrid g = grid128(4, 2);
-            g.anchor -= std::chrono::microseconds(300) * ++published;
+            g.anchor += drift * ++published;
             beat.follow(g, T0 + now);
         }
         pacer.tickDone(T0 + now, at);
@@ -195,6 +198,8 @@ TEST(FramePacer, ABarStepFallsOnTheDownbeatAndAGridThatMovesALittleLandsNoStepTw
         EXPECT_LT(gap, 4 * 468750us + 2ms);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EarlierAndLater, GridDrift, ::testing::Values(-300, 300, 900));
 
 TEST(FramePacer, TheOwnTempoKeepsItsBeatsOnTheTicks) {
     BeatClock beat;

@@ -100,6 +100,35 @@ TEST(MusicSync, ATempoFasterThanAsceneATickIsRefusedAndSaidSoAndASaneOneIsFollow
     EXPECT_NEAR(sync.status().refusedBpm, 3000, 1);
 }
 
+TEST(MusicSync, ALinkSessionWhosePhaseMovesAtTheSameTempoIsFollowed) {
+    // A console that joins an older session: the tempo stays, the beat moves.
+    MusicGrid before;
+    before.period = 500ms;
+    before.anchor = Clock::time_point{} + 1h;
+    before.anchorBeat = 8;
+    struct Case {
+        const char* what;
+        std::chrono::nanoseconds shift;
+        std::int64_t beats;  // the new estimate's anchor beat, beats on
+        std::chrono::nanoseconds period;
+        bool moved;
+    };
+    const Case cases[] = {
+        {"the same grid restated four beats on", 0ns, 4, 500ms, false},
+        {"a tenth of a millisecond: nothing the output shows", 100us, 0, 500ms, false},
+        {"the phase moved by 120 ms at the same tempo", 120ms, 0, 500ms, true},
+        {"the phase moved by 1 ms, stated a beat on", 1ms, 1, 500ms, true},
+        {"the tempo moved", 0ns, 0, 490ms, true},
+    };
+    for (const Case& c : cases) {
+        MusicGrid after = before;
+        after.period = c.period;
+        after.anchorBeat = before.anchorBeat + c.beats;
+        after.anchor = before.anchor + before.period * c.beats + c.shift;
+        EXPECT_EQ(gridMoved(before, after), c.moved) << c.what;
+    }
+}
+
 TEST(MusicSync, AMidiClockOnItsOwnThreadWhileTheSourceChangesAndStopHolds) {
     Told told;
     MusicSync sync(told.hooks());

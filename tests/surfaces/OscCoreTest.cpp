@@ -1,5 +1,5 @@
-// OSC addresses against the registry, and the bounded queue between the
-// network thread and the window.
+// OSC addresses against the registry, the bounded queue between the
+// network thread and the window, who is obeyed and who is told.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +7,7 @@
 
 #include "controls/ControlRegistry.h"
 #include "surfaces/OscDecode.h"
+#include "surfaces/OscPeers.h"
 #include "surfaces/SurfaceQueue.h"
 
 namespace orv {
@@ -127,6 +128,79 @@ TEST(SurfaceQueues, NeverGrowPastTheirCapacity) {
     for (int i = 0; i < 100; ++i) queue.push(message(i % 2 ? "/a" : "/b", i, false));
     EXPECT_EQ(queue.takeAll().size(), 4u);
     EXPECT_EQ(queue.dropped(), 96u);
+}
+
+// Prefixes that are not whole bytes admit exactly their range; an IPv4
+// sender on the dual-stack socket (::ffff:a.b.c.d) is judged as IPv4.
+TEST(OscAllow, APrefixAdmitsExactlyItsRange) {
+    struct Case {
+        const char* list;
+        const char* sender;
+        bool obeyed;
+    };
+    const Case cases[] = {
+        {"192.168.16.0/20", "192.168.16.0", true},
+        {"192.168.16.0/20", "192.168.31.255", true},
+        {"192.168.16.0/20", "192.168.32.0", false},
+        {"192.168.16.0/20", "192.168.15.255", false},
+        {"10.0.0.128/25", "10.0.0.128", true},
+        {"10.0.0.128/25", "10.0.0.255", true},
+        {"10.0.0.128/25", "10.0.0.127", false},
+        {"10.0.0.0/31", "10.0.0.1", true},
+        {"10.0.0.0/31", "10.0.0.2", false},
+        {"10.1.2.3", "10.1.2.3", true},
+        {"10.1.2.3", "10.1.2.4", false},
+        {"0.0.0.0/0", "203.0.113.9", true},
+        {"fd00::/9", "fd7f::1", true},
+        {"fd00::/9", "fd80::1", false},
+        {"10.0.0.1", "::ffff:10.0.0.1", true},   // the same sender, as the dual-stack socket gives it
+        {"10.0.0.1", "::ffff:10.0.0.2", false},
+        {"127.0.0.0/8", "::ffff:127.0.0.5", true},
+        {"10.0.0.1", "::1", false},
+        {"::1", "127.0.0.1", false},
+    };
+    for (const Case& c : cases) {
+        const auto list = OscAllowList::parse(c.list);
+        ASSERT_TRUE(list) << c.list;
+        const auto sender = parseNetAddress(c.sender);
+        ASSERT_TRUE(sender) << c.sender;
+        EXPECT_EQ(list->allows(*sender), c.obeyed) << c.list << " / " << c.sender;
+    }
+    // As the socket hands it over: sixteen bytes with the IPv4 address mapped in.
+    std::array<std::uint8_t, 16> mapped{};
+    mapped[10] = mapped[11] = 0xff;
+    mapped[12] = 10, mapped[15] = 1;
+    EXPECT_TRUE(OscAllowList::parse("10.0.0.1")->allows(fromIpv6(mapped)));
+    mapped[15] = 9;
+    EXPECT_FALSE(OscAllowList::parse("10.0.0.1")->allows(fromIpv6(mapped)));
+    for (const char* bad : {"10.0.0.0/33", "10.0.0.0/", "10.0.0.0/x", "::1/129", "10.0.0.0/-1", "example.org"})
+        EXPECT_FALSE(OscAllowList::parse(bad)) << bad;
+}
+
+TEST(OscFeedbackPeers, ASilentPeerIsForgottenAndAQuietSpellSavesNoBurst) {
+    using Clock = OscFeedback::Clock;
+    const Clock::time_point t0 = Clock::time_point{} + std::chrono::hours(1);
+    OscFeedback feedback;
+    feedback.heard("10.0.0.1:9000", t0);
+    feedback.heard("10.0.0.2:9000", t0 + std::chrono::seconds(30));
+    EXPECT_EQ(feedback.targets("", t0 + std::chrono::seconds(59)).size(), 2u);
+    // Past the memory the first is told nothing more; the second still is.
+    EXPECT_EQ(feedback.targets("", t0 + OscPeerMemory + std::chrono::seconds(1)),
+              std::vector<std::string>{"10.0.0.2:9000"});
+    EXPECT_EQ(feedback.targets("10.0.0.2:9000", t0 + std::chrono::seconds(61)).size(), 0u);  // never its own change
+
+    // Seconds of nothing, then a burst at one moment: no more than the bucket.
+    OscFeedback rate;
+    ASSERT_TRUE(rate.spend(1, t0));
+    int sent = 0;
+    const Clock::time_point later = t0 + std::chrono::seconds(10);
+    while (rate.spend(1, later) && sent < 100000) ++sent;
+    EXPECT_EQ(sent, static_cast<int>(MaxOscFeedbackPerSecond));
+    // Spread over the next second: the bucket's refill, and no more.
+    int spread = 0;
+    for (int ms = 1; ms <= 1000; ++ms)
+        while (rate.spend(1, later + std::chrono::milliseconds(ms)) && spread < 100000) ++spread;
+    EXPECT_NEAR(spread, MaxOscFeedbackPerSecond, 2);
 }
 
 }  // namespace

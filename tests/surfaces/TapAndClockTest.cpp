@@ -118,5 +118,27 @@ TEST(MidiClockFollower, ATempoChangeIsFollowedWithinTwoBeatsAndStopStops) {
     EXPECT_TRUE(run.last);
 }
 
+TEST(MidiClockFollower, AfterAPauseOfOverASecondTheClockIsFollowedAtItsNewPhase) {
+    ClockRun run;
+    run.follower.hear(MidiStart, T0 - 1ms);
+    const double pulse = 60e9 / 120 / 24;
+    for (int i = 0; i < 24 * 4; ++i) run.pulse(pulse, 0);
+    // 1.6 s of nothing (the cable pulled), then the same tempo a third of a
+    // beat off the old grid: the first grid after it lies on the new pulses.
+    run.start += std::chrono::nanoseconds(std::llround(pulse * 24 * 4)) + 1600ms + 166ms;
+    run.pulses = 0;
+    run.last.reset();
+    for (int i = 0; i < 12 && !run.last; ++i) run.pulse(pulse, 0);
+    ASSERT_TRUE(run.last);
+    const MusicGrid& g = *run.last;
+    EXPECT_NEAR(static_cast<double>(g.period.count()), pulse * 24, 1e5);
+    // Where the grid puts the last pulse heard, against where it came.
+    const std::int64_t lastPulse = 24 * 4 + run.pulses - 1;
+    const auto predicted = g.anchor + std::chrono::nanoseconds(std::llround(
+                                          static_cast<double>(g.period.count()) * static_cast<double>(lastPulse - g.anchorBeat * 24) / 24));
+    const auto heard = run.start + std::chrono::nanoseconds(std::llround(pulse * static_cast<double>(run.pulses - 1)));
+    EXPECT_LT(std::abs(std::chrono::duration<double, std::milli>(predicted - heard).count()), 1.0);
+}
+
 }  // namespace
 }  // namespace orv

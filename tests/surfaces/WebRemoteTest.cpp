@@ -8,6 +8,7 @@
 #include <QWebSocket>
 
 #include "controls/ControlRegistry.h"
+#include "show/ShowImage.h"
 #include "surfaces/StatusFeed.h"
 #include "surfaces/WebRemote.h"
 
@@ -79,8 +80,10 @@ class WebRemoteTest : public QObject {
 
     // A raw request on a connection of its own; what came back before the
     // server closed it (or the wait ran out).
-    QByteArray rawRequest(const QByteArray& request, int waitMs = 2000) {
+    // `from`: the caller's own address (another loopback address: another machine).
+    QByteArray rawRequest(const QByteArray& request, int waitMs = 2000, const QHostAddress& from = {}) {
         QTcpSocket socket;
+        if (!from.isNull() && !socket.bind(from)) return {};
         socket.connectToHost(QHostAddress::LocalHost, port);
         if (!socket.waitForConnected(2000)) return {};
         socket.write(request);
@@ -252,9 +255,38 @@ private slots:
             const QByteArray answer = rawRequest(upgradeRequest(c.path, c.origin, cookie), 300);
             QVERIFY2(answer.startsWith("HTTP/1.1 101") == c.upgraded, (c.path + " " + c.origin + ": " + answer.left(40)).constData());
         }
-        // The cookie made for this port means nothing to another address.
+        // The key itself is no cookie.
         QVERIFY(rawRequest(upgradeRequest("/socket", own, "orvantis_" + QByteArray::number(port) + "=" + Key.toLatin1()), 300)
                     .startsWith("HTTP/1.1 403"));
+        // The phone's cookie, shown from another address with the page's own
+        // origin, opens neither the socket nor the page.
+        const QHostAddress elsewhere(QStringLiteral("127.0.0.2"));
+        const QByteArray stolen = rawRequest(upgradeRequest("/socket", own, cookie), 300, elsewhere);
+        QVERIFY2(stolen.startsWith("HTTP/1.1 403"), stolen.left(40).constData());
+        const QByteArray stolenPage =
+            rawRequest("GET / HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\nCookie: " + cookie + "\r\n\r\n", 300, elsewhere);
+        QVERIFY2(stolenPage.startsWith("HTTP/1.1 403"), stolenPage.left(40).constData());
+        // From the phone's own address the same cookie still opens the page.
+        QVERIFY(rawRequest("GET / HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\nCookie: " + cookie + "\r\n\r\n", 300)
+                    .startsWith("HTTP/1.1 200"));
+    }
+
+    // The scene as the desk shows it: counted from 1, "N из M".
+    void theStatusCountsScenesFromOne() {
+        orv::ShowImage image;
+        image.set(orv::param::LastScene, 9);
+        image.set(orv::param::CurrentScene, 4);
+        orv::RemoteStatus s = orv::remoteStatus(image);
+        QCOMPARE(s.scene, 5);
+        QCOMPARE(s.scenes, 10);
+        QVERIFY(!s.tempo.empty() && s.tempo.back() != ' ' && s.tempo.front() != ' ');
+        image.set(orv::param::LastScene, 255);
+        image.set(orv::param::CurrentScene, 255);
+        s = orv::remoteStatus(image);
+        QCOMPARE(s.scene, 256);
+        QCOMPARE(s.scenes, 256);
+        orv::showStatus(registry, s);
+        QCOMPARE(orv::statusOf(registry).scene, 256);
     }
 
     // A client's frame must be masked; one that is not closes the socket
