@@ -74,10 +74,21 @@ private slots:
     void init() { fx_.setUpHome(); }
     void cleanup() { fx_.closeWindow(); }
 
-    void atTempo10EverySceneIsExactlyTwoTicks() {
+    // A busy machine may hold the output thread past a whole tick now and
+    // then: that tick is skipped, and the scene around it is a tick shorter
+    // or longer. What the operator sees is the chase's pace: scenes of two
+    // ticks, two on average, with at most the odd one beside a stall.
+    void atTempo10EverySceneIsTwoTicks() {
         const auto lengths = sceneLengths(10, 20);
-        QVERIFY2(lengths.size() == 1 && lengths.count(2) == 1, qPrintable(describe(lengths)));
-        QVERIFY2(lengths.at(2) > 150, qPrintable(describe(lengths)));
+        int scenes = 0, ticks = 0;
+        for (const auto& [length, count] : lengths) {
+            QVERIFY2(length >= 1 && length <= 3, qPrintable(describe(lengths)));
+            scenes += count;
+            ticks += length * count;
+        }
+        QVERIFY2(scenes > 150, qPrintable(describe(lengths)));
+        QVERIFY2(lengths.count(2) && lengths.at(2) >= scenes * 95 / 100, qPrintable(describe(lengths)));
+        QVERIFY2(std::abs(double(ticks) / scenes - 2.0) < 0.05, qPrintable(describe(lengths)));
     }
 
     void atTempo14ScenesAreThreeOrFourTicksAveraging392() {

@@ -3,9 +3,12 @@
 // universe; olad killed and started again mid-show.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <csignal>
 #include <cstdlib>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -33,13 +36,28 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr std::uint16_t Port = 19310;
 constexpr unsigned Universe = 7;
+
+// A loopback port nobody listens on now: each test its own, so that suites
+// running side by side on one machine never meet.
+std::uint16_t freePort() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof a;
+    std::uint16_t port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length) == 0)
+        port = ntohs(a.sin_port);
+    ::close(fd);
+    return port;
+}
 
 // olad refuses root: as root the test starts it as "nobody".
 class Olad {
 public:
-    explicit Olad(const fs::path& dir, std::uint16_t port = Port) : dir_(dir), port_(port) {}
+    Olad(const fs::path& dir, std::uint16_t port) : dir_(dir), port_(port) {}
     ~Olad() { stop(); }
     bool start() {
         fs::create_directories(dir_ / "config");
@@ -92,8 +110,8 @@ private:
 // A client registered on the universe, keeping the last frame it got.
 class Receiver {
 public:
-    bool start() {
-        socket_ = ola::network::TCPSocket::Connect(ola::network::IPV4SocketAddress(ola::network::IPV4Address::Loopback(), Port));
+    bool start(std::uint16_t port) {
+        socket_ = ola::network::TCPSocket::Connect(ola::network::IPV4SocketAddress(ola::network::IPV4Address::Loopback(), port));
         if (!socket_) return false;
         client_ = std::make_unique<ola::client::OlaClient>(socket_);
         if (!client_->Setup()) return false;
@@ -162,12 +180,13 @@ Frame numbered(std::uint8_t first) {
 }
 
 TEST_F(OlaRoundTrip, FramesArriveUnchangedAndSendingResumesAfterOladRestarts) {
-    Olad olad(dir);
+    const std::uint16_t port = freePort();
+    Olad olad(dir, port);
     ASSERT_TRUE(olad.start()) << "olad did not start";
     Receiver receiver;
-    ASSERT_TRUE(receiver.start());
+    ASSERT_TRUE(receiver.start(port));
 
-    OlaOutput out(Port);
+    OlaOutput out(port);
     out.setUniverse(Universe);
     EXPECT_EQ(out.state(), OlaState::Off);
     out.setEnabled(true);
@@ -199,7 +218,7 @@ TEST_F(OlaRoundTrip, FramesArriveUnchangedAndSendingResumesAfterOladRestarts) {
     // Started again: sending resumes within 5 s.
     ASSERT_TRUE(olad.start());
     Receiver again;
-    ASSERT_TRUE(again.start());
+    ASSERT_TRUE(again.start(port));
     frame = numbered(99);
     const auto restarted = std::chrono::steady_clock::now();
     bool resumed = false;
@@ -214,7 +233,7 @@ TEST_F(OlaRoundTrip, FramesArriveUnchangedAndSendingResumesAfterOladRestarts) {
 // says "нет связи" within a second or two and keeps saying it, however long
 // the stall; once olad reads again, it says "передача" again.
 TEST_F(OlaRoundTrip, AStalledOladIsNoDelivery) {
-    constexpr std::uint16_t StallPort = Port + 2;
+    const std::uint16_t StallPort = freePort();
     Olad olad(dir, StallPort);
     ASSERT_TRUE(olad.start()) << "olad did not start";
     OlaOutput out(StallPort);
@@ -247,7 +266,7 @@ TEST_F(OlaRoundTrip, AStalledOladIsNoDelivery) {
 }
 
 TEST_F(OlaRoundTrip, WithoutOladTheOutputWaitsAndCostsTheTickNothing) {
-    OlaOutput out(Port + 1);  // no olad there (the other test's may run meanwhile on Port)
+    OlaOutput out(freePort());  // no olad there
     out.setEnabled(true);
     const Frame frame = numbered(1);
     const auto start = std::chrono::steady_clock::now();

@@ -197,8 +197,10 @@ private slots:
         const std::size_t first = console.landed.size();
         drums.run(128.0, 62);
         QTRY_VERIFY_WITH_TIMEOUT(console.landed.size() >= first + 61, Patience + 30000);
-        // The tempo within a tenth: a busy machine's pulses wander by milliseconds.
-        QVERIFY2(std::abs(console.sync->status().bpm - 128.0) <= 0.15 && console.sync->stateText().contains(QStringLiteral(" BPM")),
+        // The tempo shown within half a BPM: a busy machine hands the pulses
+        // over milliseconds late now and then, and a DJ reads 127.8 as 128.
+        // (The median line's own precision is held offline: remote_core_tests.)
+        QVERIFY2(std::abs(console.sync->status().bpm - 128.0) <= 0.5 && console.sync->stateText().contains(QStringLiteral(" BPM")),
                  qPrintable(console.sync->stateText()));
         // Past the first beats (the tempo is found from two beats of pulses),
         // a scene every 468.75 ms, within one frame.
