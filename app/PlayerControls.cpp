@@ -57,13 +57,20 @@ void registerPlayerControls(ControlRegistry& registry, OutputEngine& engine, Sho
     });
     registry.addCommand("SceneNext", [&image] { advanceScene(image); });
     registry.addCommand("ScenePrevious", [&image] { previousScene(image); });
+    // A channel's level is the current scene's: a set while the show plays
+    // is refused (its scenes are not edited) and told to nobody, so what
+    // every surface hears is what the scene holds.
     for (int c = 1; c <= 255; ++c) {
         const auto channel = static_cast<std::uint8_t>(c);
-        registry.addHeldValue(channelControlName(c), 0, 255, image.DataRead(image.currentScene(), channel),
-                              [&image, &controls, channel](int level) {
-                                  if (controls.playing.load(std::memory_order_relaxed)) return;
-                                  image.DataWrite(image.currentScene(), channel, level);
-                              });
+        const std::string name = channelControlName(c);
+        registry.addValue(
+            name, 0, 255, [&image, channel] { return static_cast<int>(image.DataRead(image.currentScene(), channel)); },
+            [&registry, &image, &controls, channel, name](int level) {
+                if (controls.playing.load(std::memory_order_relaxed)) return;
+                if (image.DataRead(image.currentScene(), channel) == level) return;
+                image.DataWrite(image.currentScene(), channel, level);
+                registry.changed(name, level);
+            });
     }
     addMeaningNames(registry);
 }

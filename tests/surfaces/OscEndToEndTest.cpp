@@ -10,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <vector>
 #include <chrono>
@@ -98,6 +100,7 @@ protected:
         for (int c = 0; c < 256; ++c) show[static_cast<std::size_t>(256 + c)] = static_cast<char>(255);
         show[4608 + 4] = 1;  // picture "1" lights channel 4 at 66
         show[4608 + 256 + 4] = 66;
+        if (editShow) editShow(show);
         std::ofstream(home / "SHOW" / "Osc.orv", std::ios::binary) << show;
         std::ofstream(home / "SHOW" / "orvaEdit.col", std::ios::binary) << std::string(16384, '\0');
         port = freeUdpPort();
@@ -108,8 +111,10 @@ protected:
         setenv("ORVANTIS_DMX_CAPTURE", capture.c_str(), 1);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("ORVANTIS_REALTIME", "none", 1);
-        std::string program = ORVANTIS_PROGRAM;
-        char* argv[] = {program.data(), nullptr};
+        std::string program = ORVANTIS_PROGRAM, play = "--play", showPath = (home / "SHOW" / "Osc.orv").string();
+        char* windowArgs[] = {program.data(), nullptr};
+        char* playArgs[] = {program.data(), play.data(), showPath.data(), nullptr};
+        char** argv = player ? playArgs : windowArgs;
         ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0);
         ASSERT_TRUE(waitFor([&] { return fs::exists(capture) && fs::file_size(capture) > 1000; }, 10s)) << "no frames";
     }
@@ -153,6 +158,8 @@ protected:
 
     fs::path home, capture;
     std::string extraSettings;  // more lines for [OSC]
+    std::function<void(std::string&)> editShow;  // the show's bytes before it is written
+    bool player = false;                         // the console as --play runs it
     int port = 0;
     pid_t pid = -1;
 };
@@ -232,6 +239,84 @@ TEST_F(Osc, ChangesGoToTheOtherSurfacesNotBackToTheSender) {
     ASSERT_TRUE(waitFor([&] { return b.told().size() > bHeard && b.told().back() == 1; }, 2s)) << "b hears a";
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(a.told().size(), aHeard) << "a was sent its own change back";
+    lo_address_free(console);
+}
+
+// A tablet that records everything the console tells it, by address.
+struct Listener {
+    std::mutex lock;
+    std::vector<std::pair<std::string, int>> heard;
+    lo_server_thread server = lo_server_thread_new(nullptr, nullptr);
+    Listener() {
+        lo_server_thread_add_method(
+            server, nullptr, "i",
+            [](const char* path, const char*, lo_arg** argv, int, lo_message, void* self) {
+                auto& l = *static_cast<Listener*>(self);
+                const std::lock_guard<std::mutex> hold(l.lock);
+                l.heard.emplace_back(path, argv[0]->i);
+                return 0;
+            },
+            this);
+        lo_server_thread_start(server);
+    }
+    ~Listener() { lo_server_thread_free(server); }
+    std::vector<int> told(const std::string& path) {
+        const std::lock_guard<std::mutex> hold(lock);
+        std::vector<int> values;
+        for (const auto& [p, v] : heard)
+            if (p == path) values.push_back(v);
+        return values;
+    }
+    void send(lo_address console, const char* path, int value) {
+        lo_send_from(console, lo_server_thread_get_server(server), LO_TT_IMMEDIATE, path, "i", value);
+    }
+};
+
+class OscPlayer : public Osc {
+protected:
+    void SetUp() override {
+        player = true;
+        editShow = [](std::string& show) {
+            show[132] = 1;   // two scenes
+            show[133] = 10;  // a scene every 100 ms
+            show[16384 + 7] = 40;        // channel 7: 40 in scene 0
+            show[16384 + 256 + 7] = 90;  // and 90 in scene 1
+        };
+        Osc::SetUp();
+    }
+};
+
+// While --play plays its show, a surface's level for a channel is refused:
+// the scene keeps its level, the frames carry the scenes, and no surface is
+// told a level the console did not take. Stopped, the same set is taken
+// into the scene and every other surface hears it.
+TEST_F(OscPlayer, AChannelSetWhileTheShowPlaysIsRefusedAndNobodyIsToldOtherwise) {
+    Listener setter, watcher;
+    lo_address console = lo_address_new("127.0.0.1", std::to_string(port).c_str());
+    // Both become known: the watcher hears the setter's blackout.
+    ASSERT_TRUE(waitFor([&] {
+        watcher.send(console, "/orvantis/blackout", 0);
+        setter.send(console, "/orvantis/blackout", 1);
+        return !watcher.told("/orvantis/CheckBoxBlackOut").empty() || !watcher.told("/orvantis/blackout").empty();
+    }, 10s));
+    setter.send(console, "/orvantis/blackout", 0);
+    ASSERT_TRUE(waitFor([&] {
+        const auto h = history(7);
+        return std::count(h.begin(), h.end(), 40) > 2 && std::count(h.begin(), h.end(), 90) > 2;
+    }, 5s)) << "the show plays its two scenes";
+    for (int i = 0; i < 5; ++i) {
+        setter.send(console, "/orvantis/channel/7", 200);
+        std::this_thread::sleep_for(100ms);
+    }
+    std::this_thread::sleep_for(200ms);
+    for (const int l : history(7)) EXPECT_NE(l, 200) << "a playing show's scene was edited";
+    EXPECT_TRUE(watcher.told("/orvantis/channel/7").empty()) << "told of a level the console did not take";
+
+    setter.send(console, "/orvantis/stop", 1);
+    std::this_thread::sleep_for(300ms);
+    setter.send(console, "/orvantis/channel/7", 200);
+    EXPECT_TRUE(waitFor([&] { return level(7) == 200; }, 2s)) << "a stopped show's scene takes the level";
+    EXPECT_TRUE(waitFor([&] { return watcher.told("/orvantis/channel/7") == std::vector<int>{200}; }, 2s));
     lo_address_free(console);
 }
 
