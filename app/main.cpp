@@ -86,6 +86,12 @@ int main(int argc, char* argv[]) {
     // However the window closes (its close box, "Выход", a termination
     // signal), the close order runs from here, with this 3D window.
     window->setCloseOrder([window, &view3d] { closeInOrder(*window, &view3d); });
+    // The program ends when the main window has closed, and only then: not
+    // on Qt's guess that no window is left (a secondary window the window
+    // manager closed, or one Qt still counts as shown, must not keep a
+    // console without its window alive, holding the interface).
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(window, &TBaseForm::closed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     if (terminate) {
         window->closeWithoutQuestions();
         return 0;

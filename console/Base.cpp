@@ -252,6 +252,7 @@ void TBaseForm::closeWithoutQuestions() {
 void TBaseForm::closeEvent(QCloseEvent* event) {
     FormClose();
     event->accept();
+    emit closed();
 }
 
 void TBaseForm::clearSceneBuffer() { core_.sceneBuffer().fill(0); }

@@ -147,6 +147,9 @@ signals:
     // The displays were brought in line with the show image (a beat, an
     // edit, a show opened): whoever shows its state elsewhere looks again.
     void refreshed();
+    // The window closed, its close order run: the program ends with it,
+    // whatever other windows were opened or closed before.
+    void closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

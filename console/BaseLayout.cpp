@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -114,7 +115,16 @@ void TBaseForm::buildInputPages() {
     PageControlInput->addTab(automata_, QStringLiteral("Автоматы"));
     options_ = new OptionsPage(image(), fixtures(), {[this](const QColor& c) { paintWindow(c); }, [this] { show3D(); }},
                                PageControlInput);
-    PageControlInput->addTab(options_, QStringLiteral("Опции"));
+    // The options (the interface, OLA, the colour, the fixtures and a tab
+    // for every outside surface) are taller than the fader page: they scroll
+    // within the page, so the window fits a laptop's screen and keeps its
+    // size whichever surfaces are on.
+    auto* optionsScroll = named(new QScrollArea(PageControlInput), "ScrollOptions");
+    optionsScroll->setFrameShape(QFrame::NoFrame);
+    optionsScroll->setWidgetResizable(true);
+    optionsScroll->setFocusPolicy(Qt::NoFocus);
+    optionsScroll->setWidget(options_);
+    PageControlInput->addTab(optionsScroll, QStringLiteral("Опции"));
     coder_ = new CoderPage(engine().patch(), *dialogs_, PageControlInput);
     PageControlInput->addTab(coder_, QStringLiteral("DMX coder"));
     pagesPaintOwnBackground(PageControlInput);

@@ -39,10 +39,9 @@ OptionsPage::OptionsPage(orv::ShowImage& image, orv::FixtureTable& fixtures, Hoo
     left->addWidget(olaBox);
 
     auto* layout = new QGridLayout(this);
+    grid_ = layout;
     layout->addLayout(left, 0, 0);
-    right_ = new QVBoxLayout;
-    right_->addWidget(colour);
-    layout->addLayout(right_, 0, 1);
+    layout->addWidget(colour, 0, 1);
     LabelKeySp = new QLabel(QStringLiteral("Клавиатура ?"), this);
     LabelKeySp->setObjectName(QStringLiteral("LabelKeySp"));
     layout->addWidget(LabelKeySp, 1, 0);
@@ -52,7 +51,7 @@ OptionsPage::OptionsPage(orv::ShowImage& image, orv::FixtureTable& fixtures, Hoo
     layout->addWidget(LabelTickPriority, 1, 1);
     placement = new FixturePlacementGroup(fixtures, std::move(hooks.show3D), this);
     layout->addWidget(placement, 2, 0, 1, 2);
-    layout->setRowStretch(3, 1);
+    layout->setRowStretch(4, 1);
     layout->setColumnStretch(0, 3);
     layout->setColumnStretch(1, 2);
 }
@@ -63,7 +62,8 @@ void OptionsPage::addSurfaceGroup(QGroupBox* group) {
         surfaces_ = new QTabWidget(this);
         surfaces_->setObjectName(QStringLiteral("TabSurfaces"));
         surfaces_->tabBar()->setFocusPolicy(Qt::NoFocus);
-        right_->addWidget(surfaces_);
+        // Below the rest, the page's whole width: the page scrolls down to it.
+        grid_->addWidget(surfaces_, 3, 0, 1, 2);
     }
     const QString title = group->title();
     group->setTitle(QString());

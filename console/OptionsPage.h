@@ -40,6 +40,6 @@ public:
     void addSurfaceGroup(QGroupBox* group);
 
 private:
-    class QVBoxLayout* right_ = nullptr;
+    class QGridLayout* grid_ = nullptr;
     class QTabWidget* surfaces_ = nullptr;
 };

@@ -12,7 +12,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core dbus-daemon
-  xdotool openbox procps
+  xdotool openbox wmctrl procps
   desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin
   qt6-httpserver-dev qt6-websockets-dev libqrencode-dev
   liblo-dev librtmidi-dev libjack-jackd2-dev jackd2
