@@ -16,6 +16,7 @@
 #include "controls/ControlRegistry.h"
 #include "controls/ControlState.h"
 #include "effects/PicturesPage.h"
+#include "console/HeldKeys.h"
 #include "console/VirtualKeys.h"
 
 namespace {
@@ -192,8 +193,14 @@ bool KeyControl::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         const bool mapped = inMap(vk);
-        if (type == QEvent::KeyPress) FormKeyDown(vk, key->isAutoRepeat());
-        else FormKeyUp(vk, key->isAutoRepeat());
+        if (type == QEvent::KeyPress) {
+            FormKeyDown(vk, key->isAutoRepeat());
+        } else {
+            // A key still held is no release, whatever the event's mark says;
+            // a key let go is one, even when Qt took it for a repeat.
+            const std::optional<bool> held = keyHeldOnServer(key->nativeScanCode());
+            FormKeyUp(vk, held.value_or(key->isAutoRepeat()));
+        }
         return mapped;
     }
     if (type == QEvent::Wheel && inWindow(watched)) {

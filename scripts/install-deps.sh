@@ -6,13 +6,13 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-translations-l10n
-  libgl-dev libglu1-mesa-dev libgl1-mesa-dri
+  libgl-dev libglu1-mesa-dev libgl1-mesa-dri libxcb1-dev
   libftdi1-dev
   libola-dev ola
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth fonts-dejavu-core dbus-daemon
-  xdotool openbox wmctrl procps
+  xdotool openbox wmctrl x11-xserver-utils procps
   desktop-file-utils shared-mime-info xdg-utils libglib2.0-bin
   qt6-httpserver-dev qt6-websockets-dev libqrencode-dev
   liblo-dev librtmidi-dev libjack-jackd2-dev jackd2
