@@ -51,6 +51,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     paintWithoutWaitingOnTheDisplay();
+    useConsoleLanguageForDates();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Orvantis - Программа управления приборами DMX512"));
     QApplication::setApplicationVersion(QString::fromLatin1(orv::ProgramVersion.data(), orv::ProgramVersion.size()));

@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QUrl>
+#include <algorithm>
 
 QString qtFilter(const QString& consoleFilter) {
     const auto parts = consoleFilter.split(QLatin1Char('|'));
@@ -40,6 +41,8 @@ QString runFileDialog(QWidget* parent, const FileDialogSpec& spec, QFileDialog::
     dialog.setDefaultSuffix(spec.defaultSuffix);
     if (!spec.directory.isEmpty()) dialog.setDirectory(spec.directory);
     if (!spec.fileName.isEmpty()) dialog.selectFile(spec.fileName);
+    // Room for the name, size, type and date columns, within a laptop's screen.
+    dialog.resize(std::max(dialog.width(), 820), std::max(dialog.height(), 500));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return dialog.selectedFiles().constFirst();
 }
@@ -76,5 +79,12 @@ bool installRussianQtTexts() {
     if (!russian.load(QLocale(QLocale::Russian), QStringLiteral("qtbase"), QStringLiteral("_"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         return false;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     return QCoreApplication::installTranslator(&russian);
+}
+
+void useConsoleLanguageForDates() {
+    // LC_ALL, when set, is the user's word for every category.
+    if (qEnvironmentVariableIsSet("LC_ALL")) return;
+    qputenv("LC_TIME", "ru_RU.UTF-8");
 }

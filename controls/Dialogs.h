@@ -47,5 +47,11 @@ void dismissOpenDialogs();
 QString qtFilter(const QString& consoleFilter);
 
 // Qt's own texts ("&Да"/"&Нет", the file dialogs) in Russian, from the
-// translations Debian ships; false where they are not installed.
+// translations Debian ships; false where they are not installed. The
+// application's default locale becomes the console's language too.
 bool installRussianQtTexts();
+// Before the application is made: the dates in Qt's own dialogs read in the
+// console's language, whatever the system's locale (LANG=C.UTF-8 under
+// systemd and on many installs). Only the dates' category is set: numbers
+// the program reads and writes keep the C locale.
+void useConsoleLanguageForDates();
