@@ -41,19 +41,27 @@ std::string programName(const char* argv0) {
 
 std::string usageText(const std::string& name) {
     const std::string pad(name.size(), ' ');
-    return name + " " + std::string(ProgramVersion) + " — DMX512 lighting console\n\n" +
-           "  " + name + " [SHOW.orv]   start the console window (opening the show)\n" +
+    return name + " " + std::string(ProgramVersion) + " — пульт управления приборами DMX512\n\n" +
+           "  " + name + " [SHOW.orv]   окно пульта (и открыть шоу)\n" +
            "  " + name + " --play SHOW.orv\n" +
-           "  " + pad + "              play the show with no window and no display:\n" +
-           "  " + pad + "              from scene 0 at its tempo, looping, with its fades,\n" +
-           "  " + pad + "              into the USB interface (or the virtual one named by\n" +
-           "  " + pad + "              ORVANTIS_DMX_CAPTURE) and OLA as Orvy.ini says;\n" +
-           "  " + pad + "              SIGTERM or SIGINT end it\n" +
-           "  " + name + " --version    the version\n" +
-           "  " + name + " --help       this text\n\n" +
-           "ORVANTIS_HOME replaces ~/Kelmar as the home of the working folder SHOW/.\n" +
-           "ORVANTIS_OLA_PORT names another port of OLA's daemon.\n" +
-           "ORVANTIS_REALTIME=none keeps the output tick at normal priority.\n";
+           "  " + pad + "              играть шоу без окна и без дисплея: со сцены 0\n" +
+           "  " + pad + "              в его темпе, по кругу, с его переходами, в\n" +
+           "  " + pad + "              интерфейс USB (или виртуальный, названный\n" +
+           "  " + pad + "              ORVANTIS_DMX_CAPTURE) и в OLA, как велит Orvy.ini;\n" +
+           "  " + pad + "              SIGTERM или SIGINT завершают его\n" +
+           "  " + name + " --version    версия\n" +
+           "  " + name + " --help       этот текст\n\n" +
+           "Настройки: ~/Kelmar/SHOW/Orvy.ini (пишется при закрытии окна пульта):\n" +
+           "  [Remote] Enabled=1, Port=9811: пульт в браузере, адрес\n" +
+           "           http://<адрес>:9811/?key=<Key> (ключ пульт делает сам);\n" +
+           "  [OSC] Enabled=1, Port=9812, Address=, Allow=: OSC (/orvantis/...);\n" +
+           "  [Sync] Source=own|link|midiclock|tap|audio, Beats=1|2|4, ClockOut=0|1;\n" +
+           "  [OLA] Enabled=1, Universe=1: вывод в OLA.\n" +
+           "Привязки MIDI: ~/Kelmar/SHOW/Orvy-midi.ini (порты «Orvantis» в JACK или ALSA).\n\n" +
+           "ORVANTIS_HOME заменяет ~/Kelmar как место рабочей папки SHOW/.\n" +
+           "ORVANTIS_DMX_CAPTURE=ФАЙЛ: виртуальный интерфейс, кадры пишутся в ФАЙЛ.\n" +
+           "ORVANTIS_OLA_PORT задаёт другой порт демона OLA.\n" +
+           "ORVANTIS_REALTIME=none оставляет вывод DMX с обычным приоритетом.\n";
 }
 
 bool displayAvailable() {

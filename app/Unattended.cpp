@@ -49,7 +49,7 @@ const char* olaText(orv::OlaState s) {
 // printed when it changes, and a followed tempo moves by hundredths.
 std::string syncLine(const SyncService& sync) {
     const orv::MusicSync::Status s = sync.status();
-    std::string line(orv::syncSourceName(s.source));
+    std::string line = syncSourceTitle(s.source).toStdString();
     const QString settings = sync.settingsProblem();
     if (!settings.isEmpty()) line += " (" + settings.toStdString() + ")";
     if (!s.problem.empty()) return line + " (" + s.problem + ")";

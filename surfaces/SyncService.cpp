@@ -15,7 +15,9 @@ namespace {
 
 QString bpmText(double bpm) { return QString::number(bpm, 'f', 1) + QStringLiteral(" BPM"); }
 
-QString sourceTitle(orv::SyncSource source) {
+}  // namespace
+
+QString syncSourceTitle(orv::SyncSource source) {
     switch (source) {
         case orv::SyncSource::Own: return QStringLiteral("Собственный темп");
         case orv::SyncSource::Link: return QStringLiteral("Ableton Link");
@@ -25,8 +27,6 @@ QString sourceTitle(orv::SyncSource source) {
     }
     return {};
 }
-
-}  // namespace
 
 SyncService::SyncService(orv::ControlRegistry& registry, orv::OutputEngine& engine, orv::ShowImage& image,
                          std::filesystem::path settingsFile, MidiService* midi, QObject* parent)
@@ -126,13 +126,15 @@ QString SyncService::sourceState(const orv::MusicSync::Status& s) const {
     if (s.refusedBpm > 0) {
         const QString speed = s.refusedBpm > orv::FastestBpm ? QStringLiteral("быстрее %1 BPM").arg(orv::FastestBpm, 0, 'f', 0)
                                                             : QStringLiteral("медленнее %1 BPM").arg(orv::SlowestBpm, 0, 'f', 0);
-        return sourceTitle(s.source) + QStringLiteral(": темп ") + bpmText(s.refusedBpm) +
+        return syncSourceTitle(s.source) + QStringLiteral(": темп ") + bpmText(s.refusedBpm) +
                QStringLiteral(" не принят (") + speed + QStringLiteral("), сцены стоят");
     }
-    const QString title = sourceTitle(s.source) + QStringLiteral(": ");
+    const QString title = syncSourceTitle(s.source) + QStringLiteral(": ");
     switch (s.source) {
         case orv::SyncSource::Own:
-            return title + bpmText(ownBpm(1));
+            // By the scene label's own rule (whole scenes a minute, rounded
+            // down), so the desk never shows one tempo as two numbers.
+            return title + QString::number(60000 / std::max(orv::showBeatInterval(image_), 1)) + QStringLiteral(" сцен/мин");
         case orv::SyncSource::Link:
             return title + bpmText(s.bpm) + QStringLiteral(", участников: %1").arg(s.peers);
         case orv::SyncSource::MidiClock:

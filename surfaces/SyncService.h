@@ -24,6 +24,10 @@ class ShowImage;
 }  // namespace orv
 class MidiService;
 
+// The source as the operator reads it: "Собственный темп", "Ableton Link",
+// "MIDI clock", "Tap", "Звук".
+QString syncSourceTitle(orv::SyncSource source);
+
 class SyncService : public Surface {
     Q_OBJECT
 public:

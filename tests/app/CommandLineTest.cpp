@@ -140,6 +140,11 @@ TEST_F(Program, VersionAndHelpAnswerWithoutADisplay) {
     EXPECT_NE(help.out.find("  orvantis --play SHOW.orv\n"), std::string::npos) << help.out;
     EXPECT_EQ(help.out.find("Orvantis5_3"), std::string::npos) << "named otherwise than it was started";
     EXPECT_NE(help.out.find("ORVANTIS_HOME"), std::string::npos);
+    // In the console's language, as its error lines are; the option names stay.
+    for (const char* said : {"пульт управления приборами DMX512", "ORVANTIS_DMX_CAPTURE", "[Remote]", "[OSC]", "[Sync]",
+                             "Orvy-midi.ini", "--version"})
+        EXPECT_NE(help.out.find(said), std::string::npos) << said << "\n" << help.out;
+    EXPECT_EQ(help.out.find("lighting console"), std::string::npos) << help.out;
 }
 
 TEST_F(Program, AnUnknownOptionIsToldWithTheUsageAndOpensNoWindow) {

@@ -60,7 +60,7 @@ def main():
             with open(f"{work}/play.log") as f:
                 return f.read()
         wait_for("the console joined the peer's session",
-                 lambda: "синхронизация: link, участников: 1, 128 BPM" in log(), 15)
+                 lambda: "синхронизация: Ableton Link, участников: 1, 128 BPM" in log(), 15)
         assert peer.status()[0] == 1, "the peer does not see the console"
 
         # The scenes step on the session's beat: channel 1 is 50 in scene 1, 0 in scene 0.
@@ -74,7 +74,7 @@ def main():
         # The peer moves the tempo: the console follows within a second.
         assert peer.ask("tempo 140") == ["ok"]
         start = time.monotonic()
-        wait_for("the console followed the peer's tempo", lambda: "link, участников: 1, 140 BPM" in log(), 1.0)
+        wait_for("the console followed the peer's tempo", lambda: "Ableton Link, участников: 1, 140 BPM" in log(), 1.0)
         print(f"followed the peer's tempo in {time.monotonic() - start:.2f} s")
 
         # The console's tempo (t = 20: a scene every 400 ms, 150 BPM) leads the session.
@@ -109,11 +109,11 @@ def main():
             hut.stdin.write(b"a")  # LinkHut joins the session
             hut.stdin.flush()
             wait_for("LinkHut in the session at the console's tempo", lambda: hut_says("yes", 2, 150.0), 10)
-            wait_for("the console counts two peers", lambda: "link, участников: 2, 150 BPM" in log(), 5)
+            wait_for("the console counts two peers", lambda: "Ableton Link, участников: 2, 150 BPM" in log(), 5)
             hut.stdin.write(b"e")  # one beat a minute faster
             hut.stdin.flush()
             start = time.monotonic()
-            wait_for("the console followed LinkHut", lambda: "link, участников: 2, 151 BPM" in log(), 1.0)
+            wait_for("the console followed LinkHut", lambda: "Ableton Link, участников: 2, 151 BPM" in log(), 1.0)
             print(f"followed LinkHut's tempo in {time.monotonic() - start:.2f} s")
         finally:
             try:
