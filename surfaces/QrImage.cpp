@@ -28,13 +28,22 @@ QString qrText(const QString& text) {
     const auto dark = [&](int x, int y) {
         return x >= 0 && y >= 0 && x < width && y < width && (code->data[y * width + x] & 1) != 0;
     };
+    // Each cell an upper half block: its colour the upper module, the
+    // background the lower, both given outright (black, white), so that the
+    // terminal's own colours, light or dark, never stand in for either.
+    const auto colours = [](bool topDark, bool bottomDark) {
+        return QStringLiteral("\x1b[38;5;%1;48;5;%2m").arg(topDark ? 16 : 231).arg(bottomDark ? 16 : 231);
+    };
     QString out;
     for (int y = -QuietZone; y < width + QuietZone; y += 2) {
+        QString last;
         for (int x = -QuietZone; x < width + QuietZone; ++x) {
-            const bool top = dark(x, y), bottom = dark(x, y + 1);
-            out += top ? (bottom ? QChar(u' ') : QChar(u'\u2584')) : (bottom ? QChar(u'\u2580') : QChar(u'\u2588'));
+            const QString cell = colours(dark(x, y), dark(x, y + 1));
+            if (cell != last) out += cell;
+            last = cell;
+            out += QChar(u'\u2580');
         }
-        out += QLatin1Char('\n');
+        out += QStringLiteral("\x1b[0m\n");
     }
     return out;
 }

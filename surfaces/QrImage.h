@@ -8,6 +8,7 @@
 // text cannot be encoded.
 QImage qrImage(const QString& text, int moduleSize);
 // The same code as text for a terminal: two module rows a line in UTF-8
-// half blocks, dark modules drawn as spaces on light ("█") so that a
-// phone reads it on a dark terminal too. Empty if the text cannot be encoded.
+// half blocks, with its quiet zone, in black and white given outright (the
+// terminal's colour codes), so that a phone reads it on a light terminal
+// and a dark one alike. Empty if the text cannot be encoded.
 QString qrText(const QString& text);

@@ -16,6 +16,7 @@
 #include "surfaces/MidiOptions.h"
 #include "surfaces/MidiService.h"
 #include "surfaces/OscService.h"
+#include "surfaces/QrImage.h"
 #include "surfaces/RemoteOptions.h"
 #include "surfaces/RemoteService.h"
 
@@ -130,6 +131,54 @@ private slots:
         QFile again(path);
         QVERIFY(again.open(QIODevice::ReadOnly));
         QCOMPARE(again.readAll().contains(lines), !theSwitch);
+    }
+
+    // The terminal's code is the image's code, module for module, quiet zone
+    // included, in colours given outright: whatever the terminal's own.
+    void theTerminalQrCodeIsTheImagesInBlackAndWhite() {
+        const QString address = QStringLiteral("http://192.0.2.7:9811/?key=00112233445566778899aabbccddeeff");
+        const QImage image = qrImage(address, 1);
+        const QString text = qrText(address);
+        QVERIFY(!image.isNull() && !text.isEmpty());
+        const int modules = image.width();
+        // Reads the text back as a terminal draws it: an upper half block in
+        // the foreground colour over the background colour.
+        std::vector<std::vector<int>> seen;
+        bool fgDark = false, bgDark = false, coloured = false;
+        for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+            std::vector<int> top, bottom;
+            for (int i = 0; i < line.size(); ++i) {
+                if (line[i] == QChar(0x1b)) {
+                    const int end = line.indexOf(QLatin1Char('m'), i);
+                    const QString code = line.mid(i + 2, end - i - 2);
+                    if (code == QLatin1String("0")) coloured = false;
+                    else {
+                        const QStringList p = code.split(QLatin1Char(';'));
+                        QCOMPARE(p.size(), 6);
+                        QVERIFY(p[2] == QLatin1String("16") || p[2] == QLatin1String("231"));
+                        fgDark = p[2] == QLatin1String("16");
+                        bgDark = p[5] == QLatin1String("16");
+                        coloured = true;
+                    }
+                    i = end;
+                    continue;
+                }
+                QCOMPARE(line[i], QChar(0x2580));
+                QVERIFY2(coloured, "a cell in the terminal's own colours");
+                top.push_back(fgDark);
+                bottom.push_back(bgDark);
+            }
+            QVERIFY(line.endsWith(QStringLiteral("\x1b[0m")));
+            seen.push_back(top);
+            seen.push_back(bottom);
+        }
+        QVERIFY(static_cast<int>(seen.size()) >= modules);
+        for (int y = 0; y < modules; ++y) {
+            QCOMPARE(static_cast<int>(seen[static_cast<std::size_t>(y)].size()), modules);
+            for (int x = 0; x < modules; ++x)
+                QCOMPARE(seen[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)], qGray(image.pixel(x, y)) < 128 ? 1 : 0);
+        }
+        for (int x = 0; x < 4; ++x) QCOMPARE(seen[0][static_cast<std::size_t>(x)], 0);  // the quiet zone is light
     }
 
     void theMidiMapListsItsBindingsAndRemovesOne() {
