@@ -1,5 +1,7 @@
 #include "console/FaderPage.h"
 
+#include "console/ColumnCaptions.h"
+
 #include <algorithm>
 
 #include <QButtonGroup>
@@ -22,7 +24,6 @@
 #include "console/LevelColumn.h"
 #include "console/LevelDisplay.h"
 #include "console/NumberLabel.h"
-#include "controls/FittingText.h"
 #include "controls/QtText.h"
 #include "console/SceneCommands.h"
 #include "core/ConsoleCore.h"
@@ -75,12 +76,12 @@ void FaderPage::displayTick() {
 }
 
 void FaderPage::buildStrips() {
-    LabelOpis = named(new QLabel(QStringLiteral("Канал             Уровень             Выход    Тип   Границы   "
-                                                "Имя  канала              Время изменения     Выбор"),
-                                 this),
-                      QStringLiteral("LabelOpis"));
-    LabelOpis->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    LabelOpis->installEventFilter(this);
+    auto* captions = named(new ColumnCaptions(QStringLiteral("Канал             Уровень             Выход    Тип   Границы   "
+                                                              "Имя  канала              Время изменения     Выбор"),
+                                              this),
+                           QStringLiteral("LabelOpis"));
+    captions->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    LabelOpis = captions;
     // One small container per strip keeps each repaint's sibling walk short.
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
@@ -187,6 +188,13 @@ void FaderPage::buildStrips() {
         connect(check, &QCheckBox::toggled, this, [this, k](bool on) { checkBoxChanged(k, on); });
     }
     column->addStretch();
+    // Each caption over its column, wherever the layout puts it.
+    captions->setColumns({{QStringLiteral("Канал"), numberLabels[0], numberLabels[0], Qt::AlignLeft},
+                          {QStringLiteral("Уровень"), faders[0], faders[0], Qt::AlignHCenter},
+                          {QStringLiteral("Выход Тип Границы"), outputLabels[0], swatches[0], Qt::AlignRight},
+                          {QStringLiteral("Имя канала"), nameBoxes[0], nameBoxes[0], Qt::AlignHCenter},
+                          {QStringLiteral("Время изменения"), rateBars[0], rateBars[0], Qt::AlignHCenter},
+                          {QStringLiteral("Выбор"), checkBoxes[0], invertButtons[0], Qt::AlignHCenter}});
     // Made after the strips: it lies over their levels.
     levelColumn_ = new LevelColumn(outputLabels, this);
 
@@ -489,9 +497,6 @@ void FaderPage::refreshAll() {
 }
 
 bool FaderPage::eventFilter(QObject* watched, QEvent* event) {
-    // The column header shows whole at whatever width the page gives it.
-    if (watched == LabelOpis && event->type() == QEvent::Resize)
-        LabelOpis->setFont(fittingFont(font(), LabelOpis->text(), LabelOpis->contentsRect().width()));
     for (int k = 0; k < Strips; ++k) {
         if (watched != nameBoxes[static_cast<std::size_t>(k)]) continue;
         if (event->type() == QEvent::FocusOut) SaveEditAll();  // Edit2Exit: all 27 names are stored

@@ -11,12 +11,23 @@
 #include "editors/HandScan.h"
 #include "effects/Static.h"
 #include "show/SettingsFile.h"
+#include "console/ColumnCaptions.h"
 #include "tests/console/ConsoleFixture.h"
 
 namespace {
 
 // How much wider a control's text is than the room it has; 0 when it fits.
 int overflow(const QWidget* w) {
+    // A header that draws each caption over its column: each within the
+    // header, none running into the next.
+    if (auto* captions = qobject_cast<const ColumnCaptions*>(w)) {
+        int over = 0, right = 0;
+        for (const QRect& r : captions->captionRects()) {
+            over = std::max({over, right - r.left(), r.right() - captions->width()});
+            right = r.right() + 1;
+        }
+        return over;
+    }
     if (auto* label = qobject_cast<const QLabel*>(w)) {
         if (label->wordWrap() || label->text().isEmpty() || !label->pixmap().isNull()) return 0;
         if (label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text())) return 0;
