@@ -97,9 +97,13 @@ void TBaseForm::connectCommands() {
         TAboutForm box(this);
         dialogs_->runModal(box);
     };
+    // F1 opens the help at the section of the page shown.
     const auto help = [this] {
+        static const char* const Sections[] = {"faders", "graph", "beam", "copy", "automata", "options", "coder"};
         const auto page = orv::programDataFile(qStringToPath(QCoreApplication::applicationDirPath()), "Helporva.html");
-        dialogs_->openHelp(pathToQString(page.string()));
+        const int shown = inputPage();
+        const bool known = shown >= 0 && shown < static_cast<int>(std::size(Sections));
+        dialogs_->openHelp(pathToQString(page.string()) + (known ? QStringLiteral("#") + QLatin1String(Sections[shown]) : QString()));
     };
     connect(menu_.AboutItem, &QAction::triggered, this, about);
     connect(menu_.HelpItem, &QAction::triggered, this, help);

@@ -12,12 +12,19 @@ HelpWindow::HelpWindow() {
     resize(820, 640);
 }
 
-HelpWindow* HelpWindow::showPage(const QString& path) {
+HelpWindow* HelpWindow::showPage(const QString& page) {
     static QPointer<HelpWindow> window;
     if (!window) window = new HelpWindow;
+    // "file.html#section": the file, opened at its section.
+    const qsizetype hash = page.lastIndexOf(QLatin1Char('#'));
+    const QString path = hash >= 0 && !QFileInfo(page).isFile() ? page.left(hash) : page;
+    const QString section = path.size() < page.size() ? page.mid(hash + 1) : QString();
     if (QFileInfo(path).isFile()) {
         window->setSearchPaths({QFileInfo(path).absolutePath()});
-        window->setSource(QUrl::fromLocalFile(path));
+        QUrl url = QUrl::fromLocalFile(path);
+        if (!section.isEmpty()) url.setFragment(section);
+        window->setSource(url);
+        if (!section.isEmpty()) window->scrollToAnchor(section);
     } else {
         window->setHtml(QStringLiteral("<h2>Справка не найдена</h2><p>Нет файла %1</p>").arg(path.toHtmlEscaped()));
     }

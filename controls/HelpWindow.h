@@ -10,8 +10,9 @@
 class HelpWindow : public QTextBrowser {
     Q_OBJECT
 public:
-    // Shows the page at path (a missing page is said so in the window).
-    static HelpWindow* showPage(const QString& path);
+    // Shows the page at path, or "path#section" at that section (a missing
+    // page is said so in the window).
+    static HelpWindow* showPage(const QString& page);
 
 private:
     HelpWindow();

@@ -632,7 +632,11 @@ private slots:
         TBaseForm& f = start();
         f.findChild<QAction*>(QStringLiteral("HelpItem"))->trigger();
         QCOMPARE(dialogs_.helpOpened.size(), 1);
-        QVERIFY(dialogs_.helpOpened[0].endsWith(QStringLiteral("Helporva.html")));
+        // At the section of the page shown.
+        QVERIFY2(dialogs_.helpOpened[0].endsWith(QStringLiteral("Helporva.html#faders")), qPrintable(dialogs_.helpOpened[0]));
+        f.findChild<QTabWidget*>(QStringLiteral("PageControlInput"))->setCurrentIndex(5);
+        f.findChild<QAction*>(QStringLiteral("HelpItem"))->trigger();
+        QVERIFY2(dialogs_.helpOpened.value(1).endsWith(QStringLiteral("Helporva.html#options")), qPrintable(dialogs_.helpOpened.value(1)));
     }
 
     void playingInAutomaticModeGlidesBetweenScenes() {

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -40,6 +41,33 @@ private slots:
         dialogs.openHelp(dir.filePath(QStringLiteral("none.html")));
         QVERIFY(shown()->toPlainText().contains(QStringLiteral("Справка не найдена")));
         shown()->close();
+    }
+
+    // The console's own help: a section for each page of the window and for
+    // each thing the operator can do there; asked for a section, the window
+    // opens at it.
+    void theConsolesHelpHasASectionForEveryPageAndOpensAtIt() {
+        const QString page = QStringLiteral(ORVANTIS_HELP);
+        QFile f(page);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(f.readAll());
+        for (const char* section : {"faders", "graph", "beam", "copy", "automata", "options", "coder", "levels", "play",
+                                    "crossfade", "pictures", "keys", "conveyor", "usb", "ola", "remote", "osc", "midi",
+                                    "sync", "unattended", "exit"})
+            QVERIFY2(html.contains(QStringLiteral("name=\"%1\"").arg(QLatin1String(section))), section);
+        for (const char* told : {"Фейдера", "Автомат", "BlackOut", "Записать", "Пульт в браузере", "OSC", "MIDI",
+                                 "Ableton Link", "OLA", "--play", "Orvy.ini"})
+            QVERIFY2(html.contains(QString::fromUtf8(told)), told);
+        QtDialogs dialogs;
+        dialogs.openHelp(page);
+        QTextBrowser* window = shown();
+        QVERIFY(window);
+        window->resize(820, 640);
+        QCOMPARE(window->verticalScrollBar()->value(), 0);
+        dialogs.openHelp(page + QStringLiteral("#midi"));
+        QTRY_VERIFY(window->verticalScrollBar()->value() > 0);
+        QVERIFY(window->toPlainText().contains(QStringLiteral("Обучение MIDI")));
+        window->close();
     }
 };
 
