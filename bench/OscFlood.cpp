@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     // own (a reading, which sets nothing), that hears the changes.
     lo_server_thread me = lo_server_thread_new(nullptr, nullptr);
     lo_server_thread_add_method(
-        me, "/orvantis/CheckBoxBlackOut", "i",
+        me, "/orvantis/blackout", "i",  // the name by meaning: the watcher never called blackout otherwise
         [](const char*, const char*, lo_arg** a, int, lo_message, void*) {
             echoedValue = a[0]->i;
             echoedAt = Clock::now().time_since_epoch().count();

@@ -11,6 +11,7 @@
 OscService::OscService(orv::ControlRegistry& registry, std::filesystem::path settingsFile, QObject* parent)
     : Surface(parent), registry_(registry), settingsFile_(std::move(settingsFile)) {
     settings_ = orv::ReadSurfaceSettings(settingsFile_);
+    for (const auto& [meaning, desk] : orv::meaningNames()) meaningOf_.emplace(desk, meaning);
     listener_ = registry_.listen([this](const orv::ControlInfo& control, int value) { feedBack(control.name, value); });
     owedTimer_.setInterval(100);
     connect(&owedTimer_, &QTimer::timeout, this, &OscService::payDebts);
@@ -111,10 +112,25 @@ void OscService::drain() {
         // A channel's level is a control like any other: every other
         // surface hears of it, the sender does not.
         const bool channel = action->kind == orv::SurfaceAction::Kind::Channel;
-        registry_.set(channel ? orv::channelControlName(action->channel) : action->control, action->value,
-                      orv::ChangeOrigin{orv::ChangeSource::Osc, senderNumber(m.from)});
+        const std::string spoken = channel ? orv::channelControlName(action->channel) : action->control;
+        if (const orv::ControlInfo* control = registry_.find(spoken)) remember(m.from, control->name, spoken);
+        registry_.set(spoken, action->value, orv::ChangeOrigin{orv::ChangeSource::Osc, senderNumber(m.from)});
     }
     if (feedback_.peers() != known) emit changed();
+}
+
+void OscService::remember(const std::string& from, const std::string& control, const std::string& spoken) {
+    if (spoken_.size() >= 4 * orv::MaxOscPeers && !spoken_.contains(from)) spoken_.clear();
+    spoken_[from][control] = spoken;
+}
+
+// A sender that called the control by a name hears it under that name; one
+// that never did, under its name by meaning.
+std::string OscService::addressFor(const std::string& target, const std::string& control) const {
+    if (const auto peer = spoken_.find(target); peer != spoken_.end())
+        if (const auto name = peer->second.find(control); name != peer->second.end()) return orv::oscAddress(name->second);
+    const auto meaning = meaningOf_.find(control);
+    return orv::oscAddress(meaning != meaningOf_.end() ? meaning->second : control);
 }
 
 std::uint64_t OscService::senderNumber(const std::string& from) {
@@ -144,8 +160,7 @@ void OscService::feedBack(const std::string& control, int value) {
         if (!owedTimer_.isActive()) owedTimer_.start();
         return;
     }
-    const std::string address = orv::oscAddress(control);
-    for (const std::string& target : targets) server_->send(target, address, value);
+    for (const std::string& target : targets) server_->send(target, addressFor(target, control), value);
     sent_ += targets.size();
 }
 
@@ -156,8 +171,7 @@ void OscService::payDebts() {
         const std::vector<std::string> targets = feedback_.targets(it->second, now);
         if (!feedback_.spend(targets.size(), now)) return;
         if (const auto value = registry_.value(it->first)) {
-            const std::string address = orv::oscAddress(it->first);
-            for (const std::string& target : targets) server_->send(target, address, *value);
+            for (const std::string& target : targets) server_->send(target, addressFor(target, it->first), *value);
             sent_ += targets.size();
         }
         owed_.erase(it);

@@ -79,6 +79,13 @@ private:
     std::string senderOf(const orv::ChangeOrigin& origin) const;
     std::map<std::string, std::uint64_t> senderNumbers_;
     std::uint64_t nextSender_ = 1;
+    // The name each sender calls a control by (a control's own name → the
+    // name it sent), so that it hears the control's changes under that name;
+    // forgotten in a batch when many senders came.
+    void remember(const std::string& from, const std::string& control, const std::string& spoken);
+    std::string addressFor(const std::string& target, const std::string& control) const;
+    std::map<std::string, std::map<std::string, std::string>> spoken_;
+    std::map<std::string, std::string> meaningOf_;  // a desk name → its name by meaning
     // Changes that did not fit the second's allowance, with who made them.
     std::map<std::string, std::string> owed_;
     QTimer owedTimer_;

@@ -272,6 +272,30 @@ struct Listener {
     }
 };
 
+// A tablet hears a control under the name it calls it by; one that never
+// called it, under its name by meaning. Layouts made with the desk's names
+// keep hearing those.
+TEST_F(Osc, EachTabletHearsAControlUnderTheNameItSpeaks) {
+    Listener meaning, desk, quiet, changer;
+    lo_address console = lo_address_new("127.0.0.1", std::to_string(port).c_str());
+    ASSERT_TRUE(waitFor([&] {
+        meaning.send(console, "/orvantis/blackout", 0);
+        desk.send(console, "/orvantis/CheckBoxBlackOut", 0);
+        quiet.send(console, "/orvantis/sync/bpm", 0);  // known, but never names blackout
+        changer.send(console, "/orvantis/SpeedButtonMacrosOut", 0);
+        changer.send(console, "/orvantis/CheckBoxBlackOut", 1);
+        return !meaning.told("/orvantis/blackout").empty() && !desk.told("/orvantis/CheckBoxBlackOut").empty();
+    }, 10s));
+    changer.send(console, "/orvantis/CheckBoxBlackOut", 0);
+    ASSERT_TRUE(waitFor([&] { return meaning.told("/orvantis/blackout").back() == 0; }, 2s));
+    ASSERT_TRUE(waitFor([&] { return desk.told("/orvantis/CheckBoxBlackOut").back() == 0; }, 2s));
+    ASSERT_TRUE(waitFor([&] { const auto t = quiet.told("/orvantis/blackout"); return !t.empty() && t.back() == 0; }, 2s));
+    EXPECT_TRUE(meaning.told("/orvantis/CheckBoxBlackOut").empty());
+    EXPECT_TRUE(desk.told("/orvantis/blackout").empty());
+    EXPECT_TRUE(quiet.told("/orvantis/CheckBoxBlackOut").empty());
+    lo_address_free(console);
+}
+
 class OscPlayer : public Osc {
 protected:
     void SetUp() override {
