@@ -1,24 +1,12 @@
 #!/usr/bin/env bash
 # Real key events through a real X server with a window manager: Space at
-# start lights a picture and asks nothing (it must not press "new show"), and
-# digits typed into a number box stay in the box (no blackout).
+# start lights a picture and asks nothing (it must not press "new show"),
+# keys tapped one after another leave their pictures dark, a key held with
+# the server's auto-repeat under load keeps its picture lit in every frame,
+# and digits typed into a number box stay in the box (no blackout).
 set -euo pipefail
 program="$1"
-work="$(mktemp -d)"
-xpid="" wmpid="" cpid=""
-# The console writes its files as it ends: it is waited for before its folder goes.
-finish() {
-  if [ -n "$cpid" ]; then kill "$cpid" 2>/dev/null || true; wait "$cpid" 2>/dev/null || true; fi
-  kill "$wmpid" "$xpid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap finish EXIT
-
-. "$(dirname "$0")/../start_xvfb.sh" 141 190 1280x800x24
-export DISPLAY="$display"
-openbox >/dev/null 2>&1 &
-wmpid=$!
-sleep 0.5
+. "$(dirname "$0")/../start_desktop.sh" 141 190 1280x800x24
 
 # A show whose channel 1 stands at 200 and whose picture "==" (the Space
 # key's) lights channel 2 at 77; a settings file that reopens it.

@@ -8,20 +8,7 @@
 # usage: window_manager.sh <console program> <window test program>
 set -euo pipefail
 program="$1" windowtest="$2"
-work="$(mktemp -d)"
-xpid="" wmpid="" cpid=""
-finish() {
-  if [ -n "$cpid" ]; then kill "$cpid" 2>/dev/null || true; wait "$cpid" 2>/dev/null || true; fi
-  kill "$wmpid" "$xpid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap finish EXIT
-
-. "$(dirname "$0")/../start_xvfb.sh" 200 249 1366x768x24
-export DISPLAY="$display"
-openbox >/dev/null 2>&1 &
-wmpid=$!
-for _ in $(seq 1 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
+. "$(dirname "$0")/../start_desktop.sh" 200 249 1366x768x24
 unset QT_QPA_PLATFORM
 QT_QPA_PLATFORM=xcb "$windowtest"
 
