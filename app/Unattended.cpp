@@ -22,7 +22,7 @@
 #include "app/PlayerControls.h"
 #include "app/QuitOnSignal.h"
 #include "controls/ControlRegistry.h"
-#include "console/RealtimeBroker.h"
+#include "output/RealtimeBroker.h"
 #include "output/DmxDriver.h"
 #include "output/OlaOutput.h"
 #include "output/OutputEngine.h"

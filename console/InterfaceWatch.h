@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QString>
 
-#include "console/RealtimeBroker.h"
+#include "output/RealtimeBroker.h"
 
 class OptionsPage;
 class QLabel;

@@ -1,4 +1,4 @@
-#include "console/RealtimeBroker.h"
+#include "output/RealtimeBroker.h"
 
 #include "output/OutputEngine.h"
 

@@ -11,8 +11,8 @@
 #include <QtTest>
 
 #include "console/OptionsPage.h"
-#include "console/RealtimeBroker.h"
-#include "tests/console/ConsoleFixture.h"
+#include "output/RealtimeBroker.h"
+#include "tests/console/ConsoleFixture.h"  // the broker as the desk asks it
 
 class RealtimeBrokerTest : public QObject {
     Q_OBJECT
