@@ -177,9 +177,17 @@ bool ControlRegistry::set(std::string_view name, int value, std::optional<Change
     struct Scope {
         ChangeOrigin& current;
         ChangeOrigin saved;
-        ~Scope() { current = saved; }
-    } scope{origin_, origin_};
+        std::optional<Asked>& asked;
+        std::optional<Asked> savedAsked;
+        ~Scope() {
+            current = saved;
+            asked = std::move(savedAsked);
+        }
+    } scope{origin_, origin_, asked_, asked_};
     if (origin) origin_ = *origin;
+    // What a surface asked; a set inside another's chain is the console's own doing.
+    if (origin) asked_ = Asked{e->info.name, e->info.kind == ControlKind::Command ? 1 : value};
+    else asked_.reset();
     if (e->info.kind == ControlKind::Command) {
         e->write(1);
         changed(e->info.name, 1);
@@ -187,6 +195,11 @@ bool ControlRegistry::set(std::string_view name, int value, std::optional<Change
     }
     e->write(std::clamp(value, e->info.minimum, e->info.maximum));
     return true;
+}
+
+std::optional<std::uint64_t> ControlRegistry::echoOf(ChangeSource source, const ControlInfo& control, int value) const {
+    if (origin_.source != source || !asked_ || asked_->control != control.name || asked_->value != value) return std::nullopt;
+    return origin_.sender;
 }
 
 std::optional<int> ControlRegistry::value(std::string_view name) const {

@@ -135,6 +135,12 @@ public:
     bool set(std::string_view name, int value, std::optional<ChangeOrigin> origin = std::nullopt);
     // The origin of the change being told now (the registry's own outside any set).
     ChangeOrigin origin() const { return origin_; }
+    // The one echo rule of every surface: the sender whose set of this very
+    // control to this very value is being told now, when it came from
+    // `source`. A surface never tells that sender its own change back; a
+    // value the console brought into range, or a change the set caused in
+    // another control, is no echo and goes to the sender too.
+    std::optional<std::uint64_t> echoOf(ChangeSource source, const ControlInfo& control, int value) const;
     // None for an unknown name or a reading in words.
     std::optional<int> value(std::string_view name) const;
 
@@ -168,6 +174,11 @@ private:
     std::vector<std::pair<ListenerId, TextListener>> textListeners_;
     ListenerId nextListener_ = 1;
     ChangeOrigin origin_;
+    struct Asked {
+        std::string control;  // its own name
+        int value;            // as asked, before it was brought into range
+    };
+    std::optional<Asked> asked_;  // by the set being run
 };
 
 }  // namespace orv

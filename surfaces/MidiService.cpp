@@ -41,11 +41,11 @@ MidiService::MidiService(orv::ControlRegistry& registry, std::filesystem::path m
     listener_ = registry_.listen([this](const orv::ControlInfo& control, int value) {
         // Only what the operator touches at the desk (a click, a key) is offered to learn.
         if (registry_.origin().atDesk()) learn_.controlChanged(control.name);
-        // A switch's light goes back even to the pad that pressed it (a
-        // controller's lights are the host's to drive); a value goes to the
-        // controllers bound to it unless it came from MIDI (a knob is not
-        // sent its own move back).
-        if (control.kind == orv::ControlKind::Switch || registry_.origin().source != orv::ChangeSource::Midi)
+        // A value goes to the controllers bound to it unless it is their own
+        // move (a knob is not sent its own move back). A switch's light goes
+        // back even to the pad that pressed it, by this listener's choice: a
+        // controller's lights are the host's to drive.
+        if (control.kind == orv::ControlKind::Switch || !registry_.echoOf(orv::ChangeSource::Midi, control, value))
             feedBack(control, value);
         if (learn_.armed()) emit changed();
     });

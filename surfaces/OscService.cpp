@@ -12,7 +12,7 @@ OscService::OscService(orv::ControlRegistry& registry, std::filesystem::path set
     : Surface(parent), registry_(registry), settingsFile_(std::move(settingsFile)) {
     settings_ = orv::ReadSurfaceSettings(settingsFile_);
     for (const auto& [meaning, desk] : orv::meaningNames()) meaningOf_.emplace(desk, meaning);
-    listener_ = registry_.listen([this](const orv::ControlInfo& control, int value) { feedBack(control.name, value); });
+    listener_ = registry_.listen([this](const orv::ControlInfo& control, int value) { feedBack(control, value); });
     owedTimer_.setInterval(100);
     connect(&owedTimer_, &QTimer::timeout, this, &OscService::payDebts);
     restart();
@@ -140,27 +140,27 @@ std::uint64_t OscService::senderNumber(const std::string& from) {
     return it->second;
 }
 
-std::string OscService::senderOf(const orv::ChangeOrigin& origin) const {
-    if (origin.source != orv::ChangeSource::Osc) return {};
+std::string OscService::senderAddress(std::uint64_t sender) const {
     for (const auto& [address, number] : senderNumbers_)
-        if (number == origin.sender) return address;
+        if (number == sender) return address;
     return {};
 }
 
-void OscService::feedBack(const std::string& control, int value) {
+void OscService::feedBack(const orv::ControlInfo& control, int value) {
     if (!server_) return;
     const auto now = std::chrono::steady_clock::now();
     // The sender that made the change is not sent it back.
-    const std::string maker = senderOf(registry_.origin());
+    const auto echo = registry_.echoOf(orv::ChangeSource::Osc, control, value);
+    const std::string maker = echo ? senderAddress(*echo) : std::string();
     const std::vector<std::string> targets = feedback_.targets(maker, now);
     if (targets.empty()) return;
     if (!owed_.empty() || !feedback_.spend(targets.size(), now)) {
         // Over the allowance: the latest value goes when there is room.
-        owed_[control] = maker;
+        owed_[control.name] = maker;
         if (!owedTimer_.isActive()) owedTimer_.start();
         return;
     }
-    for (const std::string& target : targets) server_->send(target, addressFor(target, control), value);
+    for (const std::string& target : targets) server_->send(target, addressFor(target, control.name), value);
     sent_ += targets.size();
 }
 

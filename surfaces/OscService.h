@@ -61,7 +61,7 @@ public:
 private:
     void restart();
     void store();
-    void feedBack(const std::string& control, int value);
+    void feedBack(const orv::ControlInfo& control, int value);
     void payDebts();
 
     orv::ControlRegistry& registry_;
@@ -76,7 +76,7 @@ private:
     // batch when many came, numbers never given twice. A change's origin
     // names its sender, which is not sent its own change back.
     std::uint64_t senderNumber(const std::string& from);
-    std::string senderOf(const orv::ChangeOrigin& origin) const;
+    std::string senderAddress(std::uint64_t sender) const;
     std::map<std::string, std::uint64_t> senderNumbers_;
     std::uint64_t nextSender_ = 1;
     // The name each sender calls a control by (a control's own name → the

@@ -108,11 +108,8 @@ WebRemote::WebRemote(orv::ControlRegistry& registry, QString key, QObject* paren
         QTimer::singleShot(100, this, [this] { server_.resumeAccepting(); });
     });
     listener_ = registry_.listen([this](const orv::ControlInfo& control, int value) {
-        const orv::ChangeOrigin origin = registry_.origin();
-        const bool echo = origin.source == orv::ChangeSource::Remote && applying_ && applying_->control == control.name &&
-                          applying_->value == value;
         broadcast(json({{QStringLiteral("c"), QString::fromStdString(control.name)}, {QStringLiteral("v"), value}}),
-                  echo ? std::optional<Id>(origin.sender) : std::nullopt);
+                  registry_.echoOf(orv::ChangeSource::Remote, control, value));
         if (control.readOnly) statusMayHaveChanged();
     });
     textListener_ = registry_.listenTexts([this](const orv::ControlInfo&, const std::string&) { statusMayHaveChanged(); });
@@ -331,11 +328,7 @@ void WebRemote::readFrames(Connection& c) {
 
 void WebRemote::received(Connection& c, const std::string& message) {
     const auto command = orv::parseRemoteCommand(message);
-    const orv::ControlInfo* target = command ? registry_.find(command->control) : nullptr;
-    if (target && target->kind != orv::ControlKind::Command)
-        applying_ = Applying{target->name, command->value};
     const orv::RemoteResult result = command ? c.holds->apply(*command) : orv::RemoteResult::UnknownControl;
-    applying_.reset();
     if (!command || result != orv::RemoteResult::Applied)
         sendFrame(c, orv::webSocketFrame(orv::WsOpcode::Text,
                                          view(json({{QStringLiteral("error"), QStringLiteral("отклонено")}}))));

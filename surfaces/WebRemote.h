@@ -102,14 +102,6 @@ private:
     Id nextId_ = 1;
     orv::ControlRegistry::ListenerId listener_ = 0;
     orv::ControlRegistry::ListenerId textListener_ = 0;
-    // The change a page is making now (its control's own name and value; the
-    // page is the change's origin): that page already shows it, so its echo
-    // is not sent back to it.
-    struct Applying {
-        std::string control;
-        int value = 0;
-    };
-    std::optional<Applying> applying_;
     orv::RemoteStatus lastStatus_;
     QTimer heartbeat_;
     bool statusPending_ = false;  // a look at the status is already queued

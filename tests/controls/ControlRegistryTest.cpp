@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <vector>
@@ -182,6 +183,53 @@ TEST(ControlRegistry, EveryChangeCarriesItsOrigin) {
     EXPECT_EQ(told, expected);
     EXPECT_TRUE(orv::ChangeOrigin::Keys.atDesk());
     EXPECT_FALSE(secondPage.atDesk());
+}
+
+// One echo rule for every surface: the maker of a set is its echo's sender
+// while the change told is that very control at the very value it asked;
+// a value brought into range, another control the chain moved, a change of
+// another source or outside any set is no echo.
+TEST(ControlRegistry, AChangeIsAnEchoOnlyToItsMakerAndOnlyAsAsked) {
+    orv::ControlRegistry registry;
+    registry.addHeldValue("channel/7", 0, 255, 0, nullptr);
+    registry.addHeldSwitch("blackout", 0, nullptr);
+    registry.addHeldValue("channel/8", 0, 255, 0, [&](int) { registry.set("blackout", 1); });
+    registry.addAlias("CheckBoxBlackOut", "blackout");
+    int played = 0;
+    registry.addCommand("play", [&] { ++played; });
+    struct Told {
+        std::string name;
+        int value;
+        std::optional<std::uint64_t> oscEcho, remoteEcho;
+    };
+    std::vector<Told> told;
+    registry.listen([&](const orv::ControlInfo& c, int v) {
+        told.push_back({c.name, v, registry.echoOf(orv::ChangeSource::Osc, c, v), registry.echoOf(orv::ChangeSource::Remote, c, v)});
+    });
+    const orv::ChangeOrigin sender5{orv::ChangeSource::Osc, 5}, page2{orv::ChangeSource::Remote, 2};
+    registry.set("channel/7", 10, sender5);
+    registry.set("channel/7", 300, sender5);         // brought into range: 255 goes back to it too
+    registry.set("channel/8", 12, page2);            // its chain darkens: the page hears the blackout
+    registry.set("CheckBoxBlackOut", 0, sender5);    // by an alias: still its echo
+    registry.set("play", 1, page2);                  // a command is its maker's echo too
+    registry.changed("channel/7", 40);               // outside any set: nobody's
+    ASSERT_EQ(told.size(), 7u);
+    EXPECT_EQ(told[0].oscEcho, std::optional<std::uint64_t>(5));
+    EXPECT_FALSE(told[0].remoteEcho);
+    EXPECT_EQ(told[1].value, 255);
+    EXPECT_FALSE(told[1].oscEcho);
+    EXPECT_EQ(told[2].name, "blackout");
+    EXPECT_FALSE(told[2].remoteEcho);
+    EXPECT_EQ(told[3].name, "channel/8");
+    EXPECT_EQ(told[3].remoteEcho, std::optional<std::uint64_t>(2));
+    EXPECT_EQ(told[4].name, "blackout");
+    EXPECT_EQ(told[4].oscEcho, std::optional<std::uint64_t>(5));
+    EXPECT_EQ(told[5].name, "play");
+    EXPECT_EQ(told[5].remoteEcho, std::optional<std::uint64_t>(2));
+    EXPECT_FALSE(told[6].oscEcho || told[6].remoteEcho);
+    EXPECT_EQ(played, 1);
+    registry.changed("channel/7", 41);
+    EXPECT_FALSE(told.back().oscEcho || told.back().remoteEcho);
 }
 
 TEST(ControlRegistry, AReadingIsShownToEverySurfaceAndSetByNone) {
