@@ -32,7 +32,9 @@ TAboutForm::TAboutForm(QWidget* parent) : QDialog(parent) {
     blink_ = new QTimer(this);
     blink_->setObjectName(QStringLiteral("TimerBlink"));
     blink_->setInterval(BlinkMs);
+    // Off, the title is a space, not empty: an empty title would have the
+    // window manager show the program's long name instead, cut.
     connect(blink_, &QTimer::timeout, this,
-            [this] { setWindowTitle(windowTitle().isEmpty() ? titleText() : QString()); });
+            [this] { setWindowTitle(windowTitle() == titleText() ? QStringLiteral(" ") : titleText()); });
     blink_->start();
 }
