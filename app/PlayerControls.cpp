@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <string>
 
 #include "controls/ControlNames.h"
@@ -14,11 +15,9 @@ namespace orv {
 
 namespace {
 
-void heldFlag(ControlRegistry& registry, const std::string& name, std::atomic<bool>& flag, OutputControls& controls) {
-    registry.addHeldSwitch(name, flag.load(std::memory_order_relaxed) ? 1 : 0, [&flag, &controls](int on) {
-        flag.store(on != 0, std::memory_order_relaxed);
-        controls.changed();
-    });
+// A switch held by the registry; each change goes to the output through `write`.
+void heldFlag(ControlRegistry& registry, const std::string& name, bool initial, std::function<void(bool)> write) {
+    registry.addHeldSwitch(name, initial ? 1 : 0, [write = std::move(write)](int on) { write(on != 0); });
 }
 
 // A step back by hand, wrapping from scene 0 to the last, as the next one
@@ -32,15 +31,17 @@ void previousScene(ShowImage& image) {
 
 void registerPlayerControls(ControlRegistry& registry, OutputEngine& engine, ShowImage& image) {
     OutputControls& controls = engine.controls();
-    heldFlag(registry, "CheckBoxBlackOut", controls.blackout, controls);
-    heldFlag(registry, "SpeedButtonMacrosOut", controls.macroOut, controls);
+    OutputWriter& out = engine.writer();
+    constexpr auto relaxed = std::memory_order_relaxed;
+    heldFlag(registry, "CheckBoxBlackOut", controls.blackout.load(relaxed), [&out](bool on) { out.blackout(on); });
+    heldFlag(registry, "SpeedButtonMacrosOut", controls.macroOut.load(relaxed), [&out](bool on) { out.macroOut(on); });
     for (int p = 0; p < 16; ++p) {
-        heldFlag(registry, pictureControlName(p), controls.pictureChecked[static_cast<std::size_t>(p)], controls);
+        const auto k = static_cast<std::size_t>(p);
+        heldFlag(registry, pictureControlName(p), controls.pictureChecked[k].load(relaxed), [&out, k](bool on) { out.picture(k, on); });
         registry.holdWhilePressed(pictureControlName(p));
     }
     registry.addCommand("SpeedButtonPlay", [&engine, &image] {
-        engine.controls().playing.store(true, std::memory_order_relaxed);
-        engine.controls().changed();
+        engine.writer().playing(true);
         engine.ownTempoMoved(showBeatInterval(image));
     });
     // The tempo as the desk has it (a larger t is slower); following the
@@ -51,10 +52,7 @@ void registerPlayerControls(ControlRegistry& registry, OutputEngine& engine, Sho
                               engine.ownTempoMoved(beatInterval(t));
                           },
                           true);
-    registry.addCommand("SpeedButtonStop", [&controls] {
-        controls.playing.store(false, std::memory_order_relaxed);
-        controls.changed();
-    });
+    registry.addCommand("SpeedButtonStop", [&out] { out.playing(false); });
     registry.addCommand("SceneNext", [&image] { advanceScene(image); });
     registry.addCommand("ScenePrevious", [&image] { previousScene(image); });
     // A channel's level is the current scene's: a set while the show plays

@@ -93,8 +93,8 @@ int playUnattended(int argc, char** argv, const std::string& file) {
     ola.setUniverse(settings.olaUniverse);
     ola.setEnabled(settings.olaEnabled);
     engine.addFrameListener(&ola);
-    engine.controls().crossfadeMode.store(orv::CrossfadeMode::Faders);  // the show's own fade rates
-    engine.controls().playing.store(true);
+    engine.writer().crossfade(orv::CrossfadeMode::Faders);  // the show's own fade rates
+    engine.writer().playing(true);
     orv::computeSteps(*image, engine.steps(), orv::beatInterval(temp));
     usb.InitUsbDevise();
     const TickPriority priority = startTickWithPriority(engine);

@@ -20,7 +20,7 @@ struct ConsoleParts {
     // interfaceDriver: never null; the link drives it from the start.
     explicit ConsoleParts(std::unique_ptr<orv::DmxDriver> interfaceDriver)
         : driver(std::move(interfaceDriver)), usb(*driver), engine(core.image(), usb) {
-        states.mirrorInto(engine.controls());
+        states.mirrorInto(engine.writer());
     }
     ConsoleParts(const ConsoleParts&) = delete;
     ConsoleParts& operator=(const ConsoleParts&) = delete;

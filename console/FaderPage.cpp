@@ -324,8 +324,7 @@ void FaderPage::buildButtons() {
 }
 
 void FaderPage::faderChanged(int k, int value) {
-    engine_.controls().faderLevel[static_cast<std::size_t>(k)].store(static_cast<std::uint8_t>(value), relaxed);
-    engine_.controls().changed();
+    engine_.writer().faderLevel(static_cast<std::size_t>(k), static_cast<std::uint8_t>(value));
     if (states_.playing.value()) return;
     auto& image = core_.image();
     image.RaschetAdr(image.currentScene());
@@ -353,15 +352,13 @@ int FaderPage::channelLevel(int channel) const {
 }
 
 void FaderPage::checkBoxChanged(int k, bool checked) {
-    engine_.controls().stripChecked[static_cast<std::size_t>(k)].store(checked, relaxed);
-    engine_.controls().changed();
+    engine_.writer().strip(static_cast<std::size_t>(k), checked);
     core_.image().set(orv::selectByte(static_cast<std::uint8_t>(offset_ + k + 1)), checked ? 1 : 0);
 }
 
 void FaderPage::pageChanged(int position) {
     offset_ = position;
-    engine_.controls().pageOffset.store(static_cast<std::uint8_t>(position), relaxed);
-    engine_.controls().changed();
+    engine_.writer().pageOffset(static_cast<std::uint8_t>(position));
     hooks_.refresh();
     NamberDmx();
 }

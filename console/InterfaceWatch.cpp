@@ -48,8 +48,7 @@ InterfaceWatch::InterfaceWatch(orv::UsbLink& usb, orv::OlaOutput& ola, orv::Outp
     });
     connect(options.usb->CheckBoxNoUSBconnect, &QCheckBox::toggled, this,
             [this](bool on) {
-                engine_.controls().demoMode.store(on, std::memory_order_relaxed);
-                engine_.controls().changed();
+                engine_.writer().demoMode(on);
             });
 }
 

@@ -125,8 +125,7 @@ ScenePlayGroup::ScenePlayGroup(orv::ConsoleCore& core, orv::OutputEngine& engine
     });
     if (!states_.playing.value()) stoppedClock_->start();
     connect(CheckBoxAudio1, &QCheckBox::toggled, this, [this](bool on) {
-        engine_.controls().audioGate.store(on, std::memory_order_relaxed);
-        engine_.controls().changed();
+        engine_.writer().audioGate(on);
     });
     // The flash is timed on the display clock, so that it ends in the same
     // wake-up as a beat or a refresh; this timer only holds its length.

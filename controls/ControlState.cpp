@@ -4,39 +4,35 @@
 #include <QAction>
 #include <QRadioButton>
 
-#include "output/OutputControls.h"
+#include "output/OutputWriter.h"
+
+#include <functional>
 
 namespace {
 
-// The atomic takes the state's value now and on every change.
-// The output thread is woken to send the change at once.
-void mirror(BoolState& state, std::atomic<bool>& atomic, orv::OutputControls& controls) {
-    atomic.store(state.value(), std::memory_order_relaxed);
-    QObject::connect(&state, &BoolState::changed, &state, [&atomic, &controls](bool on) {
-        atomic.store(on, std::memory_order_relaxed);
-        controls.changed();
-    });
+// The output takes the state's value now and on every change; the output
+// thread is woken to send the change at once.
+void mirror(BoolState& state, std::function<void(bool)> write) {
+    write(state.value());
+    QObject::connect(&state, &BoolState::changed, &state, std::move(write));
 }
 
 }  // namespace
 
-void ControlStates::mirrorInto(orv::OutputControls& controls) {
-    mirror(blackout, controls.blackout, controls);
-    mirror(macroOut, controls.macroOut, controls);
-    mirror(manual, controls.manualMode, controls);
-    mirror(playing, controls.playing, controls);
-    for (std::size_t k = 0; k < pictures.size(); ++k) mirror(pictures[k], controls.pictureChecked[k], controls);
-    const auto storeMode = [&controls](int mode) {
-        controls.crossfadeMode.store(static_cast<orv::CrossfadeMode>(mode), std::memory_order_relaxed);
-        controls.changed();
-    };
+void ControlStates::mirrorInto(orv::OutputWriter& out) {
+    mirror(blackout, [&out](bool on) { out.blackout(on); });
+    mirror(macroOut, [&out](bool on) { out.macroOut(on); });
+    mirror(manual, [&out](bool on) { out.manualMode(on); });
+    mirror(playing, [&out](bool on) { out.playing(on); });
+    for (std::size_t k = 0; k < pictures.size(); ++k) mirror(pictures[k], [&out, k](bool on) { out.picture(k, on); });
+    const auto storeMode = [&out](int mode) { out.crossfade(static_cast<orv::CrossfadeMode>(mode)); };
     storeMode(crossfade.value());
     QObject::connect(&crossfade, &ChoiceState::changed, &crossfade, storeMode);
     // In a run the tick leaves the wrap to the conveyor, so the old show's
     // scene 0 never goes out between two shows.
-    const auto storeRun = [&controls](int mode) {
+    const auto storeRun = [&out](int mode) {
         const auto m = static_cast<ConveyorMode>(mode);
-        controls.conveyorRun.store(m == ConveyorMode::FromCurrent || m == ConveyorMode::FromFirst, std::memory_order_relaxed);
+        out.conveyorRun(m == ConveyorMode::FromCurrent || m == ConveyorMode::FromFirst);
     };
     storeRun(conveyorMode.value());
     QObject::connect(&conveyorMode, &ChoiceState::changed, &conveyorMode, storeRun);

@@ -12,7 +12,7 @@ class QAbstractButton;
 class QAction;
 class QRadioButton;
 namespace orv {
-struct OutputControls;
+class OutputWriter;
 }
 
 class BoolState : public QObject {
@@ -75,8 +75,9 @@ struct ControlStates {
     ChoiceState crossfade{0};            // how scenes cross-fade: a orv::CrossfadeMode ("Фейдера", "Автомат", "Выкл")
     ChoiceState conveyorMode{0};         // the conveyor's mode buttons: a ConveyorMode
 
-    // The one place the states reach the tick's atomics.
-    void mirrorInto(orv::OutputControls& controls);
+    // The states reach the tick's atomics here, through the output's one
+    // writer (which must outlive them).
+    void mirrorInto(orv::OutputWriter& out);
 };
 
 // A checkable button or check box and a state, bound both ways: a click

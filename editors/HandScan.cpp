@@ -75,8 +75,7 @@ THandScanForm::THandScanForm(orv::ShowImage& image, orv::OutputControls& control
     connect(ShapeXY, &HandScanField::released, this, &THandScanForm::fieldReleased);
     connect(CheckBoxManualArea, &QCheckBox::toggled, this,
             [this](bool on) {
-                controls_.handScanPriority.store(on, relaxed);
-                controls_.changed();
+                out_.handScanPriority(on);
             });
 }
 
@@ -92,8 +91,7 @@ void THandScanForm::AreaItemClick() {
 }
 
 void THandScanForm::priorityOff() {
-    controls_.handScanPriority.store(false, relaxed);
-    controls_.changed();
+    out_.handScanPriority(false);
     CheckBoxManualArea->setChecked(false);
 }
 
@@ -122,9 +120,7 @@ void THandScanForm::calcMouse() {
     CheckBoxY->setText(QStringLiteral("Y=%1").arg(h.y));
     if (held_) {
         ShapeCentr->move(mx_ + Marker / 2 + FieldLeft - 19, my_ + Marker / 2 + FieldTop - 19);
-        controls_.handScanX.store(static_cast<std::uint8_t>(h.x), relaxed);
-        controls_.handScanY.store(static_cast<std::uint8_t>(h.y), relaxed);
-        controls_.changed();
+        out_.handScanBeam(static_cast<std::uint8_t>(h.x), static_cast<std::uint8_t>(h.y));
         const bool playing = controls_.playing.load(relaxed);
         if (orv::writeHandPairs(image_, image_.currentScene(), h, !playing)) hooks_.selectionFromRow();
     }

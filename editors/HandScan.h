@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 
+#include "output/OutputWriter.h"
 #include "editors/HandScanCore.h"
 #include "output/OutputControls.h"
 
@@ -64,6 +65,7 @@ private:
 
     orv::ShowImage& image_;
     orv::OutputControls& controls_;
+    orv::OutputWriter out_{controls_};  // the stores into them
     Hooks hooks_;
     int mx_ = 0, my_ = 0;
     bool held_ = false;

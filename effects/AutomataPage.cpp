@@ -146,8 +146,7 @@ void AutomataPage::build(int n) {
     });
     connect(c.channel, &QScrollBar::valueChanged, this, [this, n, s](int v) {
         image_.set(s.channel, static_cast<std::uint8_t>(v));
-        controls_.automata[static_cast<std::size_t>(n)].firstChannel.store(static_cast<std::uint8_t>(v), relaxed);
-        controls_.changed();
+        out_.automatonFirstChannel(static_cast<std::size_t>(n), static_cast<std::uint8_t>(v));
         ReturnAvtomat();
     });
     connect(c.bright, &QScrollBar::valueChanged, this,

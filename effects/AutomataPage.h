@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <array>
 
+#include "output/OutputWriter.h"
 #include "effects/Automaton.h"
 #include "output/OutputControls.h"
 #include "show/ShowImage.h"
@@ -72,6 +73,7 @@ private:
 
     orv::ShowImage& image_;
     orv::OutputControls& controls_;
+    orv::OutputWriter out_{controls_};  // the stores into them
     std::array<orv::AutomatonRun, 2> runs_{};
     std::array<bool, 2> indicatorRed_{};
     std::array<std::array<int, 4>, 2> shownSwatch_{};

@@ -1,7 +1,8 @@
 // Window-control states the output tick reads, mirrored into atomics by the
-// window thread. The tick only loads them; it never touches a widget. Whoever
-// stores into them calls changed() after, so the change leaves in a frame
-// at once rather than at the next tick.
+// window thread (or the player's). The tick only loads them; it never
+// touches a widget. They are stored only through OutputWriter, which raises
+// the change signal after each, so the change leaves in a frame at once
+// rather than at the next tick.
 #pragma once
 
 #include <array>

@@ -17,6 +17,7 @@
 #include "output/BeatClock.h"
 #include "output/FrameAssembly.h"
 #include "output/OutputControls.h"
+#include "output/OutputWriter.h"
 #include "output/OutputFrame.h"
 #include "output/PatchTable.h"
 #include "output/PeriodicTicker.h"
@@ -46,6 +47,8 @@ public:
     }
 
     OutputControls& controls() { return controls_; }
+    // The one way to store into them (window or player thread).
+    OutputWriter& writer() { return writer_; }
     StepTable& steps() { return steps_; }
     PatchTable& patch() { return patch_; }
 
@@ -135,6 +138,7 @@ private:
     ShowImage& image_;
     UsbLink& usb_;
     OutputControls controls_;
+    OutputWriter writer_{controls_};
     StepTable steps_;
     PatchTable patch_;
     FrameAssembler assembler_;

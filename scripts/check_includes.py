@@ -10,6 +10,10 @@ whatever its form ("x", <x>, "../x"), in every header and source:
                console/ stay within their line limits
   qt-free      the Qt-free libraries, and every project header they reach,
                include neither Qt nor console/
+  output-writer  nothing stores into the output tick's states
+               (OutputControls) but their one writer, output/OutputWriter
+               (the tick takes its own audio trigger; an automaton
+               publishes its own step word in OutputControls.h)
 
 usage: check_includes.py ROOT RULE [LIBRARY...]
   a LIBRARY (qt-free) is "<folder>|<source> <source>...", as CMake lists it."""
@@ -120,7 +124,29 @@ def rule_qt_free(root, libraries):
     return faults, f"the Qt-free libraries and the {len(seen)} files they reach include neither Qt nor console/"
 
 
-RULES = {"folders": rule_folders, "main-window": rule_main_window, "sizes": rule_sizes, "qt-free": rule_qt_free}
+TICK_STATES = ("crossfadeMode|playing|audioGate|audioTrigger|conveyorRun|pictureChecked|manualMode|pageOffset|"
+               "stripChecked|faderLevel|handScanPriority|handScanX|handScanY|blackout|macroOut|demoMode|firstChannel")
+# A member of those names, stored into: .store(, .exchange(, .fetch_…(, or assigned.
+STORE = re.compile(r"(?:\.|->)\s*(" + TICK_STATES + r")\s*(?:\[[^\]]*\])?\s*"
+                   r"(?:\.\s*(?:store|exchange|fetch_\w+|compare_exchange_\w+)\s*\(|[-+|&^]?=(?!=))")
+WRITERS = {"output/OutputWriter.cpp", "output/OutputControls.h", "output/OutputEngine.cpp"}
+
+
+def rule_output_writer(root, _):
+    faults = []
+    for path in files_in(root, SOURCE_FOLDERS):
+        if path in WRITERS:
+            continue
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                code = line.split("//", 1)[0]
+                if STORE.search(code):
+                    faults.append(f"{path}:{number}: stores into the tick's states outside output/OutputWriter: {line.strip()}")
+    return faults, "only output/OutputWriter stores into the output tick's states"
+
+
+RULES = {"folders": rule_folders, "main-window": rule_main_window, "sizes": rule_sizes, "qt-free": rule_qt_free,
+         "output-writer": rule_output_writer}
 
 
 def main():

@@ -45,6 +45,10 @@ def main():
         ("Qt in a header a Qt-free library reaches but never lists", "output/OutputControls.h",
          "#include <QString>\n", ["qt-free"]),
         ("the window in a Qt-free source", "show/IniText.cpp", '#include "../console/Base.h"\n', ["qt-free"]),
+        ("a store into the tick's blackout beside the writer", "console/FaderPage.cpp",
+         "static void planted(orv::OutputEngine& e) { e.controls().blackout.store(true); }\n", ["output-writer"]),
+        ("an assignment to a strip's fader level", "effects/AutomataPage.cpp",
+         "static void planted(orv::OutputControls& c) { c.faderLevel[3] = 7; }\n", ["output-writer"]),
     ]
     work = tempfile.mkdtemp(prefix="orv-include-checks-")
     failures = []
@@ -60,7 +64,7 @@ def main():
             return [lib.replace(source, copy) for lib in libraries]
 
         copy = fresh_copy()
-        for rule in ("folders", "main-window", "sizes", "qt-free"):
+        for rule in ("folders", "main-window", "sizes", "qt-free", "output-writer"):
             result = check(copy, rule, moved(copy))
             if result.returncode != 0:
                 failures.append(f"the tree as it is fails '{rule}': {result.stdout.strip()}")

@@ -44,7 +44,7 @@ private:
                              [this](int channel) { calls << QStringLiteral("colour:%1").arg(channel); },
                              [this](std::int64_t) { calls << "everyDisplayTick"; }}};
         Fixture() {
-            states.mirrorInto(engine.controls());
+            states.mirrorInto(engine.writer());
             // Wired as the main window wires them.
             QObject::connect(&scenes, &SceneCommands::pasteHintsChanged, &play, &ScenePlayGroup::setPasteHints);
             QObject::connect(&scenes, &SceneCommands::pasteOffered, &play, &ScenePlayGroup::offerPaste);

@@ -8,6 +8,7 @@
 #include "controls/ControlState.h"
 #include "console/UtilityPages.h"
 #include "output/OutputControls.h"
+#include "output/OutputWriter.h"
 #include "show/ShowImage.h"
 
 class UtilityPagesTest : public QObject {
@@ -17,11 +18,12 @@ private:
     struct Fixture {
         orv::ShowImage image;
         orv::OutputControls controls;
+        orv::OutputWriter writer{controls};
         ControlStates states;
         QStringList calls;  // what the pages asked of the fader page, in order
         SelectionHooks hooks{[this] { calls << "selectionToImage"; }, [this] { calls << "showLevels"; },
                              [this] { calls << "showRates"; }};
-        Fixture() { states.mirrorInto(controls); }
+        Fixture() { states.mirrorInto(writer); }
     };
 
 private slots:

@@ -6,6 +6,7 @@
 
 #include "controls/ControlState.h"
 #include "output/OutputControls.h"
+#include "output/OutputWriter.h"
 
 class ControlStateTest : public QObject {
     Q_OBJECT
@@ -25,9 +26,10 @@ private slots:
     }
 
     void aBoundBoxAndItsStateFollowEachOtherAndTheTickSeesIt() {
-        ControlStates states;
         orv::OutputControls controls;
-        states.mirrorInto(controls);
+        orv::OutputWriter writer{controls};
+        ControlStates states;
+        states.mirrorInto(writer);
         QCheckBox box;
         bindButton(&box, states.blackout);
         QSignalSpy boxToggled(&box, &QCheckBox::toggled);
