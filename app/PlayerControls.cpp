@@ -53,8 +53,61 @@ void registerPlayerControls(ControlRegistry& registry, OutputEngine& engine, Sho
                           },
                           true);
     registry.addCommand("SpeedButtonStop", [&out] { out.playing(false); });
-    registry.addCommand("SceneNext", [&image] { advanceScene(image); });
-    registry.addCommand("ScenePrevious", [&image] { previousScene(image); });
+    // The current scene, as the desk's scene bar has it (within the show's scenes).
+    registry.addValue(
+        "ScrollBarStep", 0, 255, [&image] { return static_cast<int>(image.currentScene()); },
+        [&registry, &image](int scene) {
+            scene = std::min(scene, static_cast<int>(image.lastScene()));
+            if (scene == image.currentScene()) return;
+            image.set(param::CurrentScene, static_cast<std::uint8_t>(scene));
+            registry.changed("ScrollBarStep", scene);
+        });
+    const auto toldScene = [&registry, &image] { registry.changed("ScrollBarStep", image.currentScene()); };
+    registry.addCommand("SceneNext", [&image, toldScene] {
+        advanceScene(image);
+        toldScene();
+    });
+    registry.addCommand("ScenePrevious", [&image, toldScene] {
+        previousScene(image);
+        toldScene();
+    });
+    registry.addCommand("TempoFaster", [&registry] { registry.set("ScrollBarTemp", registry.value("ScrollBarTemp").value_or(TempMin) - 1); });
+    registry.addCommand("TempoSlower", [&registry] { registry.set("ScrollBarTemp", registry.value("ScrollBarTemp").value_or(TempMin) + 1); });
+    // Key "0" as the desk has it: blackout flips and the show stops.
+    registry.addCommand("blackout/stop", [&registry, &out] {
+        registry.set("CheckBoxBlackOut", registry.value("CheckBoxBlackOut").value_or(0) ? 0 : 1);
+        out.playing(false);
+    });
+    // How scenes cross-fade: 0 the faders' own rates, 1 automatic, 2 off.
+    registry.addHeldValue("RadioGroupRate", 0, 2, std::max(0, static_cast<int>(controls.crossfadeMode.load(relaxed))),
+                          [&out](int mode) { out.crossfade(static_cast<CrossfadeMode>(mode)); });
+    // Manual mode and the fader page's strips: the strips hold their channels
+    // (page + 1 .. page + 27) over the show while manual mode is on, as the
+    // desk's checked strips do; stopped, a strip's level goes into the scene.
+    heldFlag(registry, "CheckBoxManual", controls.manualMode.load(relaxed), [&out](bool on) { out.manualMode(on); });
+    // A page shown: its strips take their channels' selection (the show's
+    // own) and the current scene's levels, as the desk's strips do.
+    const auto showPage = [&registry, &out, &image](int page) {
+        out.pageOffset(static_cast<std::uint8_t>(page));
+        for (std::size_t k = 0; k < StripCount; ++k) {
+            const auto channel = static_cast<std::uint8_t>(page + static_cast<int>(k) + 1);
+            out.strip(k, image.get(selectByte(channel)) == 1);
+            registry.set("ScrollBar" + std::to_string(k + 1), image.DataRead(image.currentScene(), channel));
+        }
+    };
+    registry.addHeldValue("ScrolbarVertPos", 0, 255 - static_cast<int>(StripCount), controls.pageOffset.load(relaxed), showPage);
+    for (std::size_t k = 0; k < StripCount; ++k) {
+        registry.addHeldValue("ScrollBar" + std::to_string(k + 1), 0, 255, 0, [&registry, &out, &controls, &image, k](int level) {
+            out.faderLevel(k, static_cast<std::uint8_t>(level));
+            if (controls.playing.load(relaxed)) return;
+            const int channel = registry.value("ScrolbarVertPos").value_or(0) + static_cast<int>(k) + 1;
+            const auto c = static_cast<std::uint8_t>(channel);
+            if (image.DataRead(image.currentScene(), c) == level) return;
+            image.DataWrite(image.currentScene(), c, level);
+            registry.changed(channelControlName(channel), level);
+        });
+    }
+    showPage(controls.pageOffset.load(relaxed));
     // A channel's level is the current scene's: a set while the show plays
     // is refused (its scenes are not edited) and told to nobody, so what
     // every surface hears is what the scene holds.

@@ -305,6 +305,7 @@ protected:
             show[133] = 10;  // a scene every 100 ms
             show[16384 + 7] = 40;        // channel 7: 40 in scene 0
             show[16384 + 256 + 7] = 90;  // and 90 in scene 1
+            show[12800 + 7] = 1;         // channel 7 selected: manual mode holds its strip
         };
         Osc::SetUp();
     }
@@ -341,6 +342,42 @@ TEST_F(OscPlayer, AChannelSetWhileTheShowPlaysIsRefusedAndNobodyIsToldOtherwise)
     setter.send(console, "/orvantis/channel/7", 200);
     EXPECT_TRUE(waitFor([&] { return level(7) == 200; }, 2s)) << "a stopped show's scene takes the level";
     EXPECT_TRUE(waitFor([&] { return watcher.told("/orvantis/channel/7") == std::vector<int>{200}; }, 2s));
+    lo_address_free(console);
+}
+
+// The player's own scene, manual mode with a strip and page, as the desk's.
+TEST_F(OscPlayer, SceneManualModeAndAStripReachTheFrames) {
+    Listener tablet;
+    lo_address console = lo_address_new("127.0.0.1", std::to_string(port).c_str());
+    const auto seenSince = [&](std::size_t from) {
+        const auto h = history(7);
+        return std::vector<int>(h.begin() + static_cast<std::ptrdiff_t>(std::min(from, h.size())), h.end());
+    };
+    ASSERT_TRUE(waitFor([&] {
+        tablet.send(console, "/orvantis/page", 0);
+        const auto h = history(7);
+        return std::count(h.begin(), h.end(), 40) > 2 && std::count(h.begin(), h.end(), 90) > 2;
+    }, 10s)) << "the show plays its two scenes";
+    // Manual mode: the selected strip holds channel 7 over the playing show.
+    tablet.send(console, "/orvantis/strip/7", 200);
+    tablet.send(console, "/orvantis/manual", 1);
+    ASSERT_TRUE(waitFor([&] { return level(7) == 200; }, 2s));
+    std::this_thread::sleep_for(100ms);
+    const std::size_t held = history(7).size();
+    std::this_thread::sleep_for(500ms);
+    for (const int l : seenSince(held)) EXPECT_EQ(l, 200) << "manual mode let the scenes through";
+    tablet.send(console, "/orvantis/manual", 0);
+    ASSERT_TRUE(waitFor([&] {
+        const auto since = seenSince(held);
+        return std::count(since.begin(), since.end(), 40) > 0 && std::count(since.begin(), since.end(), 90) > 0;
+    }, 3s)) << "the scenes again once manual mode is off (the playing show's scene was kept)";
+    // Stopped, the scene control chooses what goes out.
+    tablet.send(console, "/orvantis/stop", 1);
+    tablet.send(console, "/orvantis/crossfade", 2);
+    tablet.send(console, "/orvantis/scene", 1);
+    EXPECT_TRUE(waitFor([&] { return level(7) == 90; }, 2s));
+    tablet.send(console, "/orvantis/scene", 0);
+    EXPECT_TRUE(waitFor([&] { return level(7) == 40; }, 2s));
     lo_address_free(console);
 }
 
