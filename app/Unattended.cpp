@@ -24,6 +24,7 @@
 #include "controls/ControlRegistry.h"
 #include "output/RealtimeBroker.h"
 #include "output/DmxDriver.h"
+#include "core/Console.h"
 #include "output/OlaOutput.h"
 #include "output/OutputEngine.h"
 #include "output/Sequencer.h"
@@ -64,7 +65,9 @@ std::string syncLine(const SyncService& sync) {
 int playUnattended(int argc, char** argv, const std::string& file) {
     QCoreApplication app(argc, argv);
 
-    auto image = std::make_unique<orv::ShowImage>();
+    // The same console as the window's, without the window.
+    orv::Console console(orv::makeDmxDriver(), orv::ChangeOrigin::Player);  // the player's own running is the player's
+    orv::ShowImage* const image = &console.core.image();
     {
         auto bytes = std::make_unique<orv::ImageBytes>();
         const orv::FileResult r = orv::readShowFile(file, *bytes);
@@ -86,10 +89,9 @@ int playUnattended(int argc, char** argv, const std::string& file) {
     image->set(orv::param::CurrentScene, 0);
 
     const orv::Settings settings = orv::ReadIniFile(orv::workingFolder() / "Orvy.ini");
-    auto driver = orv::makeDmxDriver();
-    orv::UsbLink usb(*driver);
-    orv::OutputEngine engine(*image, usb);
-    orv::OlaOutput ola;
+    orv::UsbLink& usb = console.usb;
+    orv::OutputEngine& engine = console.engine;
+    orv::OlaOutput& ola = console.ola;
     ola.setUniverse(settings.olaUniverse);
     ola.setEnabled(settings.olaEnabled);
     engine.addFrameListener(&ola);
@@ -101,7 +103,7 @@ int playUnattended(int argc, char** argv, const std::string& file) {
     engine.beatClock().restart(orv::beatInterval(temp), std::chrono::steady_clock::now());
 
     // The surfaces, on the player's own control model.
-    orv::ControlRegistry registry{orv::ChangeOrigin::Player};  // the player's own running is the player's
+    orv::ControlRegistry& registry = console.controls;
     orv::registerPlayerControls(registry, engine, *image);
     SurfaceSet surfaces(registry, engine, *image, [&image] { return orv::remoteStatus(*image); }, orv::workingFolder());
     const RemoteService& remote = surfaces.remote;
