@@ -1,5 +1,7 @@
 #include "console/Base.h"
 
+#include "console/DmxMonitor.h"
+
 
 #include <QApplication>
 #include <QCheckBox>
@@ -107,6 +109,7 @@ void TBaseForm::connectCommands() {
     };
     connect(menu_.AboutItem, &QAction::triggered, this, about);
     connect(menu_.HelpItem, &QAction::triggered, this, help);
+    connect(menu_.DmxMonitorItem, &QAction::triggered, this, &TBaseForm::showDmxMonitor);
     connect(tools_.SpeedButtonABOUT, &QToolButton::clicked, this, about);
     connect(tools_.SpeedButtonHELP, &QToolButton::clicked, this, help);
     // Auto-add: the menu check item and the tool button show one state.
@@ -329,6 +332,12 @@ void TBaseForm::refreshFaders() { faderPage_->ReturnScrollBars(); }
 bool TBaseForm::confirmPictures(const std::string& question) { return dialogs_->confirm(staticForm_, QString::fromStdString(question)); }
 void TBaseForm::closePictureEditor() {
     if (staticForm_ && core_.pictureSession().isOpen()) staticForm_->close();
+}
+
+void TBaseForm::showDmxMonitor() {
+    if (!dmxMonitor_) dmxMonitor_ = new DmxMonitorForm(engine().outputFrame(), image(), this);
+    dmxMonitor_->show();
+    dmxMonitor_->raise();
 }
 
 void TBaseForm::show3D() {

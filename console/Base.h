@@ -86,6 +86,8 @@ public:
     THandScanForm::Hooks handScanHooks();
     void setView3DWindow(QWidget* window) { view3d_ = window; }
     void show3D();
+    // "Монитор DMX", made when first asked for.
+    void showDmxMonitor();
 
     // Every control an outside surface may drive, by its objectName.
     orv::ControlRegistry& controls() { return controls_; }
@@ -214,6 +216,7 @@ private:
     CoderPage* coder_ = nullptr;
     SceneCommands* scenes_ = nullptr;
     OptionsPage* options_ = nullptr;
+    class DmxMonitorForm* dmxMonitor_ = nullptr;
     AutomataPage* automata_ = nullptr;
     BeamEditorPage* beam_ = nullptr;
     GraphPage* graph_ = nullptr;

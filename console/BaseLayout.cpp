@@ -113,7 +113,8 @@ void TBaseForm::buildInputPages() {
     PageControlInput->addTab(copyPage_, QStringLiteral("Копирование"));
     automata_ = new AutomataPage(image(), engine().controls(), PageControlInput);
     PageControlInput->addTab(automata_, QStringLiteral("Автоматы"));
-    options_ = new OptionsPage(image(), fixtures(), {[this](const QColor& c) { paintWindow(c); }, [this] { show3D(); }},
+    options_ = new OptionsPage(image(), fixtures(),
+                               {[this](const QColor& c) { paintWindow(c); }, [this] { show3D(); }, [this] { showDmxMonitor(); }},
                                PageControlInput);
     // The options (the interface, OLA, the colour, the fixtures and a tab
     // for every outside surface) are taller than the fader page: they scroll

@@ -67,6 +67,7 @@ MainMenu buildMainMenu(QMainWindow& w) {
     m.AreaItem = addItem(m.OptionItem, "AreaItem", QStringLiteral("Поле для ручного управления лучем сканера"),
                          QKeySequence(Qt::CTRL | Qt::Key_A));
     m.ChaserItem = addItem(m.OptionItem, "ChaserItem", QStringLiteral("Запись и редактирование Статических картинок"));
+    m.DmxMonitorItem = addItem(m.OptionItem, "DmxMonitorItem", QStringLiteral("Монитор DMX"));
     m.AvtoDobScenaItem = addItem(m.OptionItem, "AvtoDobScenaItem", QStringLiteral("Разрешить автодобавление сцен"));
     m.AvtoDobScenaItem->setCheckable(true);
     m.ItemSound = addItem(m.OptionItem, "ItemSound", QStringLiteral("Опции окна зука"));

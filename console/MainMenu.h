@@ -32,6 +32,7 @@ struct MainMenu {
     QMenu* OptionItem = nullptr;
     QAction* AreaItem = nullptr;
     QAction* ChaserItem = nullptr;
+    QAction* DmxMonitorItem = nullptr;
     QAction* AvtoDobScenaItem = nullptr;
     QAction* ItemSound = nullptr;
 

@@ -4,6 +4,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -34,6 +35,15 @@ OptionsPage::OptionsPage(orv::ShowImage& image, orv::FixtureTable& fixtures, Hoo
     olaRow->addWidget(CheckBoxOla, 0, 0);
     olaRow->addWidget(SpinEditOlaUniverse, 0, 1);
     olaRow->addWidget(LabelOlaStatus, 1, 0, 1, 2);
+    SpeedButtonDmxMonitor = new QToolButton(olaBox);
+    SpeedButtonDmxMonitor->setObjectName(QStringLiteral("SpeedButtonDmxMonitor"));
+    SpeedButtonDmxMonitor->setText(QStringLiteral("Монитор DMX"));
+    SpeedButtonDmxMonitor->setToolTip(QStringLiteral("Все 512 каналов кадра, посланного интерфейсу"));
+    SpeedButtonDmxMonitor->setFocusPolicy(Qt::NoFocus);
+    connect(SpeedButtonDmxMonitor, &QToolButton::clicked, this, [show = hooks.showDmxMonitor] {
+        if (show) show();
+    });
+    olaRow->addWidget(SpeedButtonDmxMonitor, 2, 0, 1, 2);
     auto* left = new QVBoxLayout;
     left->addWidget(usb);
     left->addWidget(olaBox);

@@ -22,6 +22,7 @@ public:
     struct Hooks {
         std::function<void(const QColor&)> paintWindow;  // the main window's background
         std::function<void()> show3D;                    // "показать 3D"
+        std::function<void()> showDmxMonitor;            // "Монитор DMX"
     };
     OptionsPage(orv::ShowImage& image, orv::FixtureTable& fixtures, Hooks hooks, QWidget* parent = nullptr);
 
@@ -32,6 +33,7 @@ public:
     FixturePlacementGroup* placement = nullptr;
     // The network output through OLA.
     QCheckBox* CheckBoxOla = nullptr;
+    class QToolButton* SpeedButtonDmxMonitor = nullptr;  // "Монитор DMX": what the interface is sent
     QSpinBox* SpinEditOlaUniverse = nullptr;
     QLabel* LabelOlaStatus = nullptr;
 

@@ -120,6 +120,13 @@ int main(int argc, char** argv) {
     settle();
     form.handScan().grab().save(QDir(out).filePath(QStringLiteral("handScan.png")));
     form.handScan().close();
+    // The DMX monitor over the ramp's first scene.
+    form.showDmxMonitor();
+    settle();
+    if (auto* monitor = form.findChild<QWidget*>(QStringLiteral("DmxMonitorForm"))) {
+        monitor->grab().save(QDir(out).filePath(QStringLiteral("dmxMonitor.png")));
+        monitor->close();
+    }
     // The 3D view of the demonstration rig (written at this first start)
     // with the demonstration show's scene 3 on it.
     {
