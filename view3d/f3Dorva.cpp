@@ -54,6 +54,7 @@ bool Tform3Dorva::openGLAvailable() {
 Tform3Dorva::Tform3Dorva(const orv::FixtureTable& table, orv::StageFeed& feed, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
+      table_(table),
       feed_(feed) {
     setObjectName(QStringLiteral("form3Dorva"));
     setWindowTitle(QStringLiteral("3D wiever"));
@@ -68,18 +69,6 @@ Tform3Dorva::Tform3Dorva(const orv::FixtureTable& table, orv::StageFeed& feed, Q
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    if (openGLAvailable()) {
-        view_ = new StageView(table, this);
-        layout->addWidget(view_);
-    } else {
-        noOpenGL_ = new QLabel(QStringLiteral("OpenGL недоступен на этом дисплее: трёхмерный вид не может быть показан. "
-                                              "Пульт работает как обычно."),
-                               this);
-        noOpenGL_->setObjectName(QStringLiteral("LabelNoOpenGL"));
-        noOpenGL_->setWordWrap(true);
-        noOpenGL_->setAlignment(Qt::AlignCenter);
-        layout->addWidget(noOpenGL_);
-    }
 
     Timer3D = new QTimer(this);
     Timer3D->setObjectName(QStringLiteral("Timer3D"));
@@ -90,6 +79,24 @@ Tform3Dorva::Tform3Dorva(const orv::FixtureTable& table, orv::StageFeed& feed, Q
         view_->update();
     });
     Timer3D->start();
+}
+
+void Tform3Dorva::showEvent(QShowEvent* event) {
+    if (!view_ && !noOpenGL_) {
+        if (openGLAvailable()) {
+            view_ = new StageView(table_, this);
+            layout()->addWidget(view_);
+        } else {
+            noOpenGL_ = new QLabel(QStringLiteral("OpenGL недоступен на этом дисплее: трёхмерный вид не может быть показан. "
+                                                  "Пульт работает как обычно."),
+                                   this);
+            noOpenGL_->setObjectName(QStringLiteral("LabelNoOpenGL"));
+            noOpenGL_->setWordWrap(true);
+            noOpenGL_->setAlignment(Qt::AlignCenter);
+            layout()->addWidget(noOpenGL_);
+        }
+    }
+    QWidget::showEvent(event);
 }
 
 // The window stays square: its height follows its width.

@@ -36,6 +36,8 @@ public:
     // Whether this display gives an OpenGL context the view can draw with.
     static bool openGLAvailable();
 
+    // Made at the window's first showing: OpenGL (and the drivers it loads,
+    // some 50 MB of them) is not touched before the operator asks for 3D.
     StageView* view() const { return view_; }
     QLabel* noOpenGL() const { return noOpenGL_; }
     QTimer* Timer3D = nullptr;
@@ -43,8 +45,10 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
+    const orv::FixtureTable& table_;
     orv::StageFeed& feed_;
     StageView* view_ = nullptr;
     QLabel* noOpenGL_ = nullptr;

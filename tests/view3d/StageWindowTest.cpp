@@ -114,11 +114,13 @@ private slots:
         Tform3Dorva window(table(), fx_.form->stageFeed());
         QCOMPARE(window.windowTitle(), QStringLiteral("3D wiever"));
         QCOMPARE(window.Timer3D->interval(), 33);
-        QVERIFY(window.view() || window.noOpenGL());
-        if (window.noOpenGL()) QVERIFY(window.noOpenGL()->text().contains(QStringLiteral("OpenGL")));
+        // Nothing of OpenGL before it is first shown: the drivers stay unloaded.
+        QVERIFY(!window.view() && !window.noOpenGL());
         QCOMPARE(window.palette().color(QPalette::Window), QColor(Qt::black));
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(window.view() || window.noOpenGL());
+        if (window.noOpenGL()) QVERIFY(window.noOpenGL()->text().contains(QStringLiteral("OpenGL")));
         // From its first showing the view fills the square window: no strip below it.
         QWidget* view = window.view() ? static_cast<QWidget*>(window.view()) : window.noOpenGL();
         QCOMPARE(window.size(), QSize(325, 325));
