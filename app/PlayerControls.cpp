@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "controls/ControlNames.h"
 #include "controls/ControlRegistry.h"
@@ -124,6 +125,26 @@ void registerPlayerControls(ControlRegistry& registry, OutputEngine& engine, Sho
             });
     }
     addMeaningNames(registry);
+}
+
+PlayerSceneFollower::PlayerSceneFollower(ControlRegistry& registry, const ShowImage& image)
+    : registry_(registry), image_(image) {
+    told_.fill(-1);
+}
+
+void PlayerSceneFollower::look() {
+    const int scene = image_.currentScene();
+    if (scene != scene_) {
+        scene_ = scene;
+        registry_.changed("ScrollBarStep", scene);
+    }
+    const int page = registry_.value("ScrolbarVertPos").value_or(0);
+    for (int k = 0; k < static_cast<int>(StripCount); ++k) {
+        const int channel = page + k + 1;
+        const int level = image_.DataRead(static_cast<std::uint8_t>(scene), static_cast<std::uint8_t>(channel));
+        if (std::exchange(told_[static_cast<std::size_t>(channel)], level) != level)
+            registry_.changed(channelControlName(channel), level);
+    }
 }
 
 }  // namespace orv

@@ -8,10 +8,28 @@
 // Thread: the player's main thread, as the registry's.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 namespace orv {
 class ControlRegistry;
 class OutputEngine;
 class ShowImage;
 
 void registerPlayerControls(ControlRegistry& registry, OutputEngine& engine, ShowImage& image);
+
+// After a beat moved the playing show's scene, every surface hears the
+// scene and the levels of the page's channels that moved with it, as the
+// desk's refresh tells them: the held values follow the scene.
+class PlayerSceneFollower {
+public:
+    PlayerSceneFollower(ControlRegistry& registry, const ShowImage& image);
+    void look();
+
+private:
+    ControlRegistry& registry_;
+    const ShowImage& image_;
+    int scene_ = -1;
+    std::array<int, 256> told_{};
+};
 }  // namespace orv

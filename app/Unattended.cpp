@@ -110,11 +110,14 @@ int playUnattended(int argc, char** argv, const std::string& file) {
     // A beat moves the scene: the status readings are looked at then,
     // woken by the output's display clock (drained here: nobody else reads it).
     std::uint64_t beatsShown = 0;
+    orv::PlayerSceneFollower follower(registry, *image);
     QSocketNotifier beats(engine.displayNotifier().fd(), QSocketNotifier::Read);
     QObject::connect(&beats, &QSocketNotifier::activated, [&] {
         engine.displayNotifier().drain();
         const std::uint64_t landed = engine.lastBeat().beats;
-        if (std::exchange(beatsShown, landed) != landed) surfaces.status.mayHaveChanged();
+        if (std::exchange(beatsShown, landed) == landed) return;
+        surfaces.status.mayHaveChanged();
+        follower.look();
     });
     if (remote.listening()) {
         std::printf("Orvantis --play: пульт: %s\n", remote.stateText().toStdString().c_str());

@@ -335,13 +335,18 @@ TEST_F(OscPlayer, AChannelSetWhileTheShowPlaysIsRefusedAndNobodyIsToldOtherwise)
     }
     std::this_thread::sleep_for(200ms);
     for (const int l : history(7)) EXPECT_NE(l, 200) << "a playing show's scene was edited";
-    EXPECT_TRUE(watcher.told("/orvantis/channel/7").empty()) << "told of a level the console did not take";
+    // What the surfaces hear agrees with the frames: the channel follows the
+    // scene (40, 90, …) and is never told the level the console did not take.
+    const auto told = watcher.told("/orvantis/channel/7");
+    EXPECT_GT(std::count(told.begin(), told.end(), 40), 0) << "the channel's level does not follow the scene";
+    EXPECT_GT(std::count(told.begin(), told.end(), 90), 0) << "the channel's level does not follow the scene";
+    for (const int v : told) EXPECT_TRUE(v == 40 || v == 90) << "told " << v << ", a level the console did not take";
 
     setter.send(console, "/orvantis/stop", 1);
     std::this_thread::sleep_for(300ms);
     setter.send(console, "/orvantis/channel/7", 200);
     EXPECT_TRUE(waitFor([&] { return level(7) == 200; }, 2s)) << "a stopped show's scene takes the level";
-    EXPECT_TRUE(waitFor([&] { return watcher.told("/orvantis/channel/7") == std::vector<int>{200}; }, 2s));
+    EXPECT_TRUE(waitFor([&] { const auto t = watcher.told("/orvantis/channel/7"); return !t.empty() && t.back() == 200; }, 2s));
     lo_address_free(console);
 }
 
