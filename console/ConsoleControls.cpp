@@ -40,7 +40,18 @@ void registerConsoleControls(orv::ControlRegistry& registry, ControlStates& stat
     registerCommand(registry, TempoFasterName, nullptr, [tempo] { tempo->setValue(tempo->value() - 1); });
     registerCommand(registry, TempoSlowerName, nullptr, [tempo] { tempo->setValue(tempo->value() + 1); });
 
-    for (QScrollBar* fader : faders.faders) registerSlider(registry, fader);
+    // The strips are the fader bank's: a surface moves a strip there, and
+    // the bar only shows it; every move, the operator's too, is told once
+    // for the strip and once for the channel it shows.
+    for (std::size_t k = 0; k < faders.faders.size(); ++k) {
+        const int strip = static_cast<int>(k);
+        registry.addValue(faders.faders[k]->objectName().toStdString(), 0, 255, [&faders, strip] { return faders.bank().level(strip); },
+                          [&faders, strip](int level) { faders.moveStrip(strip, level); });
+    }
+    QObject::connect(&faders, &FaderPage::stripMoved, &faders, [&registry, &faders](int k, int level) {
+        registry.changed(faders.faders[static_cast<std::size_t>(k)]->objectName().toStdString(), level);
+        registry.changed(orv::channelControlName(faders.pageOffset() + k + 1), level);
+    });
     registerSlider(registry, faders.ScrolbarVertPos);
     // The tempo bar's value is the beat's length: faster is down the bar.
     registerSlider(registry, play.ScrollBarTemp, play.ScrollBarTemp->minimum(), play.ScrollBarTemp->maximum(), true);
@@ -57,10 +68,6 @@ void registerConsoleControls(orv::ControlRegistry& registry, ControlStates& stat
                               if (!faders.showsChannel(c)) registry.changed(name, level);
                           });
     }
-    for (std::size_t k = 0; k < faders.faders.size(); ++k)
-        QObject::connect(faders.faders[k], &QScrollBar::valueChanged, faders.faders[k], [&registry, &faders, k](int level) {
-            registry.changed(orv::channelControlName(faders.pageOffset() + static_cast<int>(k) + 1), level);
-        });
     orv::addMeaningNames(registry);
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include <QSignalBlocker>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
@@ -54,7 +55,8 @@ QString nameBoxStyle(const QColor& c) {
 
 FaderPage::FaderPage(orv::ConsoleCore& core, orv::OutputEngine& engine, ControlStates& states, SceneCommands& scenes,
                      Hooks hooks, QWidget* parent)
-    : QWidget(parent), core_(core), engine_(engine), states_(states), scenes_(scenes), hooks_(std::move(hooks)) {
+    : QWidget(parent), core_(core), engine_(engine), states_(states), scenes_(scenes), hooks_(std::move(hooks)),
+      bank_(core.image(), engine.writer()) {
     setObjectName(QStringLiteral("TabSheetScroll"));
     QFont small = font();
     small.setPointSizeF(8);
@@ -323,33 +325,30 @@ void FaderPage::buildButtons() {
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
 }
 
+// The operator moved a bar: the bank takes it.
 void FaderPage::faderChanged(int k, int value) {
-    engine_.writer().faderLevel(static_cast<std::size_t>(k), static_cast<std::uint8_t>(value));
-    if (states_.playing.value()) return;
-    auto& image = core_.image();
-    image.RaschetAdr(image.currentScene());
-    image.set(static_cast<std::size_t>(image.SceneAdr + offset_ + k + 1), static_cast<std::uint8_t>(value));
+    if (bank_.move(k, value, states_.playing.value())) emit stripMoved(k, value);
+}
+
+// The bar shows the bank's level without running any chain of its own.
+void FaderPage::showStrip(int k) {
+    const QSignalBlocker quiet(faders[static_cast<std::size_t>(k)]);
+    faders[static_cast<std::size_t>(k)]->setValue(bank_.level(k));
+}
+
+void FaderPage::moveStrip(int k, int level) {
+    if (k < 0 || k >= Strips || !bank_.move(k, level, states_.playing.value())) return;
+    showStrip(k);
+    emit stripMoved(k, bank_.level(k));
 }
 
 void FaderPage::setChannelLevel(int channel, int level) {
     if (channel < 1 || channel > 255) return;
-    level = std::clamp(level, 0, 255);
-    const int k = channel - 1 - offset_;
-    if (k >= 0 && k < Strips) {
-        faders[static_cast<std::size_t>(k)]->setValue(level);
-        return;
-    }
-    if (states_.playing.value()) return;  // a playing show's scenes are not edited
-    auto& image = core_.image();
-    image.RaschetAdr(image.currentScene());
-    image.set(static_cast<std::size_t>(image.SceneAdr + channel), static_cast<std::uint8_t>(level));
+    if (bank_.shows(channel)) return moveStrip(bank_.stripOf(channel), level);
+    bank_.setHiddenChannel(channel, level, states_.playing.value());  // a playing show's scenes are not edited
 }
 
-int FaderPage::channelLevel(int channel) const {
-    if (channel < 1 || channel > 255) return 0;
-    if (showsChannel(channel)) return faders[static_cast<std::size_t>(channel - 1 - offset_)]->value();
-    return core_.image().DataRead(core_.image().currentScene(), static_cast<std::uint8_t>(channel));
-}
+int FaderPage::channelLevel(int channel) const { return bank_.channelLevel(channel); }
 
 void FaderPage::checkBoxChanged(int k, bool checked) {
     engine_.writer().strip(static_cast<std::size_t>(k), checked);
@@ -358,7 +357,7 @@ void FaderPage::checkBoxChanged(int k, bool checked) {
 
 void FaderPage::pageChanged(int position) {
     offset_ = position;
-    engine_.writer().pageOffset(static_cast<std::uint8_t>(position));
+    bank_.setPage(position);
     hooks_.refresh();
     NamberDmx();
 }
@@ -374,7 +373,9 @@ void FaderPage::ReturnScrollBars() {
     for (int k = 0; k < Strips; ++k) {
         const auto i = static_cast<std::size_t>(k);
         if (manual && checkBoxes[i]->isChecked()) continue;  // held by hand
-        faders[i]->setValue(image.get(static_cast<std::size_t>(image.SceneAdr + offset_ + k + 1)));
+        if (!bank_.show(k, image.get(static_cast<std::size_t>(image.SceneAdr + offset_ + k + 1)))) continue;
+        showStrip(k);
+        emit stripMoved(k, bank_.level(k));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "console/NumberLabel.h"
+#include "core/FaderBank.h"
 #include "output/OutputControls.h"
 
 class ColorShape;
@@ -75,6 +76,11 @@ public:
     QTimer* TimerDataDmxToDsp = nullptr;
 
     int pageOffset() const { return offset_; }
+    // The strips' page and levels, below the bars that show them.
+    const orv::FaderBank& bank() const { return bank_; }
+    // A surface moves strip k (0-based): the bank takes it, the bar shows it
+    // (no widget signal runs), stripMoved tells of it.
+    void moveStrip(int k, int level);
 
     void ReturnScrollBars();
     // The whole page follows the show image (the full refresh's part).
@@ -111,11 +117,15 @@ public:
 signals:
     // A name box was clicked (Edit1Click): typing a name must fire no key.
     void nameBoxClicked();
+    // Strip k shows another level: moved by the operator or a surface, or
+    // brought in line with the scene.
+    void stripMoved(int k, int level);
 
 private:
     void buildStrips();
     void buildButtons();
     void faderChanged(int k, int value);
+    void showStrip(int k);
     void checkBoxChanged(int k, bool checked);
     void pageChanged(int position);
     void setAllVisibleFlags(std::uint8_t value);
@@ -129,6 +139,7 @@ private:
     QHBoxLayout* header_ = nullptr;
     LevelColumn* levelColumn_ = nullptr;  // paints the output levels in one pass
     int offset_ = 0;
+    orv::FaderBank bank_;
     int refreshPhase_ = 1;
     bool followsDisplayClock_ = true;
     std::array<QColor, orv::StripCount> shownNameColour_{};

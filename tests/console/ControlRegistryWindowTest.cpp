@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
+#include <map>
 
 #include "console/ConsoleControls.h"
 #include "console/FaderPage.h"
@@ -379,6 +380,42 @@ private slots:
     // channel/7 is channel 7 whatever page the strips show: set through the
     // model, it shows on the strip while the page shows it, and a knob bound
     // to it keeps moving channel 7 after the page moves on.
+    // A surface's channel/7 goes to the fader bank, not through the strip's
+    // bar: the bar only shows it (none of its signals runs), the channel is
+    // told once and the strip once, and the output and the scene take it.
+    void aSurfacesChannelLevelRunsNoWidgetAndIsToldOnce() {
+        TBaseForm& f = start();
+        orv::ControlRegistry& controls = f.controls();
+        QVERIFY(controls.set("page", 0));
+        QScrollBar* bar = f.faderPage().faders[6];
+        int barSignals = 0;
+        connect(bar, &QScrollBar::valueChanged, this, [&barSignals] { ++barSignals; });  // a slot that must not run
+        std::map<std::string, int> told;
+        const auto id = controls.listen([&](const orv::ControlInfo& c, int) { ++told[c.name]; });
+        QVERIFY(controls.set("channel/7", 120, orv::ChangeOrigin::Osc));
+        QCOMPARE(barSignals, 0);
+        QCOMPARE(told["channel/7"], 1);
+        QCOMPARE(told["ScrollBar7"], 1);
+        QCOMPARE(told.size(), std::size_t{2});
+        QCOMPARE(bar->value(), 120);
+        QCOMPARE(static_cast<int>(f.engine().controls().faderLevel[6].load()), 120);
+        QCOMPARE(static_cast<int>(f.image().DataRead(f.image().currentScene(), 7)), 120);
+        // The strip by its own name, the same way.
+        told.clear();
+        QVERIFY(controls.set("strip/7", 60, orv::ChangeOrigin::Midi));
+        QCOMPARE(barSignals, 0);
+        QCOMPARE(told["channel/7"], 1);
+        QCOMPARE(told["ScrollBar7"], 1);
+        QCOMPARE(bar->value(), 60);
+        // The operator's drag is told once each too.
+        told.clear();
+        bar->setValue(70);
+        QCOMPARE(told["channel/7"], 1);
+        QCOMPARE(told["ScrollBar7"], 1);
+        QCOMPARE(static_cast<int>(f.image().DataRead(f.image().currentScene(), 7)), 70);
+        controls.forget(id);
+    }
+
     void aChannelControlStaysOnItsChannelWhenThePageMoves() {
         TBaseForm& f = start();
         orv::ControlRegistry& controls = f.controls();
