@@ -10,12 +10,15 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QtTest>
+#include <functional>
 
 #include "console/FaderPage.h"
 #include "console/OptionsPage.h"
 #include "console/ScenePlayGroup.h"
 #include "effects/ConveyorPanel.h"
+#include "editors/HandScan.h"
 #include "effects/Static.h"
+#include "view3d/f3Dorva.h"
 #include "tests/console/ConsoleFixture.h"
 
 namespace {
@@ -67,6 +70,31 @@ private slots:
         QCOMPARE(f.minimumSizeHint(), least);
         QCOMPARE(f.size(), before);
         QVERIFY(area.contains(f.frameGeometry()));
+    }
+
+    // Each secondary window closed by the window manager, in turn and again,
+    // opens again by its button or key, and the main window is untouched.
+    void secondaryWindowsClosedByTheWindowManagerOpenAgain() {
+        TBaseForm& f = fx_.start();
+        Tform3Dorva view3d(f.fixtures(), f.stageFeed());
+        f.setView3DWindow(&view3d);
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        const auto cycle = [&](QWidget& window, const std::function<void()>& open) {
+            open();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QTest::qWait(150);
+            QVERIFY(closeByWindowManager(window.windowTitle()));
+            QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 5000);
+            QVERIFY(f.isVisible());
+        };
+        for (int round = 0; round < 2; ++round) {
+            cycle(view3d, [&] { f.show3D(); });
+            cycle(f.handScan(), [&] { f.handScan().AreaItemClick(); });
+            cycle(f.staticForm(), [&] { f.staticForm().ChaserItemClick(); });
+        }
+        QVERIFY(f.scenePlay().SpeedButtonPlay->isVisible());
+        f.setView3DWindow(nullptr);
     }
 
     // Closed by the window manager, the pictures editor gives the show its
