@@ -60,6 +60,11 @@ void RemoteService::setPort(int port) {
     restart();
 }
 
+void RemoteService::setMonitorFrame(const orv::SharedFrame* frame) {
+    monitorFrame_ = frame;
+    if (server_) server_->setMonitorFrame(frame);
+}
+
 void RemoteService::makeNewKey() {
     const std::string key = orv::makeAccessKey();
     if (key.empty()) return;
@@ -76,6 +81,7 @@ void RemoteService::restart() {
     if (settings_.remoteEnabled && orv::isAccessKey(settings_.remoteKey) &&
         orv::problemText(settings_.problems, orv::RemoteSectionName).empty()) {
         server_ = std::make_unique<WebRemote>(registry_, key());
+        server_->setMonitorFrame(monitorFrame_);
         if (server_->start(static_cast<quint16>(settings_.remotePort))) {
             connect(server_.get(), &WebRemote::clientsChanged, this, &RemoteService::changed);
         } else {

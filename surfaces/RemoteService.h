@@ -19,6 +19,10 @@ class ControlRegistry;
 }
 class WebRemote;
 
+namespace orv {
+class SharedFrame;
+}
+
 class RemoteService : public Surface {
     Q_OBJECT
 public:
@@ -43,11 +47,14 @@ public:
     void setPort(int port) override;
     // A new key: every page opened with the old one is shut out.
     void makeNewKey();
+    // The frame the pages' "Монитор" shows (the output's published one).
+    void setMonitorFrame(const orv::SharedFrame* frame);
 
 
 private:
     void restart();
     void store();
+    const orv::SharedFrame* monitorFrame_ = nullptr;
 
     orv::ControlRegistry& registry_;
     std::filesystem::path settingsFile_;

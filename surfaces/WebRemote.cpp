@@ -81,6 +81,7 @@ struct WebRemote::Connection {
     orv::HttpRequestReader request;
     orv::WebSocketReader frames{orv::MaxRemoteMessage};
     std::unique_ptr<orv::PadHolds> holds;  // a counted remote's
+    bool watching = false;                  // its "Монитор" is open
     // Since the oldest ping not answered yet; not running when every ping
     // was answered. Silence is judged from the pings, not from the clock, so
     // a console that was itself busy for a while does not drop a phone that
@@ -113,6 +114,8 @@ WebRemote::WebRemote(orv::ControlRegistry& registry, QString key, QObject* paren
         if (control.readOnly) statusMayHaveChanged();
     });
     textListener_ = registry_.listenTexts([this](const orv::ControlInfo&, const std::string&) { statusMayHaveChanged(); });
+    monitorTimer_.setInterval(100);  // ten times a second at most
+    connect(&monitorTimer_, &QTimer::timeout, this, &WebRemote::sendMonitor);
     heartbeat_.setInterval(RemotePingMs);
     connect(&heartbeat_, &QTimer::timeout, this, &WebRemote::beat);
     heartbeat_.start();
@@ -327,6 +330,16 @@ void WebRemote::readFrames(Connection& c) {
 }
 
 void WebRemote::received(Connection& c, const std::string& message) {
+    // The monitor's view, opened and closed: it reads, it sets nothing.
+    if ((message == "monitor on" || message == "monitor off") && monitorFrame_) {
+        c.watching = message == "monitor on";
+        if (c.watching) {
+            lastMonitor_.clear();  // the page gets the levels at once
+            if (!monitorTimer_.isActive()) monitorTimer_.start();
+            sendMonitor();
+        }
+        return;
+    }
     const auto command = orv::parseRemoteCommand(message);
     const orv::RemoteResult result = command ? c.holds->apply(*command) : orv::RemoteResult::UnknownControl;
     if (!command || result != orv::RemoteResult::Applied)
@@ -411,6 +424,26 @@ void WebRemote::sendStatusIfChanged() {
     if (now == lastStatus_) return;
     lastStatus_ = now;
     broadcast(statusJson());
+}
+
+void WebRemote::sendMonitor() {
+    bool anyone = false;
+    for (const auto& [id, c] : connections_) anyone = anyone || (c->holds && c->watching);
+    if (!anyone || !monitorFrame_) {
+        monitorTimer_.stop();
+        return;
+    }
+    QByteArray levels;
+    levels.reserve(255 * 4);
+    for (std::size_t slot = 1; slot <= 255; ++slot) {
+        if (slot > 1) levels += ',';
+        levels += QByteArray::number(monitorFrame_->get(slot));
+    }
+    if (levels == lastMonitor_) return;
+    lastMonitor_ = levels;
+    const std::string frame = orv::webSocketFrame(orv::WsOpcode::Text, view("{\"monitor\":[" + levels + "]}"));
+    for (auto& [id, c] : connections_)
+        if (c->holds && c->watching) sendFrame(*c, frame);
 }
 
 void WebRemote::broadcast(const QByteArray& message, std::optional<Id> own) {

@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 
+#include "output/OutputFrame.h"
 #include "controls/ControlRegistry.h"
 #include "surfaces/ConnectionBudget.h"
 #include "surfaces/HttpRequest.h"
@@ -61,6 +62,10 @@ public:
     // The session cookie's name for this port: a page of another port of the
     // same host never receives a cookie that opens this one.
     QByteArray cookieName() const;
+    // The frame the interface is sent, for the pages' "Монитор" (channels
+    // 1..255, to a page that asked for it with "monitor on", at most ten
+    // times a second and only when a level moved); none, no monitor.
+    void setMonitorFrame(const orv::SharedFrame* frame) { monitorFrame_ = frame; }
 signals:
     void clientsChanged(int count);
 
@@ -105,4 +110,8 @@ private:
     orv::RemoteStatus lastStatus_;
     QTimer heartbeat_;
     bool statusPending_ = false;  // a look at the status is already queued
+    void sendMonitor();
+    const orv::SharedFrame* monitorFrame_ = nullptr;
+    QTimer monitorTimer_;           // runs while a page watches
+    QByteArray lastMonitor_;        // the levels last sent
 };

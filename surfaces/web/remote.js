@@ -102,10 +102,34 @@
     setTimeout(connect, 300 * retry);
   }
 
+  // The monitor: channels 1..255 as they leave, asked for only while open.
+  const monitorView = document.getElementById("monitorView");
+  const monitor = document.getElementById("monitor");
+  const cells = [];
+  for (let c = 1; c <= 255; c++) {
+    const cell = document.createElement("div");
+    cell.className = "cell";
+    cell.innerHTML = "<small>" + c + "</small><b>0</b>";
+    cell.title = "Канал " + c;
+    monitor.appendChild(cell);
+    cells.push(cell.lastChild);
+  }
+  function showMonitor(levels) {
+    for (let i = 0; i < cells.length && i < levels.length; i++) {
+      const v = String(levels[i]);
+      if (cells[i].textContent !== v) cells[i].textContent = v;
+      cells[i].parentNode.classList.toggle("lit", levels[i] > 0);
+    }
+  }
+  function watchMonitor() {
+    if (socket && socket.readyState === 1) socket.send(monitorView.open ? "monitor on" : "monitor off");
+  }
+  monitorView.addEventListener("toggle", watchMonitor);
+
   function connect() {
     const link = document.getElementById("link");
     socket = new WebSocket((location.protocol === "https:" ? "wss://" : "ws://") + location.host + "/socket");
-    socket.onopen = () => { retry = 0; link.textContent = "связь"; link.className = "link on"; };
+    socket.onopen = () => { retry = 0; link.textContent = "связь"; link.className = "link on"; watchMonitor(); };
     socket.onmessage = (e) => {
       const m = JSON.parse(e.data);
       if (m.refused) {
@@ -119,6 +143,7 @@
       if (m.controls) for (const name in m.controls) show(name, m.controls[name]);
       if (m.status) showStatus(m.status);
       if (m.c !== undefined) show(m.c, m.v);
+      if (m.monitor) showMonitor(m.monitor);
     };
     socket.onclose = () => {
       link.textContent = "нет связи";

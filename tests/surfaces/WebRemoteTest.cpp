@@ -2,6 +2,9 @@
 // hide what matters: a phone that vanishes without closing, the seventeenth
 // remote, oversized and malformed messages, and a wrong key on a socket.
 #include <QCryptographicHash>
+#include <QJsonObject>
+#include <QJsonDocument>
+#include <QJsonArray>
 #include <QSignalSpy>
 #include <QTcpSocket>
 #include <QTest>
@@ -55,6 +58,7 @@ class WebRemoteTest : public QObject {
     orv::RemoteStatus status;
     std::unique_ptr<StatusFeed> feed;  // the status readings, as the console keeps them
     std::unique_ptr<WebRemote> server;
+    orv::SharedFrame frame;  // what the interface is sent, for the monitor
     quint16 port = 0;
 
     QString origin() const { return QStringLiteral("http://127.0.0.1:%1").arg(port); }
@@ -121,6 +125,7 @@ private slots:
         status = {};
         feed = std::make_unique<StatusFeed>(registry, [this] { return status; });
         server = std::make_unique<WebRemote>(registry, Key);
+        server->setMonitorFrame(&frame);
         for (port = 20000 + static_cast<quint16>(QCoreApplication::applicationPid() % 20000); !server->start(port); ++port) {
         }
     }
@@ -269,6 +274,49 @@ private slots:
         // From the phone's own address the same cookie still opens the page.
         QVERIFY(rawRequest("GET / HTTP/1.1\r\nHost: 127.0.0.1:" + QByteArray::number(port) + "\r\nCookie: " + cookie + "\r\n\r\n", 300)
                     .startsWith("HTTP/1.1 200"));
+    }
+
+    // A page's monitor: channels 1..255 as they leave, sent to a page that
+    // opened it when a level moved, at most ten times a second, and no more
+    // once it closed it; a page that did not open it is sent none.
+    void aPageThatOpensTheMonitorIsSentTheLevelsAsTheyMove() {
+        QWebSocket watching(origin()), other(origin());
+        QStringList heard, heardByOther;
+        connect(&watching, &QWebSocket::textMessageReceived, this, [&](const QString& m) { heard << m; });
+        connect(&other, &QWebSocket::textMessageReceived, this, [&](const QString& m) { heardByOther << m; });
+        for (QWebSocket* page : {&watching, &other})
+            page->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/socket?key=%2").arg(port).arg(Key)));
+        QTRY_VERIFY(!heard.isEmpty() && !heardByOther.isEmpty());  // the snapshots
+        const auto monitors = [](const QStringList& messages) {
+            QList<QJsonArray> all;
+            for (const QString& m : messages)
+                if (const QJsonObject o = QJsonDocument::fromJson(m.toUtf8()).object(); o.contains(QStringLiteral("monitor")))
+                    all << o.value(QStringLiteral("monitor")).toArray();
+            return all;
+        };
+        frame.set(3, 91);
+        watching.sendTextMessage(QStringLiteral("monitor on"));
+        QTRY_COMPARE(monitors(heard).size(), 1);  // at once
+        QCOMPARE(monitors(heard).back().size(), 255);
+        QCOMPARE(monitors(heard).back().at(2).toInt(), 91);
+        QElapsedTimer since;
+        since.start();
+        for (int v = 0; v < 50; ++v) {  // a level moving every 10 ms for half a second
+            frame.set(200, static_cast<std::uint8_t>(v + 1));
+            QTest::qWait(10);
+        }
+        QTRY_COMPARE(monitors(heard).back().at(199).toInt(), 50);
+        QVERIFY2(monitors(heard).size() <= 2 + since.elapsed() / 100, qPrintable(QString::number(monitors(heard).size())));
+        const auto sent = monitors(heard).size();
+        QTest::qWait(300);  // nothing moved: nothing sent
+        QCOMPARE(monitors(heard).size(), sent);
+        watching.sendTextMessage(QStringLiteral("monitor off"));
+        QTest::qWait(100);
+        frame.set(3, 5);
+        QTest::qWait(300);
+        QCOMPARE(monitors(heard).size(), sent);
+        QVERIFY(monitors(heardByOther).isEmpty());
+        QVERIFY(!heard.join(QString()).contains(QStringLiteral("отклонено")));
     }
 
     // The scene as the desk shows it: counted from 1, "N из M".
