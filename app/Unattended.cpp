@@ -152,7 +152,7 @@ int playUnattended(int argc, char** argv, const std::string& file) {
                                                       : std::string(orv::interfaceAccessText(usb.access()))) +
                                  (flowing ? ", кадры идут" : "") + "; OLA: " + olaText(ola.state()) +
                                  (ola.enabled() ? " (вселенная " + std::to_string(ola.universe()) + ")" : "") +
-                                 "; вывод DMX: " + tickPriorityText(priority).toStdString() +
+                                 "; вывод DMX: " + tickPriorityText(priority) +
                                  "; пульт: " + remote.stateText().toStdString() +
                                  "; OSC: " + surfaces.osc.stateText().toStdString() +
                                  "; MIDI: " + surfaces.midi.stateText().toStdString() +

@@ -123,5 +123,5 @@ void InterfaceWatch::showDiskSpace() {
 
 void InterfaceWatch::startTick() {
     tickPriority_ = startTickWithPriority(engine_);
-    options_.LabelTickPriority->setText(QStringLiteral("Вывод DMX: ") + tickPriorityText(tickPriority_));
+    options_.LabelTickPriority->setText(QStringLiteral("Вывод DMX: ") + toQString(tickPriorityText(tickPriority_)));
 }

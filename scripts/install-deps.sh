@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-translations-l10n
-  libgl-dev libglu1-mesa-dev libgl1-mesa-dri libxcb1-dev
+  libgl-dev libglu1-mesa-dev libgl1-mesa-dri libxcb1-dev libsystemd-dev
   libftdi1-dev
   libola-dev ola
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -99,8 +99,8 @@ private slots:
     }
 
     void theKernelsOwnGrantIsSaidAsSuch() {
-        QCOMPARE(tickPriorityText(TickPriority::Realtime), QStringLiteral("реальное время"));
-        QCOMPARE(tickPriorityText(TickPriority::Normal), QStringLiteral("обычный приоритет"));
+        QCOMPARE(QString::fromStdString(tickPriorityText(TickPriority::Realtime)), QStringLiteral("реальное время"));
+        QCOMPARE(QString::fromStdString(tickPriorityText(TickPriority::Normal)), QStringLiteral("обычный приоритет"));
     }
 };
 
