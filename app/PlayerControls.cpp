@@ -9,6 +9,7 @@
 
 #include "controls/ControlNames.h"
 #include "controls/ControlRegistry.h"
+#include "core/FaderBank.h"
 #include "output/OutputEngine.h"
 #include "output/Sequencer.h"
 
@@ -30,7 +31,7 @@ void previousScene(ShowImage& image) {
 
 }  // namespace
 
-void registerPlayerControls(ControlRegistry& registry, OutputEngine& engine, ShowImage& image) {
+void registerPlayerControls(ControlRegistry& registry, OutputEngine& engine, ShowImage& image, FaderBank& faders) {
     OutputControls& controls = engine.controls();
     OutputWriter& out = engine.writer();
     constexpr auto relaxed = std::memory_order_relaxed;
@@ -82,31 +83,31 @@ void registerPlayerControls(ControlRegistry& registry, OutputEngine& engine, Sho
     // How scenes cross-fade: 0 the faders' own rates, 1 automatic, 2 off.
     registry.addHeldValue("RadioGroupRate", 0, 2, std::max(0, static_cast<int>(controls.crossfadeMode.load(relaxed))),
                           [&out](int mode) { out.crossfade(static_cast<CrossfadeMode>(mode)); });
-    // Manual mode and the fader page's strips: the strips hold their channels
-    // (page + 1 .. page + 27) over the show while manual mode is on, as the
-    // desk's checked strips do; stopped, a strip's level goes into the scene.
+    // Manual mode and the fader page's strips, the fader bank's as on the
+    // desk: the strips hold their channels (page + 1 .. page + 27) over the
+    // show while manual mode is on; stopped, a strip's level goes into the scene.
     heldFlag(registry, "CheckBoxManual", controls.manualMode.load(relaxed), [&out](bool on) { out.manualMode(on); });
+    const auto stripName = [](int k) { return "ScrollBar" + std::to_string(k + 1); };
     // A page shown: its strips take their channels' selection (the show's
     // own) and the current scene's levels, as the desk's strips do.
-    const auto showPage = [&registry, &out, &image](int page) {
-        out.pageOffset(static_cast<std::uint8_t>(page));
-        for (std::size_t k = 0; k < StripCount; ++k) {
-            const auto channel = static_cast<std::uint8_t>(page + static_cast<int>(k) + 1);
-            out.strip(k, image.get(selectByte(channel)) == 1);
-            registry.set("ScrollBar" + std::to_string(k + 1), image.DataRead(image.currentScene(), channel));
+    const auto showPage = [&registry, &out, &image, &faders, stripName](int page) {
+        faders.setPage(page);
+        for (int k = 0; k < FaderBank::Strips; ++k) {
+            const auto channel = static_cast<std::uint8_t>(faders.page() + k + 1);
+            out.strip(static_cast<std::size_t>(k), image.get(selectByte(channel)) == 1);
+            if (faders.show(k, image.DataRead(image.currentScene(), channel))) registry.changed(stripName(k), faders.level(k));
         }
     };
-    registry.addHeldValue("ScrolbarVertPos", 0, 255 - static_cast<int>(StripCount), controls.pageOffset.load(relaxed), showPage);
-    for (std::size_t k = 0; k < StripCount; ++k) {
-        registry.addHeldValue("ScrollBar" + std::to_string(k + 1), 0, 255, 0, [&registry, &out, &controls, &image, k](int level) {
-            out.faderLevel(k, static_cast<std::uint8_t>(level));
-            if (controls.playing.load(relaxed)) return;
-            const int channel = registry.value("ScrolbarVertPos").value_or(0) + static_cast<int>(k) + 1;
-            const auto c = static_cast<std::uint8_t>(channel);
-            if (image.DataRead(image.currentScene(), c) == level) return;
-            image.DataWrite(image.currentScene(), c, level);
-            registry.changed(channelControlName(channel), level);
-        });
+    registry.addHeldValue("ScrolbarVertPos", 0, FaderBank::MaxPage, controls.pageOffset.load(relaxed), showPage);
+    for (int k = 0; k < FaderBank::Strips; ++k) {
+        registry.addValue(stripName(k), 0, 255, [&faders, k] { return faders.level(k); },
+                          [&registry, &faders, &controls, k, stripName](int level) {
+                              const bool playing = controls.playing.load(relaxed);
+                              if (!faders.move(k, level, playing)) return;
+                              registry.changed(stripName(k), faders.level(k));
+                              // Stopped, the scene took it: its channel moved too.
+                              if (!playing) registry.changed(channelControlName(faders.page() + k + 1), faders.level(k));
+                          });
     }
     showPage(controls.pageOffset.load(relaxed));
     // A channel's level is the current scene's: a set while the show plays
@@ -127,8 +128,8 @@ void registerPlayerControls(ControlRegistry& registry, OutputEngine& engine, Sho
     addMeaningNames(registry);
 }
 
-PlayerSceneFollower::PlayerSceneFollower(ControlRegistry& registry, const ShowImage& image)
-    : registry_(registry), image_(image) {
+PlayerSceneFollower::PlayerSceneFollower(ControlRegistry& registry, const ShowImage& image, const FaderBank& faders)
+    : registry_(registry), image_(image), faders_(faders) {
     told_.fill(-1);
 }
 
@@ -138,7 +139,7 @@ void PlayerSceneFollower::look() {
         scene_ = scene;
         registry_.changed("ScrollBarStep", scene);
     }
-    const int page = registry_.value("ScrolbarVertPos").value_or(0);
+    const int page = faders_.page();
     for (int k = 0; k < static_cast<int>(StripCount); ++k) {
         const int channel = page + k + 1;
         const int level = image_.DataRead(static_cast<std::uint8_t>(scene), static_cast<std::uint8_t>(channel));

@@ -13,22 +13,26 @@
 
 namespace orv {
 class ControlRegistry;
+class FaderBank;
 class OutputEngine;
 class ShowImage;
 
-void registerPlayerControls(ControlRegistry& registry, OutputEngine& engine, ShowImage& image);
+// faders: the player's strips (the same bank as the desk's page holds),
+// which must outlive the registry's controls.
+void registerPlayerControls(ControlRegistry& registry, OutputEngine& engine, ShowImage& image, FaderBank& faders);
 
 // After a beat moved the playing show's scene, every surface hears the
 // scene and the levels of the page's channels that moved with it, as the
 // desk's refresh tells them: the held values follow the scene.
 class PlayerSceneFollower {
 public:
-    PlayerSceneFollower(ControlRegistry& registry, const ShowImage& image);
+    PlayerSceneFollower(ControlRegistry& registry, const ShowImage& image, const FaderBank& faders);
     void look();
 
 private:
     ControlRegistry& registry_;
     const ShowImage& image_;
+    const FaderBank& faders_;
     int scene_ = -1;
     std::array<int, 256> told_{};
 };

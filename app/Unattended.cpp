@@ -25,6 +25,7 @@
 #include "output/RealtimeBroker.h"
 #include "output/DmxDriver.h"
 #include "core/Console.h"
+#include "core/FaderBank.h"
 #include "output/OlaOutput.h"
 #include "output/OutputEngine.h"
 #include "output/Sequencer.h"
@@ -104,13 +105,14 @@ int playUnattended(int argc, char** argv, const std::string& file) {
 
     // The surfaces, on the player's own control model.
     orv::ControlRegistry& registry = console.controls;
-    orv::registerPlayerControls(registry, engine, *image);
+    orv::FaderBank faders(*image, engine.writer());
+    orv::registerPlayerControls(registry, engine, *image, faders);
     SurfaceSet surfaces(registry, engine, *image, [&image] { return orv::remoteStatus(*image); }, orv::workingFolder());
     const RemoteService& remote = surfaces.remote;
     // A beat moves the scene: the status readings are looked at then,
     // woken by the output's display clock (drained here: nobody else reads it).
     std::uint64_t beatsShown = 0;
-    orv::PlayerSceneFollower follower(registry, *image);
+    orv::PlayerSceneFollower follower(registry, *image, faders);
     QSocketNotifier beats(engine.displayNotifier().fd(), QSocketNotifier::Read);
     QObject::connect(&beats, &QSocketNotifier::activated, [&] {
         engine.displayNotifier().drain();

@@ -331,7 +331,7 @@ std::string WriteSurfaceSettings(const std::filesystem::path& path, const Surfac
 }
 
 namespace {
-constexpr const char* SyncSection = "Sync";
+constexpr std::string_view SyncSection = SyncSectionName;
 bool knownSyncSource(const std::string& name) {
     return std::find(SyncSourceNames.begin(), SyncSourceNames.end(), name) != SyncSourceNames.end();
 }
@@ -343,17 +343,17 @@ SyncSettings ReadSyncSettings(const std::filesystem::path& path) {
     const auto text = readSettingsText(path, oversized, unreadable);
     if (!text) {
         if (oversized || unreadable)
-            settings.problems.push_back({SyncSection, "", oversized ? "файл больше 1 МБ, не прочитан" : "файл не читается"});
+            settings.problems.push_back({std::string(SyncSection), "", oversized ? "файл больше 1 МБ, не прочитан" : "файл не читается"});
         return settings;
     }
     const IniText ini(withoutOverlongLines(*text, oversized));
     auto& problems = settings.problems;
     const std::string source = readValue(ini, SyncSection, "Source", problems).value_or("own");
     if (knownSyncSource(source)) settings.source = source;
-    else problems.push_back({SyncSection, "Source", "источник " + shownValue(source) + " не известен, взят own"});
+    else problems.push_back({std::string(SyncSection), "Source", "источник " + shownValue(source) + " не известен, взят own"});
     const std::string beats = readValue(ini, SyncSection, "Beats", problems).value_or("1");
     if (beats == "2" || beats == "4") settings.beats = beats[0] - '0';
-    else if (beats != "1") problems.push_back({SyncSection, "Beats", shownValue(beats) + " — не 1, 2 или 4, взято 1"});
+    else if (beats != "1") problems.push_back({std::string(SyncSection), "Beats", shownValue(beats) + " — не 1, 2 или 4, взято 1"});
     settings.clockOut = switchValue(ini, SyncSection, "ClockOut", problems);
     return settings;
 }

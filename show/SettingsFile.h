@@ -49,6 +49,7 @@ inline constexpr int DefaultRemotePort = 9811;
 inline constexpr int DefaultOscPort = 9812;
 inline constexpr std::string_view RemoteSectionName = "Remote";
 inline constexpr std::string_view OscSectionName = "OSC";
+inline constexpr std::string_view SyncSectionName = "Sync";
 struct SurfaceSettings {
     bool remoteEnabled = false;
     int remotePort = DefaultRemotePort;  // 1..65535

@@ -64,7 +64,7 @@ SyncService::SyncService(orv::ControlRegistry& registry, orv::OutputEngine& engi
         sync_.midiByte(status, t);
     });
     const orv::SyncSettings settings = orv::ReadSyncSettings(settingsFile_);
-    settingsProblem_ = QString::fromStdString(orv::problemText(settings.problems, "Sync"));
+    settingsProblem_ = QString::fromStdString(orv::problemText(settings.problems, orv::SyncSectionName));
     // Alone in a Link session, the console's tempo is the session's: a scene
     // every t × t ms, so many beats a scene.
     sync_.consoleTempo(ownBpm(settings.beats));

@@ -6,6 +6,7 @@
 
 #include "app/PlayerControls.h"
 #include "controls/ControlRegistry.h"
+#include "core/FaderBank.h"
 #include "output/OutputEngine.h"
 #include "output/UsbLink.h"
 #include "show/ShowImage.h"
@@ -36,7 +37,8 @@ private slots:
         orv::UsbLink usb(driver);
         orv::OutputEngine engine(image, usb);
         orv::ControlRegistry player{orv::ChangeOrigin::Player};
-        orv::registerPlayerControls(player, engine, image);
+        orv::FaderBank faders(image, engine.writer());
+        orv::registerPlayerControls(player, engine, image, faders);
         // The desk's only, and why: the player has no keyboard of its own,
         // plays one show (no conveyor of shows) and edits no scenes.
         std::set<std::string> windowOnly{"CheckBoxFlashOn",            // the window's key map
@@ -84,7 +86,8 @@ private slots:
         orv::UsbLink usb(driver);
         orv::OutputEngine engine(image, usb);
         orv::ControlRegistry player{orv::ChangeOrigin::Player};
-        orv::registerPlayerControls(player, engine, image);
+        orv::FaderBank faders(image, engine.writer());
+        orv::registerPlayerControls(player, engine, image, faders);
         const orv::OutputControls& out = engine.controls();
         QVERIFY(player.set("scene", 3));
         QCOMPARE(static_cast<int>(image.currentScene()), 3);
