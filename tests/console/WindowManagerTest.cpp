@@ -72,7 +72,8 @@ private slots:
         QVERIFY(area.contains(f.frameGeometry()));
     }
 
-    // Each secondary window closed by the window manager, in turn and again,
+    // Each secondary window (the DMX monitor, 3D, hand scan, the pictures
+    // editor) closed by the window manager, in turn and again,
     // opens again by its button or key, and the main window is untouched.
     void secondaryWindowsClosedByTheWindowManagerOpenAgain() {
         TBaseForm& f = fx_.start();
@@ -88,7 +89,12 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 5000);
             QVERIFY(f.isVisible());
         };
+        f.showDmxMonitor();
+        auto* monitor = f.findChild<QWidget*>(QStringLiteral("DmxMonitorForm"));
+        QVERIFY(monitor);
+        monitor->close();
         for (int round = 0; round < 2; ++round) {
+            cycle(*monitor, [&] { f.showDmxMonitor(); });
             cycle(view3d, [&] { f.show3D(); });
             cycle(f.handScan(), [&] { f.handScan().AreaItemClick(); });
             cycle(f.staticForm(), [&] { f.staticForm().ChaserItemClick(); });
