@@ -4,8 +4,9 @@
 // and OSC on, and is tried in turn with 1,100 idle connections, 100 heads
 // trickling a byte a second beside two sending 300 MB of header, and 5,000
 // OSC senders with 50 changes a second. For each it prints the frames a
-// second that left, the keyed remote's answer time (a change sent and heard
-// back: the window thread's answer, as a desk click's) p50/p95/max, the
+// second that left, the keyed remote's answer time (a change one page sends
+// and a second page hears: the window thread's answer, as a desk click's;
+// the console never sends a page its own change back) p50/p95/max, the
 // console's memory growth and the OSC feedback datagrams a second.
 // usage: surface_attacks <console program>
 #include <arpa/inet.h>
@@ -75,13 +76,14 @@ long residentKb(qint64 pid) {
 }
 
 struct Probe {
-    QWebSocket socket{QStringLiteral("http://127.0.0.1:%1").arg(RemotePort)};
+    QWebSocket socket{QStringLiteral("http://127.0.0.1:%1").arg(RemotePort)};   // the page that sets
+    QWebSocket watcher{QStringLiteral("http://127.0.0.1:%1").arg(RemotePort)};  // the page that hears
     int value = 0;
     bool waiting = false;
     QElapsedTimer sent;
     std::vector<double> ms;
     Probe() {
-        QObject::connect(&socket, &QWebSocket::textMessageReceived, [this](const QString& m) {
+        QObject::connect(&watcher, &QWebSocket::textMessageReceived, [this](const QString& m) {
             if (waiting && m == QStringLiteral("{\"c\":\"CheckBoxBlackOut\",\"v\":%1}").arg(value)) {
                 ms.push_back(static_cast<double>(sent.nsecsElapsed()) / 1e6);
                 waiting = false;
@@ -125,14 +127,18 @@ int main(int argc, char** argv) {
     Probe probe;
     QElapsedTimer waited;
     waited.start();
-    while (probe.socket.state() != QAbstractSocket::ConnectedState && waited.elapsed() < 10000) {
-        if (probe.socket.state() == QAbstractSocket::UnconnectedState)
-            probe.socket.open(QUrl(QStringLiteral("ws://127.0.0.1:%1/socket?key=%2").arg(RemotePort).arg(QString::fromLatin1(Key))));
+    const auto bothConnected = [&] {
+        return probe.socket.state() == QAbstractSocket::ConnectedState && probe.watcher.state() == QAbstractSocket::ConnectedState;
+    };
+    while (!bothConnected() && waited.elapsed() < 10000) {
+        for (QWebSocket* page : {&probe.socket, &probe.watcher})
+            if (page->state() == QAbstractSocket::UnconnectedState)
+                page->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/socket?key=%2").arg(RemotePort).arg(QString::fromLatin1(Key))));
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     }
     QFile capture(capturePath);
     while (!capture.exists() && waited.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    if (probe.socket.state() != QAbstractSocket::ConnectedState || !capture.open(QIODevice::ReadOnly)) {
+    if (!bothConnected() || !capture.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "the console did not start its remote: %s\n", qPrintable(probe.socket.errorString()));
         return 1;
     }
