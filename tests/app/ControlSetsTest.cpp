@@ -20,6 +20,18 @@ std::map<std::string, orv::ControlInfo> byName(const orv::ControlRegistry& regis
     return all;
 }
 
+// The unattended player's parts: a show, an engine that is never started,
+// the strips and the control model.
+struct Player {
+    orv::ShowImage image;
+    orv::test::FakeDriver driver;
+    orv::UsbLink usb{driver};
+    orv::OutputEngine engine{image, usb};
+    orv::FaderBank faders{image, engine.writer()};
+    orv::ControlRegistry registry{orv::ChangeOrigin::Player};
+    void registerControls() { orv::registerPlayerControls(registry, engine, image, faders); }
+};
+
 }  // namespace
 
 class ControlSetsTest : public QObject {
@@ -32,13 +44,9 @@ private slots:
 
     void theDeskAndThePlayerOfferTheSameControls() {
         TBaseForm& desk = fx_.start();
-        orv::ShowImage image;
-        orv::test::FakeDriver driver;
-        orv::UsbLink usb(driver);
-        orv::OutputEngine engine(image, usb);
-        orv::ControlRegistry player{orv::ChangeOrigin::Player};
-        orv::FaderBank faders(image, engine.writer());
-        orv::registerPlayerControls(player, engine, image, faders);
+        Player p;
+        p.registerControls();
+        orv::ControlRegistry& player = p.registry;
         // The desk's only, and why: the player has no keyboard of its own,
         // plays one show (no conveyor of shows) and edits no scenes.
         std::set<std::string> windowOnly{"CheckBoxFlashOn",            // the window's key map
@@ -78,17 +86,14 @@ private slots:
     // what its output reads, and a strip's level goes into the stopped
     // show's scene.
     void thePlayersControlsReachItsOutput() {
-        orv::ShowImage image;
+        Player p;
+        orv::ShowImage& image = p.image;
         image.set(orv::param::LastScene, 9);
         image.DataWrite(3, 40, 77);
         image.set(orv::selectByte(40), 1);
-        orv::test::FakeDriver driver;
-        orv::UsbLink usb(driver);
-        orv::OutputEngine engine(image, usb);
-        orv::ControlRegistry player{orv::ChangeOrigin::Player};
-        orv::FaderBank faders(image, engine.writer());
-        orv::registerPlayerControls(player, engine, image, faders);
-        const orv::OutputControls& out = engine.controls();
+        p.registerControls();
+        orv::ControlRegistry& player = p.registry;
+        const orv::OutputControls& out = p.engine.controls();
         QVERIFY(player.set("scene", 3));
         QCOMPARE(static_cast<int>(image.currentScene()), 3);
         QVERIFY(player.set("scene", 200));  // past the last scene: the last
