@@ -4,7 +4,7 @@
 // OLA as the settings file says. One status line is printed whenever the
 // state changes; SIGTERM or SIGINT stop the tick, close the interface and
 // end with status 0. The web remote, OSC and MIDI serve it as Orvy.ini
-// enables them, on a control model of its own with the desk's names, and
+// enables them, on the same console and controls as the desk's, and
 // the beat follows the music source Orvy.ini's [Sync] section names.
 #include "app/Unattended.h"
 
@@ -19,13 +19,12 @@
 #include <utility>
 #include <unistd.h>
 
-#include "app/PlayerControls.h"
 #include "app/QuitOnSignal.h"
 #include "controls/ControlRegistry.h"
 #include "output/RealtimeBroker.h"
 #include "output/DmxDriver.h"
 #include "core/Console.h"
-#include "core/FaderBank.h"
+#include "core/ConsoleControls.h"
 #include "output/OlaOutput.h"
 #include "output/OutputEngine.h"
 #include "output/Sequencer.h"
@@ -96,30 +95,28 @@ int playUnattended(int argc, char** argv, const std::string& file) {
     ola.setUniverse(settings.olaUniverse);
     ola.setEnabled(settings.olaEnabled);
     engine.addFrameListener(&ola);
-    engine.writer().crossfade(orv::CrossfadeMode::Faders);  // the show's own fade rates
-    engine.writer().playing(true);
+    // The surfaces drive the same controls as the desk's, on this console.
+    orv::ControlRegistry& registry = console.controls;
+    orv::registerConsoleControls(console);
+    console.state.crossfade.set(static_cast<int>(orv::CrossfadeMode::Faders));  // the show's own fade rates
+    console.state.playing.set(true);
     orv::computeSteps(*image, engine.steps(), orv::beatInterval(temp));
     usb.InitUsbDevise();
     const TickPriority priority = startTickWithPriority(engine);
     engine.beatClock().restart(orv::beatInterval(temp), std::chrono::steady_clock::now());
 
-    // The surfaces, on the player's own control model.
-    orv::ControlRegistry& registry = console.controls;
-    orv::FaderBank faders(*image, engine.writer());
-    orv::registerPlayerControls(registry, engine, *image, faders);
     SurfaceSet surfaces(registry, engine, *image, [&image] { return orv::remoteStatus(*image); }, orv::workingFolder());
     const RemoteService& remote = surfaces.remote;
     // A beat moves the scene: the status readings are looked at then,
     // woken by the output's display clock (drained here: nobody else reads it).
     std::uint64_t beatsShown = 0;
-    orv::PlayerSceneFollower follower(registry, *image, faders);
     QSocketNotifier beats(engine.displayNotifier().fd(), QSocketNotifier::Read);
     QObject::connect(&beats, &QSocketNotifier::activated, [&] {
         engine.displayNotifier().drain();
         const std::uint64_t landed = engine.lastBeat().beats;
         if (std::exchange(beatsShown, landed) == landed) return;
         surfaces.status.mayHaveChanged();
-        follower.look();
+        console.followShow();  // the scene and the strips follow the beat, and every surface hears it
     });
     if (remote.listening()) {
         std::printf("Orvantis --play: пульт: %s\n", remote.stateText().toStdString().c_str());

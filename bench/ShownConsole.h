@@ -9,6 +9,7 @@
 
 #include "console/Base.h"
 #include "controls/ControlState.h"
+#include "core/ConsoleState.h"
 #include "console/DisplayChoices.h"
 #include "console/ScenePlayGroup.h"
 #include "output/VirtualDriver.h"

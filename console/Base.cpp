@@ -72,7 +72,7 @@ TBaseForm::TBaseForm(std::unique_ptr<ConsoleParts> own, ConsoleParts* parts, Dia
     });
 
     connectCommands();
-    registerConsoleControls(controls_, states_, *scenePlay_, *faderPage_, *pictures_);
+    registerDeskControls(parts_, *scenePlay_, *faderPage_);
     conveyorCommands_->registerControls(controls_);
     connectKeys();
     FormCreate();
@@ -115,7 +115,7 @@ void TBaseForm::connectCommands() {
     // Auto-add: the menu check item and the tool button show one state.
     bindAction(menu_.AvtoDobScenaItem, states_.autoAdd);
     bindButton(tools_.SpeedButtonAVTOPLUS, states_.autoAdd);
-    connect(&states_.autoAdd, &BoolState::changed, this, [this] { OutStatus(QStringLiteral(" Автодобавление сцен ")); });
+    follow(states_.autoAdd, this, [this](bool) { OutStatus(QStringLiteral(" Автодобавление сцен ")); });
 
     clearing_ = new ChannelClearing(image(), colorEdit(), *options_->colour, *dialogs_, this,
                                     [this] { faderPage_->ReturnName(); }, [this] { ReturnPageControlAll(); });

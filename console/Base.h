@@ -19,6 +19,7 @@
 #include "console/ShowFiles.h"
 #include "controls/ControlRegistry.h"
 #include "controls/ControlState.h"
+#include "core/ConsoleState.h"
 #include "editors/GraphZoom.h"
 #include "editors/HandScan.h"
 #include "effects/PictureEditorHost.h"
@@ -95,7 +96,7 @@ public:
     // the window closes without questions).
     void reportToOperator(const QString& text);
     orv::ConsoleCore& core() { return core_; }
-    ControlStates& states() { return states_; }
+    orv::ConsoleState& states() { return states_; }
     orv::ShowImage& image() { return core_.image(); }
     orv::ColorEditData& colorEdit() { return core_.colorEdit(); }
     orv::FixtureTable& fixtures() { return core_.fixtures(); }
@@ -197,7 +198,7 @@ private:
     std::unique_ptr<ConsoleParts> ownParts_;  // only without the program's start
     ConsoleParts& parts_;
     orv::ConsoleCore& core_ = parts_.core;
-    ControlStates& states_ = parts_.states;
+    orv::ConsoleState& states_ = parts_.states;
     orv::ControlRegistry& controls_ = parts_.controls;
     std::unique_ptr<Dialogs> ownDialogs_;
     Dialogs* dialogs_ = nullptr;

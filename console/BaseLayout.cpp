@@ -90,7 +90,7 @@ void TBaseForm::buildInputPages() {
                                 [this] { scenePlay_->followPlaying(); },
                                 [this](int index) { return rates_->TabRate(index); },
                                 [this](int channel) { scenePlay_->colourPage->UpdateScrollRGBtxt(channel); }};
-    faderPage_ = new FaderPage(core_, engine(), states_, *scenes_, std::move(faderHooks), PageControlInput);
+    faderPage_ = new FaderPage(parts_, *scenes_, std::move(faderHooks), PageControlInput);
     PageControlInput->addTab(faderPage_, QStringLiteral("Фэйдера"));
     graph_ = new GraphPage(image(), graphZoom_, refresh, PageControlInput);
     const auto graphUndo = scenes_->addUndoPair(graph_, 3);
@@ -142,7 +142,7 @@ void TBaseForm::buildRightColumn(QWidget* central) {
     };
     playHooks.showChannelColour = [this](int channel) { faderPage_->UstColorEditOne(channel); };
     playHooks.everyDisplayTick = [this](std::int64_t tickNs) { displayTick(tickNs); };
-    scenePlay_ = new ScenePlayGroup(core_, engine(), states_, std::move(playHooks), central);
+    scenePlay_ = new ScenePlayGroup(parts_, std::move(playHooks), central);
 
     auto* utility = named(new QGroupBox(QStringLiteral(" Установки каналов и Клавиатуры  "), central), "GroupBoxUtility");
     PageControlUst = named(new QTabWidget(utility), "PageControlUst");
@@ -150,7 +150,7 @@ void TBaseForm::buildRightColumn(QWidget* central) {
                                    [this] { faderPage_->ReturnRate(); }};
     rates_ = new RatePage(image(), states_, selection, PageControlUst);
     levels_ = new LevelsPage(image(), states_, selection, PageControlUst);
-    pictures_ = new PicturesPage(states_, PageControlUst);
+    pictures_ = new PicturesPage(states_.pictures, states_.keyboard, PageControlUst);
     PageControlUst->addTab(rates_, QStringLiteral("Плавность"));
     PageControlUst->addTab(levels_, QStringLiteral("Уровни"));
     PageControlUst->addTab(pictures_, QStringLiteral("Стат. картины"));

@@ -1,18 +1,17 @@
 // The main window's controls in the control registry: every one an outside
-// surface may drive, by its objectName. Commands that create, open, save or
-// delete shows or files are not among them.
+// surface may drive, by its objectName and its name by meaning. Commands
+// that create, open, save or delete shows or files are not among them.
 #pragma once
 
 #include <QString>
 
 class FaderPage;
 class QScrollBar;
-class PicturesPage;
 class ScenePlayGroup;
-struct ControlStates;
 namespace orv {
 class ControlRegistry;
-}
+struct Console;
+}  // namespace orv
 
 // SceneNext and ScenePrevious step the scene control by one, as a drag of
 // it by one scene does.
@@ -29,5 +28,6 @@ inline const QString TempoSlowerName = QStringLiteral("TempoSlower");
 // notch, and a turn of more than two notches at once runs to the end.
 void turnWheel(orv::ControlRegistry& registry, const QString& pageOffset, QScrollBar* stepped, int delta);
 
-void registerConsoleControls(orv::ControlRegistry& registry, ControlStates& states, ScenePlayGroup& play, FaderPage& faders,
-                             PicturesPage& pictures);
+// The console's controls (the same as --play's), the desk's own (the
+// keyboard switch, adding scenes), and the widgets that show them.
+void registerDeskControls(orv::Console& console, ScenePlayGroup& play, FaderPage& faders);

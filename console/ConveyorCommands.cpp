@@ -7,15 +7,17 @@
 #include "console/ShowFiles.h"
 #include "controls/ControlRegistry.h"
 #include "controls/ControlState.h"
+#include "core/ConsoleState.h"
 #include "controls/Dialogs.h"
 #include "controls/PathText.h"
 #include "controls/RegistryBinding.h"
+#include "controls/StateControls.h"
 #include "effects/Conveyor.h"
 #include "effects/ConveyorLabels.h"
 #include "effects/ConveyorPanel.h"
 #include "show/ShowImage.h"
 
-ConveyorCommands::ConveyorCommands(orv::Conveyor& model, orv::ShowImage& image, ConveyorPanel& panel, ControlStates& states,
+ConveyorCommands::ConveyorCommands(orv::Conveyor& model, orv::ShowImage& image, ConveyorPanel& panel, orv::ConsoleState& states,
                                    ShowFiles& files, Dialogs& dialogs, QWidget* dialogParent, Hooks hooks, QObject* parent)
     : QObject(parent),
       model_(model),
@@ -38,12 +40,12 @@ ConveyorCommands::ConveyorCommands(orv::Conveyor& model, orv::ShowImage& image, 
 }
 
 void ConveyorCommands::registerControls(orv::ControlRegistry& registry) {
-    registerSwitch(registry, QStringLiteral("CheckBoxKeyKonveyr"), states_.conveyorKeys);
+    orv::registerFlag(registry, "CheckBoxKeyKonveyr", states_.conveyorKeys);
     registry.addAlias("conveyor/keys", "CheckBoxKeyKonveyr");
     const char* modeNames[] = {"SpeedButtonKonvHand", "SpeedButtonKonvSpis", "SpeedButtonKonvSpisBegin", "SpeedButtonKonvOff"};
     const char* modeMeanings[] = {"conveyor/manual", "conveyor/run", "conveyor/run/first", "conveyor/off"};
     for (int m = 0; m < 4; ++m) {
-        registerChoiceItem(registry, QString::fromLatin1(modeNames[m]), states_.conveyorMode, m, [this, m] { chooseMode(m); });
+        orv::registerChoiceItem(registry, modeNames[m], states_.conveyorMode, m, [this, m] { chooseMode(m); });
         registry.addAlias(modeMeanings[m], modeNames[m]);
     }
     for (int n = 1; n <= orv::Conveyor::Entries; ++n) {
@@ -63,17 +65,17 @@ void ConveyorCommands::registerControls(orv::ControlRegistry& registry) {
 }
 
 bool ConveyorCommands::running() const {
-    const auto mode = static_cast<ConveyorMode>(states_.conveyorMode.value());
-    return mode == ConveyorMode::FromCurrent || mode == ConveyorMode::FromFirst;
+    const auto mode = static_cast<orv::ConveyorMode>(states_.conveyorMode.value());
+    return mode == orv::ConveyorMode::RunFromCurrent || mode == orv::ConveyorMode::RunFromFirst;
 }
 
 void ConveyorCommands::chooseMode(int mode) {
     states_.conveyorMode.set(mode);
-    switch (static_cast<ConveyorMode>(mode)) {
-        case ConveyorMode::Hand:
-        case ConveyorMode::Off: hooks_.stop(); break;
-        case ConveyorMode::FromFirst: model_.setPosition(1); [[fallthrough]];
-        case ConveyorMode::FromCurrent:
+    switch (static_cast<orv::ConveyorMode>(mode)) {
+        case orv::ConveyorMode::Hand:
+        case orv::ConveyorMode::Compose: hooks_.stop(); break;
+        case orv::ConveyorMode::RunFromFirst: model_.setPosition(1); [[fallthrough]];
+        case orv::ConveyorMode::RunFromCurrent:
             KonveyrJob();
             hooks_.play();
             break;
@@ -102,7 +104,7 @@ void ConveyorCommands::conveyorEntryClicked(int n) {
 
 // Compose and run modes: the click has flipped the entry, nothing more.
 void ConveyorCommands::conveyorEntryJob(int n) {
-    if (static_cast<ConveyorMode>(states_.conveyorMode.value()) != ConveyorMode::Hand) return;
+    if (static_cast<orv::ConveyorMode>(states_.conveyorMode.value()) != orv::ConveyorMode::Hand) return;
     model_.selectOnly(n);
     showActive();
     if (!model_.entry(n).filled()) return;

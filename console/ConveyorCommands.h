@@ -9,7 +9,9 @@
 class ConveyorPanel;
 class Dialogs;
 class ShowFiles;
-struct ControlStates;
+namespace orv {
+struct ConsoleState;
+}
 class QWidget;
 namespace orv {
 class ControlRegistry;
@@ -29,7 +31,7 @@ public:
         std::function<void()> stop;     // and stops
     };
 
-    ConveyorCommands(orv::Conveyor& model, orv::ShowImage& image, ConveyorPanel& panel, ControlStates& states,
+    ConveyorCommands(orv::Conveyor& model, orv::ShowImage& image, ConveyorPanel& panel, orv::ConsoleState& states,
                      ShowFiles& files, Dialogs& dialogs, QWidget* dialogParent, Hooks hooks, QObject* parent = nullptr);
 
     // The mode buttons, the entries and "clear the list" in the registry.
@@ -54,7 +56,7 @@ private:
     orv::Conveyor& model_;
     orv::ShowImage& image_;
     ConveyorPanel& panel_;
-    ControlStates& states_;
+    orv::ConsoleState& states_;
     ShowFiles& files_;
     Dialogs& dialogs_;
     QWidget* dialogParent_;

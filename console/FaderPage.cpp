@@ -21,13 +21,15 @@
 #include "console/CachedScrollBar.h"
 #include "console/ColorShape.h"
 #include "controls/ControlState.h"
+#include "core/ConsoleState.h"
 #include "console/GoboImages.h"
 #include "console/LevelColumn.h"
 #include "console/LevelDisplay.h"
 #include "console/NumberLabel.h"
 #include "controls/QtText.h"
 #include "console/SceneCommands.h"
-#include "core/ConsoleCore.h"
+#include "controls/RegistryBinding.h"
+#include "core/Console.h"
 #include "output/OutputEngine.h"
 #include "show/ChannelNames.h"
 #include "show/FadeRates.h"
@@ -53,10 +55,14 @@ QString nameBoxStyle(const QColor& c) {
 
 }  // namespace
 
-FaderPage::FaderPage(orv::ConsoleCore& core, orv::OutputEngine& engine, ControlStates& states, SceneCommands& scenes,
-                     Hooks hooks, QWidget* parent)
-    : QWidget(parent), core_(core), engine_(engine), states_(states), scenes_(scenes), hooks_(std::move(hooks)),
-      bank_(core.image(), engine.writer()) {
+FaderPage::FaderPage(orv::Console& console, SceneCommands& scenes, Hooks hooks, QWidget* parent)
+    : QWidget(parent),
+      console_(console),
+      core_(console.core),
+      engine_(console.engine),
+      states_(console.state),
+      scenes_(scenes),
+      hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("TabSheetScroll"));
     QFont small = font();
     small.setPointSizeF(8);
@@ -185,7 +191,6 @@ void FaderPage::buildStrips() {
             row->addWidget(gap);
         }
 
-        connect(fader, &QScrollBar::valueChanged, this, [this, k](int v) { faderChanged(k, v); });
         connect(rate, &QScrollBar::valueChanged, this, [this, k](int v) { rateBarChanged(k, v); });
         connect(check, &QCheckBox::toggled, this, [this, k](bool on) { checkBoxChanged(k, on); });
     }
@@ -203,7 +208,6 @@ void FaderPage::buildStrips() {
     ScrolbarVertPos = named(new QScrollBar(Qt::Vertical, this), QStringLiteral("ScrolbarVertPos"));
     ScrolbarVertPos->setRange(0, MaxOffset);
     ScrolbarVertPos->setPageStep(20);
-    connect(ScrolbarVertPos, &QScrollBar::valueChanged, this, &FaderPage::pageChanged);
 
     auto* rows = new QHBoxLayout;
     rows->addLayout(column, 1);
@@ -298,16 +302,16 @@ void FaderPage::buildButtons() {
     connect(SpeedButtonBlackOut, &QToolButton::clicked, this, [this] { states_.blackout.set(true); });
     connect(SpeedButtonOnScena, &QToolButton::clicked, this, [this] { states_.blackout.set(false); });
     bindButton(SpeedButtonMacrosOut, states_.macroOut);
-    // Macro-out darkens the rest; let go, the mode buttons show the blackout
-    // as it stands (a button of an exclusive group cannot just go up).
-    connect(&states_.macroOut, &BoolState::changed, this, [this](bool on) {
-        if (on) states_.blackout.set(true);
-        else if (SpeedButtonMacrosOut->isChecked())
+    // Macro-out darkens the rest (the console sees to it); let go, the mode
+    // buttons show the blackout as it stands (a button of an exclusive group
+    // cannot just go up).
+    follow(states_.macroOut, this, [this](bool on) {
+        if (!on && SpeedButtonMacrosOut->isChecked())
             (states_.blackout.value() ? SpeedButtonBlackOut : SpeedButtonOnScena)->setChecked(true);
     });
     // Blackout set from anywhere shows on the output-mode buttons, unless
     // macro-out holds them.
-    connect(&states_.blackout, &BoolState::changed, this, [this](bool dark) {
+    follow(states_.blackout, this, [this](bool dark) {
         if (SpeedButtonMacrosOut->isChecked()) return;
         (dark ? SpeedButtonBlackOut : SpeedButtonOnScena)->setChecked(true);
     });
@@ -325,39 +329,20 @@ void FaderPage::buildButtons() {
     static_cast<QVBoxLayout*>(layout())->addLayout(row);
 }
 
-// The operator moved a bar: the bank takes it.
-void FaderPage::faderChanged(int k, int value) {
-    if (bank_.move(k, value, states_.playing.value())) emit stripMoved(k, value);
+void FaderPage::bindControls(orv::ControlRegistry& registry) {
+    for (int k = 0; k < Strips; ++k) bindSlider(faders[static_cast<std::size_t>(k)], registry, orv::stripControlName(k));
+    bindSlider(ScrolbarVertPos, registry, orv::PageControl);
+    registry.listen([this](const orv::ControlInfo& c, int page) {
+        if (c.name == orv::PageControl) pageShown(page);
+    });
 }
 
-// The bar shows the bank's level without running any chain of its own.
-void FaderPage::showStrip(int k) {
-    const QSignalBlocker quiet(faders[static_cast<std::size_t>(k)]);
-    faders[static_cast<std::size_t>(k)]->setValue(bank_.level(k));
-}
+void FaderPage::checkBoxChanged(int k, bool checked) { console_.selectStrip(k, checked); }
 
-void FaderPage::moveStrip(int k, int level) {
-    if (k < 0 || k >= Strips || !bank_.move(k, level, states_.playing.value())) return;
-    showStrip(k);
-    emit stripMoved(k, bank_.level(k));
-}
-
-void FaderPage::setChannelLevel(int channel, int level) {
-    if (channel < 1 || channel > 255) return;
-    if (bank_.shows(channel)) return moveStrip(bank_.stripOf(channel), level);
-    bank_.setHiddenChannel(channel, level, states_.playing.value());  // a playing show's scenes are not edited
-}
-
-int FaderPage::channelLevel(int channel) const { return bank_.channelLevel(channel); }
-
-void FaderPage::checkBoxChanged(int k, bool checked) {
-    engine_.writer().strip(static_cast<std::size_t>(k), checked);
-    core_.image().set(orv::selectByte(static_cast<std::uint8_t>(offset_ + k + 1)), checked ? 1 : 0);
-}
-
-void FaderPage::pageChanged(int position) {
+// The bank shows another page: the strips' numbers, names, rates and
+// selection follow it.
+void FaderPage::pageShown(int position) {
     offset_ = position;
-    bank_.setPage(position);
     hooks_.refresh();
     NamberDmx();
 }
@@ -366,18 +351,9 @@ void FaderPage::NamberDmx() {
     for (int k = 0; k < Strips; ++k) setTextIfChanged(numberLabels[static_cast<std::size_t>(k)], QString::number(offset_ + k + 1));
 }
 
-void FaderPage::ReturnScrollBars() {
-    auto& image = core_.image();
-    image.RaschetAdr(image.currentScene());
-    const bool manual = states_.manual.value();
-    for (int k = 0; k < Strips; ++k) {
-        const auto i = static_cast<std::size_t>(k);
-        if (manual && checkBoxes[i]->isChecked()) continue;  // held by hand
-        if (!bank_.show(k, image.get(static_cast<std::size_t>(image.SceneAdr + offset_ + k + 1)))) continue;
-        showStrip(k);
-        emit stripMoved(k, bank_.level(k));
-    }
-}
+// The strips follow the current scene (those manual mode holds keep their
+// levels); the bars show what the bank then holds.
+void FaderPage::ReturnScrollBars() { console_.followShow(); }
 
 void FaderPage::ReturnName() {
     for (int k = 0; k < Strips; ++k)

@@ -8,7 +8,6 @@
 #include <functional>
 
 #include "console/NumberLabel.h"
-#include "core/FaderBank.h"
 #include "output/OutputControls.h"
 
 class ColorShape;
@@ -21,10 +20,14 @@ class QScrollBar;
 class QTimer;
 class QToolButton;
 class SceneCommands;
-struct ControlStates;
+namespace orv {
+struct ConsoleState;
+}
 namespace orv {
 class ConsoleCore;
+class ControlRegistry;
 class OutputEngine;
+struct Console;
 }  // namespace orv
 
 class FaderPage : public QWidget {
@@ -44,8 +47,10 @@ public:
     };
 
     // scenes gives the page its "Запомнить" and "Вернуть" pair.
-    FaderPage(orv::ConsoleCore& core, orv::OutputEngine& engine, ControlStates& states, SceneCommands& scenes, Hooks hooks,
-              QWidget* parent = nullptr);
+    FaderPage(orv::Console& console, SceneCommands& scenes, Hooks hooks, QWidget* parent = nullptr);
+    // The strips and the page bar show the console's fader bank, and set it
+    // when the operator moves them.
+    void bindControls(orv::ControlRegistry& registry);
 
     // Strip k (0-based here) shows channel P + k + 1.
     std::array<QLabel*, orv::StripCount> numberLabels{};   // Label01c..Label27c
@@ -76,11 +81,6 @@ public:
     QTimer* TimerDataDmxToDsp = nullptr;
 
     int pageOffset() const { return offset_; }
-    // The strips' page and levels, below the bars that show them.
-    const orv::FaderBank& bank() const { return bank_; }
-    // A surface moves strip k (0-based): the bank takes it, the bar shows it
-    // (no widget signal runs), stripMoved tells of it.
-    void moveStrip(int k, int level);
 
     void ReturnScrollBars();
     // The whole page follows the show image (the full refresh's part).
@@ -99,14 +99,6 @@ public:
     void displayTick();
     void followDisplayClock(bool on) { followsDisplayClock_ = on; }
     void setLevels(std::uint8_t level);  // SpeedButtonVis0/127/255
-    // A channel's level by its number (1..255), whatever page is shown: a
-    // strip on the page moves (its chain runs); another channel's level in
-    // the current scene is set while the show is stopped.
-    void setChannelLevel(int channel, int level);
-    // Channel 1..255's level as the desk has it: its strip's when the page
-    // shows it, else the current scene's.
-    int channelLevel(int channel) const;
-    bool showsChannel(int channel) const { return channel - 1 - offset_ >= 0 && channel - 1 - offset_ < Strips; }
     void invertGroup(int first);         // strips first..first+4, 1-based
 
     QColor nameColour(int k) const { return shownNameColour_[static_cast<std::size_t>(k)]; }
@@ -117,29 +109,24 @@ public:
 signals:
     // A name box was clicked (Edit1Click): typing a name must fire no key.
     void nameBoxClicked();
-    // Strip k shows another level: moved by the operator or a surface, or
-    // brought in line with the scene.
-    void stripMoved(int k, int level);
 
 private:
     void buildStrips();
     void buildButtons();
-    void faderChanged(int k, int value);
-    void showStrip(int k);
     void checkBoxChanged(int k, bool checked);
-    void pageChanged(int position);
+    void pageShown(int position);
     void setAllVisibleFlags(std::uint8_t value);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
+    orv::Console& console_;
     orv::ConsoleCore& core_;
     orv::OutputEngine& engine_;
-    ControlStates& states_;
+    orv::ConsoleState& states_;
     SceneCommands& scenes_;
     Hooks hooks_;
     QHBoxLayout* header_ = nullptr;
     LevelColumn* levelColumn_ = nullptr;  // paints the output levels in one pass
     int offset_ = 0;
-    orv::FaderBank bank_;
     int refreshPhase_ = 1;
     bool followsDisplayClock_ = true;
     std::array<QColor, orv::StripCount> shownNameColour_{};

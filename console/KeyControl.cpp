@@ -15,6 +15,7 @@
 
 #include "controls/ControlRegistry.h"
 #include "controls/ControlState.h"
+#include "core/ConsoleState.h"
 #include "effects/PicturesPage.h"
 #include "console/HeldKeys.h"
 #include "console/VirtualKeys.h"
@@ -151,11 +152,11 @@ void KeyControl::followMenuShortcuts(const QList<QAction*>& actions) {
         if (combination.keyboardModifiers() == Qt::ControlModifier && isLetter(key) && pictureOfKey(key) >= 0)
             pictureShortcuts_.emplace_back(action, shortcut);
     }
-    const auto follow = [this](bool mapOn) {
+    const auto showMap = [this](bool mapOn) {
         for (const auto& [action, shortcut] : pictureShortcuts_) action->setShortcut(mapOn ? QKeySequence() : shortcut);
     };
-    connect(&t_.states->keyboard, &BoolState::changed, this, follow);
-    follow(keyPreview());
+    follow(t_.states->keyboard, this, showMap);
+    showMap(keyPreview());
 }
 
 void KeyControl::Edit1Click() {

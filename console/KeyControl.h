@@ -16,7 +16,9 @@
 class QKeyEvent;
 class QString;
 class QWidget;
-struct ControlStates;
+namespace orv {
+struct ConsoleState;
+}
 namespace orv {
 class ControlRegistry;
 }
@@ -28,7 +30,7 @@ class KeyControl : public QObject {
 public:
     struct Targets {
         QWidget* window = nullptr;              // the main window
-        ControlStates* states = nullptr;        // the two keyboard switches
+        orv::ConsoleState* states = nullptr;        // the two keyboard switches
         orv::ControlRegistry* controls = nullptr;  // what a key sets or runs, by the control's name
         std::function<void(const QString&)> showKey;  // the last key's code, for the operator (LabelKeySp)
         // Whether the visible page takes the wheel, and the wheel itself in

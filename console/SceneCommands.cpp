@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "controls/ControlState.h"
+#include "core/ConsoleState.h"
 #include "controls/Dialogs.h"
 
 namespace {
@@ -12,7 +13,7 @@ const QString TooManyChannels = QStringLiteral(" Копирование не в�
 const QString TooManyScenes = QStringLiteral(" Копирование не выполнено:Максимальное число сцен > 256 ! ");
 }  // namespace
 
-SceneCommands::SceneCommands(orv::ConsoleCore& core, ControlStates& states, Dialogs& dialogs, QWidget* dialogParent,
+SceneCommands::SceneCommands(orv::ConsoleCore& core, orv::ConsoleState& states, Dialogs& dialogs, QWidget* dialogParent,
                              Hooks hooks, QObject* parent)
     : QObject(parent), core_(core), states_(states), dialogs_(dialogs), dialogParent_(dialogParent), hooks_(std::move(hooks)) {}
 

@@ -14,7 +14,9 @@ class QAbstractButton;
 class QSpinBox;
 class QToolButton;
 class QWidget;
-struct ControlStates;
+namespace orv {
+struct ConsoleState;
+}
 
 class SceneCommands : public QObject {
     Q_OBJECT
@@ -26,7 +28,7 @@ public:
     };
 
     // Refusals are worded over dialogParent.
-    SceneCommands(orv::ConsoleCore& core, ControlStates& states, Dialogs& dialogs, QWidget* dialogParent, Hooks hooks,
+    SceneCommands(orv::ConsoleCore& core, orv::ConsoleState& states, Dialogs& dialogs, QWidget* dialogParent, Hooks hooks,
                   QObject* parent = nullptr);
 
     // The "Запомнить" and "Вернуть" pair of a page (SpeedButtonMem<n>,
@@ -76,7 +78,7 @@ private:
     void refuse(const QString& text);
 
     orv::ConsoleCore& core_;  // the show, the undo image and the scene buffer live there
-    ControlStates& states_;
+    orv::ConsoleState& states_;
     Dialogs& dialogs_;
     QWidget* dialogParent_;
     Hooks hooks_;

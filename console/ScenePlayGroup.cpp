@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSocketNotifier>
 #include <QStyle>
 #include <QTabWidget>
@@ -21,9 +22,11 @@
 #include "console/ChannelColourPage.h"
 #include "console/ColorShape.h"
 #include "controls/ControlState.h"
+#include "core/ConsoleState.h"
 #include "console/NumberLabel.h"
 #include "controls/QtText.h"
-#include "core/ConsoleCore.h"
+#include "controls/RegistryBinding.h"
+#include "core/Console.h"
 #include "output/OutputEngine.h"
 
 namespace {
@@ -46,12 +49,12 @@ void PlayButton::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) emit doubleClicked();
 }
 
-ScenePlayGroup::ScenePlayGroup(orv::ConsoleCore& core, orv::OutputEngine& engine, ControlStates& states, Hooks hooks,
-                               QWidget* parent)
+ScenePlayGroup::ScenePlayGroup(orv::Console& console, Hooks hooks, QWidget* parent)
     : QGroupBox(QStringLiteral("Управление сценами"), parent),
-      core_(core),
-      engine_(engine),
-      states_(states),
+      console_(console),
+      core_(console.core),
+      engine_(console.engine),
+      states_(console.state),
       hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("GroupBoxPlay"));
 
@@ -119,10 +122,7 @@ ScenePlayGroup::ScenePlayGroup(orv::ConsoleCore& core, orv::OutputEngine& engine
     stoppedClock_->setInterval(orv::OutputEngine::DisplayTicks * orv::OutputPeriod);
     connect(stoppedClock_, &QTimer::timeout, this,
             [this] { displayTickAt(steadyNowNs()); });
-    connect(&states_.playing, &BoolState::changed, this, [this](bool on) {
-        if (on) stoppedClock_->stop();
-        else stoppedClock_->start();
-    });
+    follow(states_.playing, this, [this](bool on) { showPlaying(on); });
     if (!states_.playing.value()) stoppedClock_->start();
     connect(CheckBoxAudio1, &QCheckBox::toggled, this, [this](bool on) {
         engine_.writer().audioGate(on);
@@ -136,19 +136,16 @@ ScenePlayGroup::ScenePlayGroup(orv::ConsoleCore& core, orv::OutputEngine& engine
     TimerShouClock->setInterval(1000);
 
     connect(TimerShouClock, &QTimer::timeout, this, &ScenePlayGroup::TimerShouClockTimer);
-    connect(ScrollBarStep, &QScrollBar::valueChanged, this, &ScenePlayGroup::ScrollBarStepChange);
-    connect(ScrollBarTemp, &QScrollBar::valueChanged, this, &ScenePlayGroup::ScrollBarTempChange);
-    connect(SpeedButtonPlay, &QToolButton::clicked, this, [this] { ModePlay(); });
+    // A double click plays the show from its first scene.
     connect(SpeedButtonPlay, &PlayButton::doubleClicked, this, [this] {
         ModePlay();
         core_.image().set(orv::param::CurrentScene, 0);
         hooks_.refresh();
     });
-    connect(SpeedButtonStop, &QToolButton::clicked, this, [this] { ModeStop(); });
     connect(ScrollBarScenHand, &QScrollBar::valueChanged, this,
             [this](int pos) { LabelScenHand->setText(QStringLiteral("Уст ") + QString::number(pos + 1)); });
     connect(SpeedButtonScenHand, &QToolButton::clicked, this,
-            [this] { ScrollBarStep->setValue(ScrollBarScenHand->value()); });
+            [this] { console_.controls.set(orv::SceneControl, ScrollBarScenHand->value()); });
 
     TimerShouClock->start();
 }
@@ -230,58 +227,86 @@ QWidget* ScenePlayGroup::buildSequencerPage() {
     return page;
 }
 
+void ScenePlayGroup::bindControls(orv::ControlRegistry& registry) {
+    bindSlider(ScrollBarStep, registry, orv::SceneControl);
+    bindSlider(ScrollBarTemp, registry, orv::TempoControl);
+    bindPush(SpeedButtonPlay, registry, orv::PlayControl);
+    bindPush(SpeedButtonStop, registry, orv::StopControl);
+    registry.listen([this](const orv::ControlInfo& c, int) {
+        // Each press of Play or Stop, from anywhere, starts the show clock anew.
+        if (c.name == orv::PlayControl || c.name == orv::StopControl) {
+            clock.reset();
+            followPlaying();
+        } else if (c.name == orv::SceneControl) {
+            showSceneRange();
+            if (!refreshing_) hooks_.refresh();
+        } else if (c.name == orv::TempoControl) {
+            showTempo();
+        }
+    });
+}
+
 bool ScenePlayGroup::playing() const { return states_.playing.value(); }
 
-void ScenePlayGroup::setPlaying(bool on) { states_.playing.set(on); }
-
 void ScenePlayGroup::followPlaying() {
-    if (!playing() && !SpeedButtonStop->isChecked()) SpeedButtonStop->setChecked(true);
+    QToolButton* down = playing() ? static_cast<QToolButton*>(SpeedButtonPlay) : SpeedButtonStop;
+    if (!down->isChecked()) down->setChecked(true);
 }
 
-void ScenePlayGroup::ModePlay() {
-    setPlaying(true);
-    clock.reset();
-    SpeedButtonPlay->setChecked(true);
-    for (QToolButton* b :
-         {SpeedButtonNewScena, SpeedButtonScenaCopy, SpeedButtonNewScenaPaste, ButtonScenaPaste, SpeedButtonScenaDelete})
-        b->setEnabled(false);
-    emit sceneEditingAllowed(false);
-}
+void ScenePlayGroup::ModePlay() { console_.controls.set(orv::PlayControl, 1); }
 
-void ScenePlayGroup::ModeStop() {
-    setPlaying(false);
-    clock.reset();
-    SpeedButtonStop->setChecked(true);
-    for (QToolButton* b : {SpeedButtonNewScena, SpeedButtonScenaCopy, SpeedButtonScenaDelete}) b->setEnabled(true);
-    emit sceneEditingAllowed(true);
+void ScenePlayGroup::ModeStop() { console_.controls.set(orv::StopControl, 1); }
+
+// A playing show's scenes are not edited: the scene buttons and the menu
+// "Сцены" wait for Stop.
+void ScenePlayGroup::showPlaying(bool on) {
+    if (on) stoppedClock_->stop();
+    else stoppedClock_->start();
+    followPlaying();
+    for (QToolButton* b : {SpeedButtonNewScena, SpeedButtonScenaCopy, SpeedButtonScenaDelete}) b->setEnabled(!on);
+    if (on) {
+        SpeedButtonNewScenaPaste->setEnabled(false);
+        ButtonScenaPaste->setEnabled(false);
+    }
+    emit sceneEditingAllowed(!on);
 }
 
 void ScenePlayGroup::showTempoAndScene() {
+    refreshing_ = true;
+    console_.followShow();
+    showTempo();
+    showSceneRange();
+    refreshing_ = false;
+}
+
+// Position first, then the maximum: a show opened at a scene beyond the
+// bar's reach comes to the bar's end.
+void ScenePlayGroup::showSceneRange() {
     const orv::ShowImage& image = core_.image();
-    ScrollBarTemp->setValue(image.get(orv::param::Temp));
-    TempStatus();
+    if (image.currentScene() > ScrollBarStep->maximum()) console_.setScene(ScrollBarStep->maximum());
     const int current = image.currentScene();
     setTextIfChanged(LabelStep, QString::number(current + 1));
-    ScrollBarStep->setValue(current);
-    ScrollBarStep->setMaximum(std::min(image.lastScene() + 1, 255));
+    {
+        const QSignalBlocker quiet(ScrollBarStep);
+        ScrollBarStep->setValue(current);
+        ScrollBarStep->setMaximum(console_.sceneLimit());
+    }
     setTextIfChanged(LabelCoda, QString::number(image.lastScene() + 1));
 }
 
 void ScenePlayGroup::TempStatus() {
-    const int interval = orv::showBeatInterval(core_.image());
-    // Setting the interval restarts a running timer: only a new tempo may do that,
-    // or every refresh would push the next beat away.
-    // Following the music, the beat is the music's: the tempo waits.
-    if (TimerSeqveser->interval() != interval) {
-        TimerSeqveser->setInterval(interval);
-        engine_.ownTempoMoved(interval);
-    }
-    setTextIfChanged(LabelTemp, toQString(orv::tempoLabel(interval)));
+    console_.followShow();
+    showTempo();
 }
 
-void ScenePlayGroup::ScrollBarTempChange(int position) {
-    core_.image().set(orv::param::Temp, static_cast<std::uint8_t>(position));
-    TempStatus();
+void ScenePlayGroup::showTempo() {
+    const int interval = orv::showBeatInterval(core_.image());
+    if (TimerSeqveser->interval() != interval) TimerSeqveser->setInterval(interval);
+    {
+        const QSignalBlocker quiet(ScrollBarTemp);
+        ScrollBarTemp->setValue(std::clamp<int>(core_.image().get(orv::param::Temp), orv::TempMin, orv::TempMax));
+    }
+    setTextIfChanged(LabelTemp, toQString(orv::tempoLabel(interval)));
 }
 
 void ScenePlayGroup::flashBeatLamp(std::int64_t litNs) {
@@ -350,24 +375,6 @@ void ScenePlayGroup::TimerShouClockTimer() {
     clock.tick();
     const QString text = toQString(clock.text(playing()));
     setTextIfChanged(playing() ? LabelTimeShou : LabelTimePause, text);
-}
-
-void ScenePlayGroup::ScrollBarStepChange(int position) {
-    if (!playing()) {
-        auto& image = core_.image();
-        const auto scene = static_cast<std::uint8_t>(position % 256);
-        image.set(orv::param::CurrentScene, scene);
-        image.RaschetAdr(scene);
-        if (image.lastScene() < scene && states_.autoAdd.value()) {
-            for (std::size_t c = 0; c < orv::SceneSize; ++c)
-                image.set(orv::sceneByte(scene, static_cast<std::uint8_t>(c)),
-                          image.get(orv::sceneByte(static_cast<std::uint8_t>(scene - 1), static_cast<std::uint8_t>(c))));
-            image.set(orv::param::LastScene, scene);
-            LabelCoda->setText(QString::number(scene + 1));
-            if (scene != 255) ScrollBarStep->setMaximum(scene + 1);
-        }
-    }
-    hooks_.refresh();
 }
 
 void ScenePlayGroup::setPasteHints(int sceneNumber) {

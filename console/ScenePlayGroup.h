@@ -12,7 +12,9 @@
 
 class ChannelColourPage;
 class ColorShape;
-struct ControlStates;
+namespace orv {
+struct ConsoleState;
+}
 class QCheckBox;
 class QLabel;
 class QScrollBar;
@@ -20,7 +22,9 @@ class QTabWidget;
 class QTimer;
 namespace orv {
 class ConsoleCore;
+class ControlRegistry;
 class OutputEngine;
+struct Console;
 }  // namespace orv
 
 // A transport button that also reports double clicks.
@@ -48,8 +52,10 @@ public:
                                                              // time: levels, strobe (may be empty)
     };
 
-    ScenePlayGroup(orv::ConsoleCore& core, orv::OutputEngine& engine, ControlStates& states, Hooks hooks,
-                   QWidget* parent = nullptr);
+    ScenePlayGroup(orv::Console& console, Hooks hooks, QWidget* parent = nullptr);
+    // The scene and tempo bars and the transport show the console's scene,
+    // tempo and play state, and set them when the operator moves them.
+    void bindControls(orv::ControlRegistry& registry);
 
     // Scene control and its buttons.
     QLabel* LabelStep = nullptr;
@@ -82,11 +88,13 @@ public:
     QTimer* TimerShouClock = nullptr;
 
     bool playing() const;
-    // The transport shows Stop whenever the show is not playing (a blackout
-    // stops it without ModeStop); the fader page's refresh asks this.
+    // The transport shows Stop whenever the show is not playing; the fader
+    // page's refresh asks this.
     void followPlaying();
+    // Play and Stop as pressed at the desk.
     void ModePlay();
     void ModeStop();
+    // The tempo of the show image, taken up by the console and shown.
     void TempStatus();
     // The tempo bar and the scene control follow the show image (the full
     // refresh's part of this group): position first, then the maximum.
@@ -111,8 +119,6 @@ public:
     const BeatLateness& beatLateness() const { return lateness_; }
     void TimerColorLentaTempaTimer();
     void TimerShouClockTimer();
-    void ScrollBarStepChange(int position);
-    void ScrollBarTempChange(int position);
 
     // A scene went into the buffer: the paste buttons name it and are offered.
     void setPasteHints(int sceneNumber);
@@ -128,7 +134,9 @@ signals:
 
 private:
     QWidget* buildSequencerPage();
-    void setPlaying(bool on);
+    void showPlaying(bool on);
+    void showTempo();
+    void showSceneRange();
     void flashBeatLamp(std::int64_t litNs);  // steady-clock time the flash starts
     void displayTickAt(std::int64_t tickNs);
     void afterAdvance(bool wrapped);
@@ -138,8 +146,10 @@ private:
     std::optional<std::int64_t> flashLitNs_;  // the lamp is lit
     QTimer* stoppedClock_ = nullptr;          // the display clock while the show is stopped
 
+    orv::Console& console_;
     orv::ConsoleCore& core_;
     orv::OutputEngine& engine_;
-    ControlStates& states_;
+    orv::ConsoleState& states_;
     Hooks hooks_;
+    bool refreshing_ = false;  // the show is being shown: a scene told meanwhile asks no refresh
 };

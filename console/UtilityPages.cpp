@@ -9,11 +9,12 @@
 #include <QVBoxLayout>
 
 #include "controls/ControlState.h"
+#include "core/ConsoleState.h"
 #include "controls/QtText.h"
 #include "show/FadeRates.h"
 #include "show/ShowImage.h"
 
-RatePage::RatePage(orv::ShowImage& image, ControlStates& states, SelectionHooks hooks, QWidget* parent)
+RatePage::RatePage(orv::ShowImage& image, orv::ConsoleState& states, SelectionHooks hooks, QWidget* parent)
     : QWidget(parent), image_(image), hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("TabSheetRate"));
     ScrollBarRateLeuel = new QScrollBar(Qt::Horizontal, this);
@@ -68,7 +69,7 @@ void RatePage::ScrollBarRateLeuelChange(int index) {
     hooks_.showRates();
 }
 
-LevelsPage::LevelsPage(orv::ShowImage& image, ControlStates& states, SelectionHooks hooks, QWidget* parent)
+LevelsPage::LevelsPage(orv::ShowImage& image, orv::ConsoleState& states, SelectionHooks hooks, QWidget* parent)
     : QWidget(parent), image_(image), states_(states), hooks_(std::move(hooks)) {
     setObjectName(QStringLiteral("TabSheetLevel"));
     CheckBoxManual = new QCheckBox(QStringLiteral("Ручное управление"), this);

@@ -11,7 +11,9 @@
 namespace orv {
 class ShowImage;
 }  // namespace orv
-struct ControlStates;
+namespace orv {
+struct ConsoleState;
+}
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -30,7 +32,7 @@ class RatePage : public QWidget {
     Q_OBJECT
 public:
     // The mode buttons show and set the crossfade state.
-    RatePage(orv::ShowImage& image, ControlStates& states, SelectionHooks hooks, QWidget* parent = nullptr);
+    RatePage(orv::ShowImage& image, orv::ConsoleState& states, SelectionHooks hooks, QWidget* parent = nullptr);
 
     QScrollBar* ScrollBarRateLeuel = nullptr;
     QLabel* LabelRate = nullptr;
@@ -49,7 +51,7 @@ private:
 class LevelsPage : public QWidget {
     Q_OBJECT
 public:
-    LevelsPage(orv::ShowImage& image, ControlStates& states, SelectionHooks hooks, QWidget* parent = nullptr);
+    LevelsPage(orv::ShowImage& image, orv::ConsoleState& states, SelectionHooks hooks, QWidget* parent = nullptr);
 
     QCheckBox* CheckBoxManual = nullptr;
     QLabel* LabelLevelAll = nullptr;
@@ -61,6 +63,6 @@ public:
 
 private:
     orv::ShowImage& image_;
-    ControlStates& states_;
+    orv::ConsoleState& states_;
     SelectionHooks hooks_;
 };

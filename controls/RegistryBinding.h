@@ -1,34 +1,28 @@
-// Puts the window's states and value controls into the control registry:
-// each entry reads and sets the state itself (a bar's position the model
-// holds, the bar showing it), and every change of the state, whatever made
-// it, is told to the registry once.
+// Widgets as views of the control model: each shows its control's value as
+// the model tells it, and sets the control when the operator moves it, so a
+// move runs the same chain as a surface's set. Nothing sets a widget to make
+// something happen. (Switches and choices bind to their states directly:
+// controls/ControlState.h.)
+//
+// Thread: the registry's (the window's).
 #pragma once
 
 #include <functional>
+#include <string>
 
-class BoolState;
 class QString;
-class ChoiceState;
 class QAbstractButton;
 class QAbstractSlider;
 namespace orv {
 class ControlRegistry;
 }
 
-void registerSwitch(orv::ControlRegistry& registry, const QString& name, BoolState& state);
-// A choice of count items, as a value 0..count-1.
-void registerChoice(orv::ControlRegistry& registry, const QString& name, ChoiceState& state, int count);
-// One item of a choice as a switch of its own (one of a group of exclusive
-// buttons): setting it on runs choose, as a click on it does; setting it
-// off is refused, as a click on a down button of the group changes nothing.
-void registerChoiceItem(orv::ControlRegistry& registry, const QString& name, ChoiceState& state, int item,
-                        std::function<void()> choose);
-// A bar's position, held by the model and shown by the bar; setting it
-// moves the bar, whose change runs its chain; the bar's own moves are sets.
-void registerSlider(orv::ControlRegistry& registry, QAbstractSlider* slider);
-// The same for a bar whose own range follows the show: the registry gives
-// the widest range, and the bar brings a value into its own.
-void registerSlider(orv::ControlRegistry& registry, QAbstractSlider* slider, int minimum, int maximum,
-                    bool upIsLess = false);
-// A command that a click on button runs as well (button may be null).
+// The bar shows the value control name and sets it when moved (a drag, a
+// wheel, a key); a move the console refuses or brings into range shows as
+// what the console took. The bar's own range stays the bar's.
+void bindSlider(QAbstractSlider* slider, orv::ControlRegistry& registry, const std::string& name);
+// A click on the button runs command name, as a surface's set does.
+void bindPush(QAbstractButton* button, orv::ControlRegistry& registry, const std::string& name);
+// A command of the window's own that a click on button runs as well (button
+// may be null): the click runs its own chain and is told as the command.
 void registerCommand(orv::ControlRegistry& registry, const QString& name, QAbstractButton* button, std::function<void()> run);

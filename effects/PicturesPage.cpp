@@ -24,7 +24,7 @@ constexpr PictureBox Boxes[16] = {
 }  // namespace
 
 
-PicturesPage::PicturesPage(ControlStates& states, QWidget* parent) : QWidget(parent) {
+PicturesPage::PicturesPage(std::array<orv::Flag, 16>& pictureStates, orv::Flag& keyboard, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("TabSheetSttica"));
     GroupBoxChasers = new QGroupBox(QStringLiteral(" Статические картинки "), this);
     GroupBoxChasers->setObjectName(QStringLiteral("GroupBoxChasers"));
@@ -42,12 +42,12 @@ PicturesPage::PicturesPage(ControlStates& states, QWidget* parent) : QWidget(par
                             QString::fromUtf8(b.hintKey) + QStringLiteral("= "));
         pictures[static_cast<std::size_t>(k)] = box;
         grid->addWidget(box, k / 8, k % 8);
-        bindButton(box, states.pictures[static_cast<std::size_t>(k)]);
+        bindButton(box, pictureStates[static_cast<std::size_t>(k)]);
     }
     CheckBoxFlashOn = new QCheckBox(QStringLiteral("Включить клавиатуру"), this);
     CheckBoxFlashOn->setObjectName(QStringLiteral("CheckBoxFlashOn"));
     CheckBoxFlashOn->setToolTip(QStringLiteral("Включить / Выключить флэш - кнопки клавиатуры"));
-    bindButton(CheckBoxFlashOn, states.keyboard);
+    bindButton(CheckBoxFlashOn, keyboard);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(GroupBoxChasers);

@@ -2,6 +2,8 @@
 // checked, the output tick lays that picture over the show.
 #pragma once
 
+#include "controls/Observed.h"
+
 #include <QWidget>
 #include <array>
 #include <string>
@@ -10,7 +12,6 @@
 
 class QCheckBox;
 class QGroupBox;
-struct ControlStates;
 
 // Picture k's box is named orv::pictureControlName(k).
 using orv::pictureControlName;
@@ -19,7 +20,8 @@ class PicturesPage : public QWidget {
     Q_OBJECT
 public:
     // The boxes show and set the picture states and the keyboard switch.
-    explicit PicturesPage(ControlStates& states, QWidget* parent = nullptr);
+    // pictures: the 16 pictures laid over the show; keyboard: the window sees keys first.
+    PicturesPage(std::array<orv::Flag, 16>& pictures, orv::Flag& keyboard, QWidget* parent = nullptr);
 
     QGroupBox* GroupBoxChasers = nullptr;
     std::array<QCheckBox*, 16> pictures{};  // CheckBoxChs1..8, Space, Z, X, C, V, B, N, M

@@ -4,9 +4,9 @@
 #include <map>
 #include <set>
 
-#include "app/PlayerControls.h"
 #include "controls/ControlRegistry.h"
-#include "core/FaderBank.h"
+#include "core/Console.h"
+#include "core/ConsoleControls.h"
 #include "output/OutputEngine.h"
 #include "output/UsbLink.h"
 #include "show/ShowImage.h"
@@ -20,16 +20,14 @@ std::map<std::string, orv::ControlInfo> byName(const orv::ControlRegistry& regis
     return all;
 }
 
-// The unattended player's parts: a show, an engine that is never started,
-// the strips and the control model.
+// The unattended player's console: a show, an engine that is never
+// started, the strips and the control model.
 struct Player {
-    orv::ShowImage image;
-    orv::test::FakeDriver driver;
-    orv::UsbLink usb{driver};
-    orv::OutputEngine engine{image, usb};
-    orv::FaderBank faders{image, engine.writer()};
-    orv::ControlRegistry registry{orv::ChangeOrigin::Player};
-    void registerControls() { orv::registerPlayerControls(registry, engine, image, faders); }
+    orv::Console console{std::make_unique<orv::test::FakeDriver>(), orv::ChangeOrigin::Player};
+    orv::ShowImage& image = console.core.image();
+    orv::OutputEngine& engine = console.engine;
+    orv::ControlRegistry& registry = console.controls;
+    void registerControls() { orv::registerConsoleControls(console); }
 };
 
 }  // namespace
@@ -96,9 +94,10 @@ private slots:
         const orv::OutputControls& out = p.engine.controls();
         QVERIFY(player.set("scene", 3));
         QCOMPARE(static_cast<int>(image.currentScene()), 3);
-        QVERIFY(player.set("scene", 200));  // past the last scene: the last
-        QCOMPARE(static_cast<int>(image.currentScene()), 9);
-        QCOMPARE(player.value("scene"), 9);
+        QVERIFY(player.set("scene", 200));  // past the last scene: one beyond it, as the desk's control stands
+        QCOMPARE(static_cast<int>(image.currentScene()), 10);
+        QCOMPARE(player.value("scene"), 10);
+        QCOMPARE(static_cast<int>(image.lastScene()), 9);  // no scene added
         player.set("scene", 3);
         QVERIFY(player.set("crossfade", 2));
         QCOMPARE(out.crossfadeMode.load(), orv::CrossfadeMode::Off);

@@ -12,10 +12,13 @@
 
 #include "console/ColorShape.h"
 #include "controls/ControlState.h"
+#include "core/ConsoleState.h"
 #include "console/FaderPage.h"
 #include "console/SceneCommands.h"
 #include "console/ScenePlayGroup.h"
 #include "core/ConsoleCore.h"
+#include "core/Console.h"
+#include "core/ConsoleControls.h"
 #include "output/OutputEngine.h"
 #include "output/UsbLink.h"
 #include "output/VirtualDriver.h"
@@ -27,16 +30,15 @@ class ScenePanelsTest : public QObject {
 private:
     struct Fixture {
         QTemporaryDir dir;
-        orv::ConsoleCore core;
-        orv::VirtualDriver driver{(dir.path() + "/capture.dmx").toStdString()};
-        orv::UsbLink link{driver};
-        orv::OutputEngine engine{core.image(), link};
-        ControlStates states;
+        orv::Console console{std::make_unique<orv::VirtualDriver>((dir.path() + "/capture.dmx").toStdString())};
+        orv::ConsoleCore& core = console.core;
+        orv::OutputEngine& engine = console.engine;
+        orv::ConsoleState& states = console.state;
         ScriptedDialogs dialogs;
         QStringList calls;  // what the panels asked of the main window, in order
         SceneCommands scenes{core, states, dialogs, nullptr,
                              {[this] { calls << "refresh"; }, [this](const QString& text) { calls << "status:" + text.trimmed(); }}};
-        ScenePlayGroup play{core, engine, states,
+        ScenePlayGroup play{console,
                             {[this] { calls << "refresh"; }, [this] { calls << "everySecond"; }, [this] {
                                  calls << "conveyor";
                                  return false;
@@ -44,7 +46,8 @@ private:
                              [this](int channel) { calls << QStringLiteral("colour:%1").arg(channel); },
                              [this](std::int64_t) { calls << "everyDisplayTick"; }}};
         Fixture() {
-            states.mirrorInto(engine.writer());
+            orv::registerConsoleControls(console);
+            play.bindControls(console.controls);
             // Wired as the main window wires them.
             QObject::connect(&scenes, &SceneCommands::pasteHintsChanged, &play, &ScenePlayGroup::setPasteHints);
             QObject::connect(&scenes, &SceneCommands::pasteOffered, &play, &ScenePlayGroup::offerPaste);
@@ -95,16 +98,18 @@ private slots:
         QVERIFY(!f.play.ButtonScenaPaste->isEnabled());
     }
 
-    // A blackout clears the playing state without ModeStop: the fader
-    // page's refresh brings the transport to Stop.
+    // A blackout (key "0") clears the playing state without Stop: the
+    // transport shows Stop at once, and the scenes may be edited again.
     void theTransportFollowsAPlayingStateClearedElsewhere() {
         Fixture f;
-        FaderPage page(f.core, f.engine, f.states, f.scenes, f.faderHooks());
+        QSignalSpy editing(&f.play, &ScenePlayGroup::sceneEditingAllowed);
         f.play.ModePlay();
-        f.states.playing.set(false);
         QVERIFY(f.play.SpeedButtonPlay->isChecked());
-        page.TimerDataDmxToDspTimer();
+        QVERIFY(f.console.controls.set("blackout/stop", 1));
         QVERIFY(f.play.SpeedButtonStop->isChecked());
+        QVERIFY(f.play.SpeedButtonNewScena->isEnabled());
+        QCOMPARE(editing.count(), 2);
+        QCOMPARE(editing.at(1).at(0).toBool(), true);
     }
 
     // While the show plays, the output tick drives the window's display: each
@@ -165,7 +170,8 @@ private slots:
 
     void theFaderPageWritesTheSceneOnlyWhileStopped() {
         Fixture f;
-        FaderPage page(f.core, f.engine, f.states, f.scenes, f.faderHooks());
+        FaderPage page(f.console, f.scenes, f.faderHooks());
+        page.bindControls(f.console.controls);
         f.core.image().set(orv::param::CurrentScene, 1);
         page.faders[2]->setValue(120);
         QCOMPARE(f.core.image().DataRead(1, 3), 120);

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "controls/ControlState.h"
+#include "core/ConsoleState.h"
 #include "console/UtilityPages.h"
 #include "output/OutputControls.h"
 #include "output/OutputWriter.h"
@@ -19,7 +20,7 @@ private:
         orv::ShowImage image;
         orv::OutputControls controls;
         orv::OutputWriter writer{controls};
-        ControlStates states;
+        orv::ConsoleState states;
         QStringList calls;  // what the pages asked of the fader page, in order
         SelectionHooks hooks{[this] { calls << "selectionToImage"; }, [this] { calls << "showLevels"; },
                              [this] { calls << "showRates"; }};

@@ -1,10 +1,13 @@
-// A control state emits only on a real change, and a box bound to it runs
+// A console state tells only of a real change, and a box bound to it runs
 // the same chain whether the operator clicks it or a key sets the state.
 #include <QCheckBox>
 #include <QSignalSpy>
 #include <QTest>
+#include <memory>
+#include <vector>
 
 #include "controls/ControlState.h"
+#include "core/ConsoleState.h"
 #include "output/OutputControls.h"
 #include "output/OutputWriter.h"
 
@@ -12,42 +15,79 @@ class ControlStateTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void emitsOnlyOnARealChange() {
-        BoolState state;
-        QSignalSpy spy(&state, &BoolState::changed);
+    void tellsOnlyOfARealChange() {
+        orv::Flag state;
+        std::vector<bool> told;
+        state.listen([&](bool on) { told.push_back(on); });
         state.set(false);
-        QCOMPARE(spy.count(), 0);
+        QVERIFY(told.empty());
         state.set(true);
         state.set(true);
         state.toggle();
-        QCOMPARE(spy.count(), 2);
-        QCOMPARE(spy.at(0).at(0).toBool(), true);
-        QCOMPARE(spy.at(1).at(0).toBool(), false);
+        QCOMPARE(told, (std::vector<bool>{true, false}));
+    }
+
+    // A listener that forgets itself, or another, while it is told: the
+    // rest are told once each, the forgotten never again.
+    void listenersMayForgetWhileTheyAreTold() {
+        orv::Choice state;
+        std::vector<int> heard;
+        orv::Choice::ListenerId first = 0, second = 0;
+        first = state.listen([&](int v) {
+            heard.push_back(10 + v);
+            state.forget(first);
+        });
+        second = state.listen([&](int v) {
+            heard.push_back(20 + v);
+            state.forget(second + 1);  // the third, not yet told
+        });
+        state.listen([&](int v) { heard.push_back(30 + v); });
+        state.listen([&](int v) { heard.push_back(40 + v); });
+        state.set(1);
+        state.set(2);
+        QCOMPARE(heard, (std::vector<int>{11, 21, 41, 22, 42}));
     }
 
     void aBoundBoxAndItsStateFollowEachOtherAndTheTickSeesIt() {
         orv::OutputControls controls;
         orv::OutputWriter writer{controls};
-        ControlStates states;
+        orv::ConsoleState states;
         states.mirrorInto(writer);
         QCheckBox box;
         bindButton(&box, states.blackout);
         QSignalSpy boxToggled(&box, &QCheckBox::toggled);
-        QSignalSpy stateChanged(&states.blackout, &BoolState::changed);
+        int changes = 0;
+        states.blackout.listen([&](bool) { ++changes; });
 
         box.click();  // the operator
         QVERIFY(states.blackout.value());
         QVERIFY(controls.blackout.load());
-        QCOMPARE(stateChanged.count(), 1);
+        QCOMPARE(changes, 1);
 
         states.blackout.toggle();  // a key
         QVERIFY(!box.isChecked());
         QVERIFY(!controls.blackout.load());
         QCOMPARE(boxToggled.count(), 2);  // the box raised its own chain both times
-        QCOMPARE(stateChanged.count(), 2);
+        QCOMPARE(changes, 2);
 
+        // "M" darkens the rest, and the dark stays when it is let go.
         states.macroOut.set(true);
         QVERIFY(controls.macroOut.load());
+        QVERIFY(controls.blackout.load());
+        QVERIFY(box.isChecked());
+        states.macroOut.set(false);
+        QVERIFY(!controls.macroOut.load());
+        QVERIFY(controls.blackout.load());
+    }
+
+    // A box that goes away stops following its state.
+    void aGoneBoxFollowsNoMore() {
+        orv::Flag state;
+        auto box = std::make_unique<QCheckBox>();
+        bindButton(box.get(), state);
+        box.reset();
+        state.set(true);  // would reach a dead box
+        QVERIFY(state.value());
     }
 };
 
