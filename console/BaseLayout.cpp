@@ -59,7 +59,7 @@ void TBaseForm::buildLayout() {
     // At least its 200 pixels, and the whole bar when a status needs it.
     statusPanel0->setMinimumWidth(200);
     statusBar()->addWidget(statusPanel0, 1);
-    watch_ = new InterfaceWatch(usb(), ola(), engine(), *options_, statusPanel0, this);
+    watch_ = new InterfaceWatch(usb(), ola(), engine(), states_.demoMode, *options_, statusPanel0, this);
 
     ShowFiles::Hooks fileHooks;
     fileHooks.status = [this](const QString& text) { OutStatus(text); };

@@ -12,14 +12,15 @@
 #include "output/OlaOutput.h"
 #include "output/OutputEngine.h"
 #include "output/UsbLink.h"
+#include "controls/ControlState.h"
 #include "show/WorkingFolder.h"
 
 namespace {
 constexpr int StatusMessageMs = 2000;
 }
 
-InterfaceWatch::InterfaceWatch(orv::UsbLink& usb, orv::OlaOutput& ola, orv::OutputEngine& engine, OptionsPage& options,
-                               QLabel* statusPanel, QObject* parent)
+InterfaceWatch::InterfaceWatch(orv::UsbLink& usb, orv::OlaOutput& ola, orv::OutputEngine& engine, orv::Flag& demoMode,
+                               OptionsPage& options, QLabel* statusPanel, QObject* parent)
     : QObject(parent),
       usb_(usb),
       ola_(ola),
@@ -46,10 +47,7 @@ InterfaceWatch::InterfaceWatch(orv::UsbLink& usb, orv::OlaOutput& ola, orv::Outp
         ola_.setUniverse(universe);
         showOlaStatus();
     });
-    connect(options.usb->CheckBoxNoUSBconnect, &QCheckBox::toggled, this,
-            [this](bool on) {
-                engine_.writer().demoMode(on);
-            });
+    bindButton(options.usb->CheckBoxNoUSBconnect, demoMode);
 }
 
 void InterfaceWatch::open() {

@@ -4,6 +4,8 @@
 // output tick's priority. Polls the interface while nothing is sent.
 #pragma once
 
+#include "controls/Observed.h"
+
 #include <QObject>
 #include <QString>
 
@@ -21,7 +23,8 @@ class UsbLink;
 class InterfaceWatch : public QObject {
     Q_OBJECT
 public:
-    InterfaceWatch(orv::UsbLink& usb, orv::OlaOutput& ola, orv::OutputEngine& engine, OptionsPage& options,
+    // demoMode: the console's switch the "DEMO" box shows and sets.
+    InterfaceWatch(orv::UsbLink& usb, orv::OlaOutput& ola, orv::OutputEngine& engine, orv::Flag& demoMode, OptionsPage& options,
                    QLabel* statusPanel, QObject* parent = nullptr);
 
     // Opens the interface, shows what was found and starts polling.

@@ -124,9 +124,7 @@ ScenePlayGroup::ScenePlayGroup(orv::Console& console, Hooks hooks, QWidget* pare
             [this] { displayTickAt(steadyNowNs()); });
     follow(states_.playing, this, [this](bool on) { showPlaying(on); });
     if (!states_.playing.value()) stoppedClock_->start();
-    connect(CheckBoxAudio1, &QCheckBox::toggled, this, [this](bool on) {
-        engine_.writer().audioGate(on);
-    });
+    bindButton(CheckBoxAudio1, states_.audioGate);
     // The flash is timed on the display clock, so that it ends in the same
     // wake-up as a beat or a refresh; this timer only holds its length.
     TimerColorLentaTempa = named(new QTimer(this), "TimerColorLentaTempa");

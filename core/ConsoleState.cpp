@@ -24,6 +24,8 @@ void ConsoleState::mirrorInto(OutputWriter& out) {
     mirror(manual, [&out](bool on) { out.manualMode(on); });
     mirror(playing, [&out](bool on) { out.playing(on); });
     for (std::size_t k = 0; k < pictures.size(); ++k) mirror(pictures[k], [&out, k](bool on) { out.picture(k, on); });
+    mirror(audioGate, [&out](bool on) { out.audioGate(on); });
+    mirror(demoMode, [&out](bool on) { out.demoMode(on); });
     mirror(crossfade, [&out](int mode) { out.crossfade(static_cast<CrossfadeMode>(mode)); });
     // In a run the tick leaves the wrap to the conveyor, so the old show's
     // scene 0 never goes out between two shows.

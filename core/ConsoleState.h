@@ -25,6 +25,8 @@ struct ConsoleState {
     std::array<Flag, 16> pictures;  // a picture laid over the show (its check box, held key)
     Flag keyboard{true};            // the window sees keys first: flash keys, "0", "-", "=" ("Включить клавиатуру")
     Flag conveyorKeys{true};        // letter keys load conveyor entries (the conveyor's "Вкл")
+    Flag audioGate;                 // a beat waits for the sound's trigger ("Audio" on the sequencer page)
+    Flag demoMode;                  // no interface: the output runs as if one were there (the options' "без USB")
     Choice crossfade{0};            // how scenes cross-fade: a CrossfadeMode ("Фейдера", "Автомат", "Выкл")
     Choice conveyorMode{0};         // the conveyor's mode buttons: a ConveyorMode (Hand, RunFromCurrent, RunFromFirst, Compose)
 
