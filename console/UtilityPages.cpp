@@ -98,7 +98,6 @@ LevelsPage::LevelsPage(orv::ShowImage& image, orv::ConsoleState& states, Selecti
     bindButton(CheckBoxManual, states.manual);
     connect(ScrollBarLevelAll, &QScrollBar::valueChanged, this, &LevelsPage::ScrollBarLevelAllChange);
     bindButton(CheckBoxBlackOut, states.blackout);
-    connect(CheckBoxBlackOut, &QCheckBox::toggled, this, &LevelsPage::CheckBoxBlackOutClick);
 }
 
 // No playing guard: while the show plays the bar writes the scene being played.
@@ -112,6 +111,3 @@ void LevelsPage::ScrollBarLevelAllChange(int level) {
     hooks_.showLevels();
 }
 
-void LevelsPage::CheckBoxBlackOutClick(bool) {
-    states_.playing.set(false);  // the transport follows within 100 ms
-}

@@ -59,7 +59,6 @@ public:
     QCheckBox* CheckBoxBlackOut = nullptr;
 
     void ScrollBarLevelAllChange(int level);
-    void CheckBoxBlackOutClick(bool checked);
 
 private:
     orv::ShowImage& image_;

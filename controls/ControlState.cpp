@@ -3,17 +3,30 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QRadioButton>
+#include <QSignalBlocker>
+
+namespace {
+
+// The widget shows the state: none of its own signals runs.
+template <class W>
+void show(W* widget, bool on) {
+    if (widget->isChecked() == on) return;
+    const QSignalBlocker quiet(widget);
+    widget->setChecked(on);
+}
+
+}  // namespace
 
 void bindButton(QAbstractButton* button, orv::Flag& state) {
     button->setChecked(state.value());
     QObject::connect(button, &QAbstractButton::toggled, button, [&state](bool on) { state.set(on); });
-    follow(state, button, [button](bool on) { button->setChecked(on); });
+    follow(state, button, [button](bool on) { show(button, on); });
 }
 
 void bindAction(QAction* action, orv::Flag& state) {
     action->setChecked(state.value());
     QObject::connect(action, &QAction::toggled, action, [&state](bool on) { state.set(on); });
-    follow(state, action, [action](bool on) { action->setChecked(on); });
+    follow(state, action, [action](bool on) { show(action, on); });
 }
 
 void bindChoice(const std::array<QRadioButton*, 3>& buttons, orv::Choice& state) {
@@ -29,6 +42,6 @@ void bindChoice(const std::vector<QAbstractButton*>& buttons, orv::Choice& state
         });
     }
     follow(state, buttons[0], [buttons](int choice) {
-        if (choice >= 0 && choice < static_cast<int>(buttons.size())) buttons[static_cast<std::size_t>(choice)]->setChecked(true);
+        if (choice >= 0 && choice < static_cast<int>(buttons.size())) show(buttons[static_cast<std::size_t>(choice)], true);
     });
 }

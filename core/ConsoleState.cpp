@@ -39,6 +39,8 @@ void ConsoleState::mirrorInto(OutputWriter& out) {
     macroOut.listen([this](bool on) {
         if (on) blackout.set(true);
     });
+    // A blackout, on or off, stops the show (the transport shows Stop).
+    blackout.listen([this](bool) { playing.set(false); });
 }
 
 }  // namespace orv

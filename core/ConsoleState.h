@@ -32,7 +32,7 @@ struct ConsoleState {
 
     // The states reach the tick's atomics here, now and on every change,
     // through the output's one writer (which must outlive them); from then
-    // on "M" darkens the rest.
+    // on "M" darkens the rest, and a blackout stops the show.
     void mirrorInto(OutputWriter& out);
 };
 

@@ -35,7 +35,7 @@ private slots:
         QVERIFY(grid);
         QTRY_COMPARE(valuesOf(grid).value(2), QStringLiteral("120"));
         QCOMPARE(valuesOf(grid).size(), 512);
-        QCOMPARE(valuesOf(grid).value(199), QStringLiteral("7"));
+        QTRY_COMPARE(valuesOf(grid).value(199), QStringLiteral("7"));  // each channel fades at its own rate
         QCOMPARE(valuesOf(grid).value(300), QStringLiteral("0"));
         // The hovered channel's name and level.
         const QPoint third(grid->width() / DmxMonitorGrid::Columns * 2 + 5, 5);

@@ -1,5 +1,5 @@
-// A console state tells only of a real change, and a box bound to it runs
-// the same chain whether the operator clicks it or a key sets the state.
+// A console state tells only of a real change, and a box bound to it shows
+// it: a click sets the state, and a key's change shows on the box.
 #include <QCheckBox>
 #include <QSignalSpy>
 #include <QTest>
@@ -67,7 +67,7 @@ private slots:
         states.blackout.toggle();  // a key
         QVERIFY(!box.isChecked());
         QVERIFY(!controls.blackout.load());
-        QCOMPARE(boxToggled.count(), 2);  // the box raised its own chain both times
+        QCOMPARE(boxToggled.count(), 1);  // the box only shows a change made elsewhere: none of its signals runs
         QCOMPARE(changes, 2);
 
         // "M" darkens the rest, and the dark stays when it is let go.
@@ -75,9 +75,13 @@ private slots:
         QVERIFY(controls.macroOut.load());
         QVERIFY(controls.blackout.load());
         QVERIFY(box.isChecked());
+        states.playing.set(true);
         states.macroOut.set(false);
         QVERIFY(!controls.macroOut.load());
         QVERIFY(controls.blackout.load());
+        QVERIFY(controls.playing.load());  // the blackout stayed as it was: the show plays on
+        states.blackout.set(false);  // a blackout, either way, stops the show
+        QVERIFY(!controls.playing.load());
     }
 
     // A box that goes away stops following its state.

@@ -325,6 +325,7 @@ TEST_F(OscPlayer, AChannelSetWhileTheShowPlaysIsRefusedAndNobodyIsToldOtherwise)
         return !watcher.told("/orvantis/CheckBoxBlackOut").empty() || !watcher.told("/orvantis/blackout").empty();
     }, 10s));
     setter.send(console, "/orvantis/blackout", 0);
+    setter.send(console, "/orvantis/play", 1);  // a blackout stopped the show, as at the desk
     ASSERT_TRUE(waitFor([&] {
         const auto h = history(7);
         return std::count(h.begin(), h.end(), 40) > 2 && std::count(h.begin(), h.end(), 90) > 2;
