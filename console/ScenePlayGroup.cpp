@@ -248,7 +248,9 @@ bool ScenePlayGroup::playing() const { return states_.playing.value(); }
 
 void ScenePlayGroup::followPlaying() {
     QToolButton* down = playing() ? static_cast<QToolButton*>(SpeedButtonPlay) : SpeedButtonStop;
-    if (!down->isChecked()) down->setChecked(true);
+    if (down->isChecked()) return;
+    const QSignalBlocker quietPlay(SpeedButtonPlay), quietStop(SpeedButtonStop);  // the one that goes up too
+    down->setChecked(true);
 }
 
 void ScenePlayGroup::ModePlay() { console_.controls.set(orv::PlayControl, 1); }

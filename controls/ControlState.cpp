@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <memory>
 
 namespace {
 
@@ -42,6 +43,10 @@ void bindChoice(const std::vector<QAbstractButton*>& buttons, orv::Choice& state
         });
     }
     follow(state, buttons[0], [buttons](int choice) {
-        if (choice >= 0 && choice < static_cast<int>(buttons.size())) show(buttons[static_cast<std::size_t>(choice)], true);
+        if (choice < 0 || choice >= static_cast<int>(buttons.size())) return;
+        // The one that goes up is quiet too.
+        std::vector<std::unique_ptr<QSignalBlocker>> quiet;
+        for (QAbstractButton* b : buttons) quiet.push_back(std::make_unique<QSignalBlocker>(b));
+        buttons[static_cast<std::size_t>(choice)]->setChecked(true);
     });
 }

@@ -416,6 +416,62 @@ private slots:
         controls.forget(id);
     }
 
+    // A surface's set reaches the console without a widget in the chain:
+    // with a failing slot on every bar and box that shows these controls,
+    // each set still takes effect, and the widgets show it.
+    void aSurfacesSetRunsNoWidgetOfTheControlsItShows() {
+        TBaseForm& f = start();
+        orv::ControlRegistry& controls = f.controls();
+        QStringList ran;
+        QList<QWidget*> views;
+        for (QScrollBar* bar : f.faderPage().faders) views << bar;
+        views << f.scenePlay().ScrollBarStep << f.scenePlay().ScrollBarTemp << f.faderPage().ScrolbarVertPos
+              << f.scenePlay().SpeedButtonPlay << f.scenePlay().SpeedButtonStop;
+        for (const char* name : {"CheckBoxBlackOut", "CheckBoxManual", "SpeedButtonMacrosOut", "CheckBoxChs2",
+                                 "RadioGroupRateItem0", "RadioGroupRateItem1", "RadioGroupRateItem2"})
+            views << f.findChild<QWidget*>(QString::fromLatin1(name));
+        for (QWidget* w : views) {
+            QVERIFY(w);
+            const QString name = w->objectName();
+            if (auto* bar = qobject_cast<QAbstractSlider*>(w))
+                connect(bar, &QAbstractSlider::valueChanged, this, [&ran, name] { ran << name; });
+            if (auto* box = qobject_cast<QAbstractButton*>(w))
+                connect(box, &QAbstractButton::toggled, this, [&ran, name] { ran << name; });
+        }
+        struct Case {
+            const char* control;
+            int value;
+            const char* view;  // the widget that shows it, and its state after
+            QVariant shown;
+        };
+        const Case cases[] = {
+            {"strip/3", 99, "ScrollBar3", 99},
+            {"channel/7", 88, "ScrollBar7", 88},
+            {"page", 5, "ScrolbarVertPos", 5},
+            {"scene", 1, "ScrollBarStep", 1},
+            {"tempo", 30, "ScrollBarTemp", 30},
+            {"crossfade", 1, "RadioGroupRateItem1", true},
+            {"manual", 1, "CheckBoxManual", true},
+            {"picture/2", 1, "CheckBoxChs2", true},
+            {"blackout", 1, "CheckBoxBlackOut", true},
+            {"macro", 1, "SpeedButtonMacrosOut", true},
+            {"play", 1, "SpeedButtonPlay", true},
+            {"stop", 1, "SpeedButtonStop", true},
+        };
+        for (const Case& c : cases) {
+            QVERIFY2(controls.set(c.control, c.value, orv::ChangeOrigin::Osc), c.control);
+            QVERIFY2(ran.isEmpty(), qPrintable(QString::fromLatin1(c.control) + ": " + ran.join(QLatin1Char(' '))));
+            QCOMPARE(stateOf(f.findChild<QWidget*>(QString::fromLatin1(c.view))), c.shown);
+            if (std::string_view(c.control) != "play" && std::string_view(c.control) != "stop")
+                QCOMPARE(controls.value(c.control), c.value);
+        }
+        QCOMPARE(f.engine().controls().pageOffset.load(), 5);
+        QCOMPARE(int(f.engine().controls().faderLevel[1].load()), int(f.image().DataRead(1, 8)));  // strip 2 shows channel 8 of scene 1
+        QCOMPARE(f.image().get(orv::param::Temp), 30);
+        QVERIFY(f.engine().controls().macroOut.load());
+        QVERIFY(!f.engine().controls().playing.load());
+    }
+
     void aChannelControlStaysOnItsChannelWhenThePageMoves() {
         TBaseForm& f = start();
         orv::ControlRegistry& controls = f.controls();
