@@ -1,20 +1,10 @@
 #include "console/Base.h"
 
-#include "console/DmxMonitor.h"
-
-
-#include <QApplication>
-#include <QCheckBox>
 #include <QCloseEvent>
-#include <QScrollBar>
-#include <QSocketNotifier>
-#include <QTabWidget>
 #include <QTimer>
-#include <filesystem>
 
-#include "console/AboutBox.h"
 #include "console/CoderPage.h"
-#include "console/ChannelClearing.h"
+#include "controls/ControlState.h"
 #include "console/ColorGroup.h"
 #include "console/CommandWiring.h"
 #include "console/ConsoleControls.h"
@@ -22,26 +12,20 @@
 #include "console/CopyPage.h"
 #include "console/FaderPage.h"
 #include "console/KeyControl.h"
+#include "console/OperatorReports.h"
 #include "console/OptionsPage.h"
-#include "console/SceneCommands.h"
 #include "console/ScenePlayGroup.h"
+#include "console/WindowSteps.h"
 #include "controls/Dialogs.h"
 #include "controls/Focus.h"
-#include "controls/PathText.h"
 #include "controls/QtText.h"
 #include "editors/BeamEditorPage.h"
 #include "editors/GraphPage.h"
 #include "effects/AutomataPage.h"
-#include "effects/ConveyorPanel.h"
-#include "effects/PicturesPage.h"
 #include "effects/Static.h"
 #include "show/AtomicFile.h"
 #include "show/WorkingFolder.h"
 #include "view3d/FixturePlacement.h"
-
-namespace {
-constexpr int AutoSaveMs = 180000;
-}  // namespace
 
 TBaseForm::TBaseForm(ConsoleParts& parts, Dialogs* dialogs, QWidget* parent) : TBaseForm(nullptr, &parts, dialogs, parent) {}
 
@@ -55,6 +39,7 @@ TBaseForm::TBaseForm(std::unique_ptr<ConsoleParts> own, ConsoleParts* parts, Dia
     setWindowTitle(QStringLiteral("ORVANTIS"));
     if (!dialogs) ownDialogs_ = std::make_unique<QtDialogs>();
     dialogs_ = dialogs ? dialogs : ownDialogs_.get();
+    reports_ = std::make_unique<OperatorReports>(*dialogs_, this);
 
     menu_ = buildMainMenu(*this);
     tools_ = buildMainToolBar(*this);
@@ -63,14 +48,10 @@ TBaseForm::TBaseForm(std::unique_ptr<ConsoleParts> own, ConsoleParts* parts, Dia
     // The strobe's phase changes on the display clock; this timer only holds the interval.
     Timerstrob = named(new QTimer(this), "Timerstrob");
     Timerstrob->setInterval(300);
-    TimerAvtoSave = named(new QTimer(this), "TimerAvtoSave");
-    TimerAvtoSave->setInterval(AutoSaveMs);
-    connect(TimerAvtoSave, &QTimer::timeout, files_, &ShowFiles::TimerAvtoSaveTimer);
-    auto* tickNews = new QSocketNotifier(engine().notifier().fd(), QSocketNotifier::Read, this);
-    connect(tickNews, &QSocketNotifier::activated, this, [this] {
-        if (engine().notifier().drain()) applyBlackoutBlink();
-    });
 
+    steps_ = std::make_unique<WindowSteps>(WindowSteps::Parts{
+        parts_, *faderPage_, *scenePlay_, *scenes_, *files_, *dialogs_, graphZoom_, *PageControlInput, *PageControlUst,
+        [this] { ReturnPageControlAll(); }, [this](const QString& name) { setCaption(name); }, [this] { return static_cast<QWidget*>(staticForm_); }});
     connectCommands();
     registerDeskControls(parts_, *scenePlay_, *faderPage_);
     conveyorCommands_->registerControls(controls_);
@@ -80,7 +61,7 @@ TBaseForm::TBaseForm(std::unique_ptr<ConsoleParts> own, ConsoleParts* parts, Dia
     // A click on the window's background takes the focus from a field, so
     // the keys belong to the key map again.
     centralWidget()->setFocusPolicy(Qt::ClickFocus);
-    TimerAvtoSave->start();
+    files_->startAutoSave();
     if (ownParts_) makeHelperWindows(*this, *ownParts_);  // without the program's start, as it would
 }
 
@@ -95,23 +76,9 @@ void TBaseForm::connectCommands() {
     wireFileCommands(menu_, tools_, *files_);
     wireSceneCommands(menu_, tools_, *scenes_, *scenePlay_);
     connect(menu_.ExitItem, &QAction::triggered, this, &QWidget::close);
-    const auto about = [this] {
-        TAboutForm box(this);
-        dialogs_->runModal(box);
-    };
     // F1 opens the help at the section of the page shown.
-    const auto help = [this] {
-        static const char* const Sections[] = {"faders", "graph", "beam", "copy", "automata", "options", "coder"};
-        const auto page = orv::programDataFile(qStringToPath(QCoreApplication::applicationDirPath()), "Helporva.html");
-        const int shown = inputPage();
-        const bool known = shown >= 0 && shown < static_cast<int>(std::size(Sections));
-        dialogs_->openHelp(pathToQString(page.string()) + (known ? QStringLiteral("#") + QLatin1String(Sections[shown]) : QString()));
-    };
-    connect(menu_.AboutItem, &QAction::triggered, this, about);
-    connect(menu_.HelpItem, &QAction::triggered, this, help);
+    wireHelpCommands(menu_, tools_, *dialogs_, this, [this] { return inputPage(); });
     connect(menu_.DmxMonitorItem, &QAction::triggered, this, &TBaseForm::showDmxMonitor);
-    connect(tools_.SpeedButtonABOUT, &QToolButton::clicked, this, about);
-    connect(tools_.SpeedButtonHELP, &QToolButton::clicked, this, help);
     // Auto-add: the menu check item and the tool button show one state.
     bindAction(menu_.AvtoDobScenaItem, states_.autoAdd);
     bindButton(tools_.SpeedButtonAVTOPLUS, states_.autoAdd);
@@ -120,26 +87,18 @@ void TBaseForm::connectCommands() {
     clearing_ = new ChannelClearing(image(), colorEdit(), *options_->colour, *dialogs_, this,
                                     [this] { faderPage_->ReturnName(); }, [this] { ReturnPageControlAll(); });
     clearing_->connectMenu(menu_);
-    blackoutButton_ = faderPage_->SpeedButtonBlackOut;
     connect(PageControlInput, &QTabWidget::currentChanged, this, [this] { ReturnPageControlAll(); });
 }
 
 void TBaseForm::connectKeys() {
-    KeyControl::Targets t;
-    t.window = this;
-    t.states = &states_;
-    t.controls = &controls_;
-    t.showKey = [this](const QString& text) { options_->LabelKeySp->setText(text); };
-    t.wheelPage = [this] {
-        const int page = inputPage();
-        return page == FaderPageIndex || page == GraphPageIndex || page == BeamPageIndex;
+    // The wheel steps the graph's channel or the beam editor's first pair on their pages, else the fader page.
+    const auto stepped = [this]() -> QScrollBar* {
+        return inputPage() == BeamPageIndex ? beam_->pairs[0] : inputPage() == GraphPageIndex ? graph_->ScrollBarChanellGrafik : nullptr;
     };
-    t.wheel = [this](int delta) {
-        QScrollBar* stepped = inputPage() == BeamPageIndex ? beam_->pairs[0]
-                              : inputPage() == GraphPageIndex ? graph_->ScrollBarChanellGrafik : nullptr;
-        turnWheel(controls_, faderPage_->ScrolbarVertPos->objectName(), stepped, delta);
-    };
-    keys_ = new KeyControl(std::move(t), this);
+    keys_ = new KeyControl({this, &states_, &controls_, [this](const QString& text) { options_->LabelKeySp->setText(text); },
+                            [this] { return inputPage() == FaderPageIndex || inputPage() == GraphPageIndex || inputPage() == BeamPageIndex; },
+                            [this, stepped](int delta) { turnWheel(controls_, orv::PageControl, stepped(), delta); }},
+                           this);
     keys_->followMenuShortcuts(findChildren<QAction*>());
     connect(faderPage_, &FaderPage::nameBoxClicked, keys_, &KeyControl::Edit1Click);
 }
@@ -152,7 +111,7 @@ void TBaseForm::FormCreate() {
     engine().patch().reset();
     faderPage_->ReturnName();
     watch_->showDiskSpace();
-    orv::ClearAll(image(), *this);
+    orv::ClearAll(image(), *steps_);
 
     settings_ = std::make_unique<ConsoleSettings>(ConsoleSettings::Parts{
         core_, *options_, *conveyor_, *files_, [this](const QString& text) { reportToOperator(text); }});
@@ -168,30 +127,21 @@ void TBaseForm::FormCreate() {
     // A used folder that lost its colour file keeps the defaults, and is told so.
     else if (loaded.status == orv::FileStatus::Missing) reportToOperator(QStringLiteral("Файл -Color- не существует !"));
     else if (!loaded.ok()) files_->reportFileError(toQString(loaded.error));
-    startingUp_ = false;
+    reports_->startedUp();
     fixtures().loadPlacement(colorEdit());
     options_->placement->selectFixture();
     faderPage_->UpdateColorEditAll();
     coder_->UpDateDmxCoder();
 }
 
-// Messages of the start-up wait until the window stands. During a close
-// without questions nobody may be there to answer a box: the message goes to the log.
-void TBaseForm::reportToOperator(const QString& text) {
-    if (quietClose_) std::fprintf(stderr, "Orvantis: %s\n", text.toLocal8Bit().constData());
-    else if (startingUp_) startupMessages_ << text;
-    else dialogs_->error(this, text);
-}
+void TBaseForm::reportToOperator(const QString& text) { reports_->report(text); }
 
 void TBaseForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (std::exchange(shownOnce_, true)) return;
     // At start the keys belong to the key map, not to the first field or button.
     centralWidget()->setFocus();
-    if (startupMessages_.isEmpty()) return;
-    QTimer::singleShot(0, this, [this] {
-        for (const QString& m : std::exchange(startupMessages_, {})) dialogs_->error(this, m);
-    });
+    reports_->windowShown();
 }
 
 void TBaseForm::lastWords() {
@@ -214,36 +164,6 @@ void TBaseForm::FormClose() {
     else closeInOrder(*this, view3d_);
 }
 
-void TBaseForm::attachPictureEditor(TStaticForm* editor) {
-    staticForm_ = editor;
-    connect(menu_.ChaserItem, &QAction::triggered, editor, &TStaticForm::ChaserItemClick);
-    connect(tools_.SpeedButtonRECORD, &QToolButton::clicked, editor, &TStaticForm::ChaserItemClick);
-}
-
-void TBaseForm::attachHandScan(THandScanForm* window) {
-    handScan_ = window;
-    connect(menu_.AreaItem, &QAction::triggered, window, &THandScanForm::AreaItemClick);
-    connect(tools_.SpeedButtonAREA, &QToolButton::clicked, window, &THandScanForm::AreaItemClick);
-}
-
-THandScanForm::Hooks TBaseForm::handScanHooks() {
-    return {[this] { faderPage_->CheckBoxFromMemory(); }, [this] { ReturnPageControlAll(); }};
-}
-
-void TBaseForm::saveColourEdit() {
-    const orv::FileResult colours = core_.saveColorEdit();
-    if (!colours.ok()) files_->reportFileError(toQString(colours.error));
-}
-
-void TBaseForm::offerSaveOnClose() {
-    if (quietClose_) files_->TimerAvtoSaveTimer();
-    else files_->SaveFileAs();
-}
-
-void TBaseForm::writeSettingsOnClose() {
-    if (settings_) settings_->save();
-}
-
 // The tick stops before the device is closed, so no write can reach a closed handle.
 void TBaseForm::releaseOutput() {
     if (std::exchange(outputReleased_, true)) return;
@@ -252,7 +172,7 @@ void TBaseForm::releaseOutput() {
 }
 
 void TBaseForm::closeWithoutQuestions() {
-    quietClose_ = true;
+    reports_->setQuiet();
     close();
 }
 
@@ -261,21 +181,6 @@ void TBaseForm::closeEvent(QCloseEvent* event) {
     event->accept();
     emit closed();
 }
-
-void TBaseForm::clearSceneBuffer() { core_.sceneBuffer().fill(0); }
-void TBaseForm::clearOutputFrame() { engine().clearFrame(); }
-void TBaseForm::forgetUndoAndFileName() {
-    scenes_->disableUndo();
-    files_->forgetFileName();
-}
-void TBaseForm::resetPagesAndSelection() {
-    faderPage_->CheckBoxFromMemory();
-    faderPage_->ScrolbarVertPos->setValue(0);
-    PageControlInput->setCurrentIndex(0);
-    PageControlUst->setCurrentIndex(2);
-    scenePlay_->PageControlTemp->setCurrentIndex(0);
-}
-void TBaseForm::applyTempo() { scenePlay_->TempStatus(); }
 
 void TBaseForm::ReturnPageControlAll() {
     ReturnDataSystem();
@@ -304,12 +209,11 @@ void TBaseForm::ReturnDataSystem() {
 void TBaseForm::SetColorAll() { options_->colour->SetColorAll(); }
 
 void TBaseForm::paintWindow(const QColor& colour) {
-    if (centralWidget()->palette().color(QPalette::Window) == colour) return;
     QPalette pal = centralWidget()->palette();
+    if (pal.color(QPalette::Window) == colour) return;
     pal.setColor(QPalette::Window, colour);
     centralWidget()->setPalette(pal);
 }
-
 
 void TBaseForm::showInterfaceStatus() {
     watch_->showInterfaceStatus();
@@ -319,29 +223,4 @@ void TBaseForm::showInterfaceStatus() {
 void TBaseForm::displayTick(std::int64_t tickNs) {
     faderPage_->displayTick();
     stageFeed().strobeOnDisplayClock(tickNs, std::chrono::nanoseconds(std::chrono::milliseconds(Timerstrob->interval())).count());
-}
-
-void TBaseForm::applyBlackoutBlink() {
-    if (blackoutButton_) blackoutButton_->setVisible(engine().blackoutButtonVisible());
-}
-
-void TBaseForm::selectionToRow() { faderPage_->CheckBoxToMemory(); }
-void TBaseForm::selectionFromRow() { faderPage_->CheckBoxFromMemory(); }
-void TBaseForm::setPlayButtonVisible(bool visible) { scenePlay_->SpeedButtonPlay->setVisible(visible); }
-void TBaseForm::refreshFaders() { faderPage_->ReturnScrollBars(); }
-bool TBaseForm::confirmPictures(const std::string& question) { return dialogs_->confirm(staticForm_, QString::fromStdString(question)); }
-void TBaseForm::closePictureEditor() {
-    if (staticForm_ && core_.pictureSession().isOpen()) staticForm_->close();
-}
-
-void TBaseForm::showDmxMonitor() {
-    if (!dmxMonitor_) dmxMonitor_ = new DmxMonitorForm(engine().outputFrame(), image(), this);
-    dmxMonitor_->show();
-    dmxMonitor_->raise();
-}
-
-void TBaseForm::show3D() {
-    if (!view3d_) return;
-    view3d_->show();
-    view3d_->raise();
 }

@@ -6,7 +6,6 @@
 
 #include <QMainWindow>
 #include <QPointer>
-#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -18,12 +17,8 @@
 #include "console/MainToolBar.h"
 #include "console/ShowFiles.h"
 #include "controls/ControlRegistry.h"
-#include "controls/ControlState.h"
-#include "core/ConsoleState.h"
 #include "editors/GraphZoom.h"
 #include "editors/HandScan.h"
-#include "effects/PictureEditorHost.h"
-#include "show/ShowReset.h"
 
 class AutomataPage;
 class BeamEditorPage;
@@ -39,14 +34,16 @@ class KeyControl;
 class LevelsPage;
 class NameCopyGroup;
 class OptionsPage;
+class PictureEditorHost;
 class PicturesPage;
-class QLabel;
 class QTabWidget;
 class QTimer;
 class RatePage;
 class SceneCommands;
 class ScenePlayGroup;
 class TStaticForm;
+class WindowSteps;
+class OperatorReports;
 class TBaseForm;
 
 // The console's close order: every step of the window's close, with the 3D
@@ -55,7 +52,7 @@ void closeInOrder(TBaseForm& window, QWidget* view3d);
 // The picture editor and hand-scan windows on the console's parts, children of the window.
 void makeHelperWindows(TBaseForm& window, ConsoleParts& parts);
 
-class TBaseForm : public QMainWindow, private orv::ShowResetHooks, private PictureEditorHost {
+class TBaseForm : public QMainWindow {
     Q_OBJECT
 public:
     // parts: made by the program's start and outliving the window; dialogs:
@@ -83,7 +80,7 @@ public:
 
     void attachPictureEditor(TStaticForm* editor);
     void attachHandScan(THandScanForm* window);
-    PictureEditorHost& pictureEditorHost() { return *this; }
+    PictureEditorHost& pictureEditorHost();
     THandScanForm::Hooks handScanHooks();
     void setView3DWindow(QWidget* window) { view3d_ = window; }
     void show3D();
@@ -171,29 +168,8 @@ private:
     void FormClose();
     void setCaption(const QString& name) { setWindowTitle(watch_->captionPrefix() + name); }
     void refreshCaption();
-    void applyBlackoutBlink();
     void displayTick(std::int64_t tickNs);
     void closePictureEditor();
-    // The show reset's steps outside the image.
-    void clearSceneBuffer() override;
-    void clearOutputFrame() override;
-    void forgetUndoAndFileName() override;
-    void showUntitledCaption() override { setCaption(QStringLiteral(" Нет имени файла ")); }
-    void resetPagesAndSelection() override;
-    void stopPlaying() override { states_.playing.set(false); }
-    void applyTempo() override;
-    void resetGraphZoom() override { graphZoom_ = orv::graphZoomAt(3); }
-    // The picture editor's borrowing of the main window.
-    void stopShowForPictures() override { stopPlaying(); }
-    void selectionToRow() override;
-    void selectionFromRow() override;
-    void setPlayButtonVisible(bool visible) override;
-    void setCrossfadeOff() override { states_.crossfade.set(static_cast<int>(orv::CrossfadeMode::Off)); }
-    void refreshPages() override { ReturnPageControlAll(); }
-    void refreshFaders() override;
-    void storeUndoImage() override { core_.storeUndo(); }
-    void restoreUndoImage() override { core_.restoreUndo(); }
-    bool confirmPictures(const std::string& question) override;
 
     std::unique_ptr<ConsoleParts> ownParts_;  // only without the program's start
     ConsoleParts& parts_;
@@ -230,16 +206,13 @@ private:
     InterfaceWatch* watch_ = nullptr;
     ChannelClearing* clearing_ = nullptr;
     std::unique_ptr<ConsoleSettings> settings_;
-    QWidget* blackoutButton_ = nullptr;  // SpeedButtonBlackOut, which the tick blinks
+    std::unique_ptr<WindowSteps> steps_;  // what the show's reset and the picture editor ask of the panels
+    std::unique_ptr<OperatorReports> reports_;
     QPointer<QWidget> view3d_;
     QTimer* Timerstrob = nullptr;
-    QTimer* TimerAvtoSave = nullptr;
 
     bool closed_ = false;
-    bool startingUp_ = true;
     bool shownOnce_ = false;
-    bool quietClose_ = false;
     bool outputReleased_ = false;
-    QStringList startupMessages_;
     std::function<void()> closeOrder_;
 };

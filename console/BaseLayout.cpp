@@ -5,27 +5,20 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QScreen>
-#include <QScrollArea>
 #include <QStatusBar>
 #include <QTabBar>
-#include <QTabWidget>
-#include <QVBoxLayout>
 
 #include "console/ChannelColourPage.h"
 #include "console/CoderPage.h"
-#include "console/ChannelClearing.h"
 #include "console/ColorGroup.h"
 #include "console/CopyPage.h"
 #include "console/FaderPage.h"
-#include "console/NameCopyGroup.h"
 #include "console/OptionsPage.h"
-#include "console/SceneCommands.h"
 #include "console/ScenePlayGroup.h"
 #include "console/UtilityPages.h"
+#include "console/WindowSteps.h"
 #include "controls/Dialogs.h"
 #include "controls/QtText.h"
 #include "editors/BeamEditorPage.h"
@@ -33,7 +26,6 @@
 #include "effects/AutomataPage.h"
 #include "effects/ConveyorPanel.h"
 #include "effects/PicturesPage.h"
-#include "effects/Static.h"
 
 namespace {
 constexpr int RightColumnWidth = 300;
@@ -71,7 +63,7 @@ void TBaseForm::buildLayout() {
         graphZoom_ = orv::graphZoomForShow(image().lastScene());
     };
     fileHooks.refresh = [this] { ReturnPageControlAll(); };
-    fileHooks.clearShow = [this] { orv::ClearAll(image(), *this); };
+    fileHooks.clearShow = [this] { orv::ClearAll(image(), *steps_); };
     fileHooks.recolourOnSaveAs = [this] { return options_->colour->CheckBoxColorAvto->isChecked(); };
     fileHooks.recolour = [this] { SetColorAll(); };
     files_ = new ShowFiles(core_, *scenes_, *dialogs_, this, std::move(fileHooks), this);
@@ -99,10 +91,7 @@ void TBaseForm::buildInputPages() {
     BeamEditorPage::Hooks beamHooks;
     beamHooks.takeUndo = [this] { scenes_->ToMemoryUndo(); };
     // Only the scene panel's numbers: a full refresh would end the drag that chose the scene.
-    beamHooks.showScene = [this] {
-        setTextIfChanged(scenePlay_->LabelStep, QString::number(image().currentScene() + 1));
-        setTextIfChanged(scenePlay_->LabelCoda, QString::number(image().lastScene() + 1));
-    };
+    beamHooks.showScene = [this] { scenePlay_->showSceneNumbers(); };
     beamHooks.refuse = [this](const QString& text) { dialogs_->error(this, text); };
     beam_ = new BeamEditorPage(image(), engine().controls(), std::move(beamHooks), PageControlInput);
     const auto beamUndo = scenes_->addUndoPair(beam_, 4);
@@ -116,16 +105,7 @@ void TBaseForm::buildInputPages() {
     options_ = new OptionsPage(image(), fixtures(),
                                {[this](const QColor& c) { paintWindow(c); }, [this] { show3D(); }, [this] { showDmxMonitor(); }},
                                PageControlInput);
-    // The options (the interface, OLA, the colour, the fixtures and a tab
-    // for every outside surface) are taller than the fader page: they scroll
-    // within the page, so the window fits a laptop's screen and keeps its
-    // size whichever surfaces are on.
-    auto* optionsScroll = named(new QScrollArea(PageControlInput), "ScrollOptions");
-    optionsScroll->setFrameShape(QFrame::NoFrame);
-    optionsScroll->setWidgetResizable(true);
-    optionsScroll->setFocusPolicy(Qt::NoFocus);
-    optionsScroll->setWidget(options_);
-    PageControlInput->addTab(optionsScroll, QStringLiteral("Опции"));
+    PageControlInput->addTab(options_->inScrollArea(PageControlInput), QStringLiteral("Опции"));
     coder_ = new CoderPage(engine().patch(), *dialogs_, PageControlInput);
     PageControlInput->addTab(coder_, QStringLiteral("DMX coder"));
     pagesPaintOwnBackground(PageControlInput);

@@ -1,14 +1,19 @@
 #include "console/CommandWiring.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QToolButton>
 
+#include "console/AboutBox.h"
 #include "console/MainMenu.h"
 #include "console/MainToolBar.h"
 #include "console/SceneCommands.h"
 #include "console/ScenePlayGroup.h"
 #include "console/ShowFiles.h"
+#include "controls/Dialogs.h"
+#include "controls/PathText.h"
+#include "show/WorkingFolder.h"
 
 namespace {
 
@@ -45,4 +50,23 @@ void wireSceneCommands(const MainMenu& menu, const MainToolBar& tools, SceneComm
     QObject::connect(play.SpeedButtonScenaCopy, &QToolButton::clicked, &scenes, &SceneCommands::CopyToBufferItemClick);
     QObject::connect(play.SpeedButtonScenaDelete, &QToolButton::clicked, &scenes, &SceneCommands::DeleteScenaItemClick);
     QObject::connect(play.SpeedButtonNewScenaPaste, &QToolButton::clicked, &scenes, &SceneCommands::SpeedButtonNewScenaPasteClick);
+}
+
+void wireHelpCommands(const MainMenu& menu, const MainToolBar& tools, Dialogs& dialogs, QWidget* window,
+                      std::function<int()> inputPage) {
+    const auto about = [&dialogs, window] {
+        TAboutForm box(window);
+        dialogs.runModal(box);
+    };
+    const auto help = [&dialogs, inputPage = std::move(inputPage)] {
+        static const char* const Sections[] = {"faders", "graph", "beam", "copy", "automata", "options", "coder"};
+        const auto page = orv::programDataFile(qStringToPath(QCoreApplication::applicationDirPath()), "Helporva.html");
+        const int shown = inputPage();
+        const bool known = shown >= 0 && shown < static_cast<int>(std::size(Sections));
+        dialogs.openHelp(pathToQString(page.string()) + (known ? QStringLiteral("#") + QLatin1String(Sections[shown]) : QString()));
+    };
+    QObject::connect(menu.AboutItem, &QAction::triggered, window, about);
+    QObject::connect(menu.HelpItem, &QAction::triggered, window, help);
+    QObject::connect(tools.SpeedButtonABOUT, &QToolButton::clicked, window, about);
+    QObject::connect(tools.SpeedButtonHELP, &QToolButton::clicked, window, help);
 }

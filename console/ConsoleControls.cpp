@@ -19,12 +19,11 @@ void registerDeskControls(orv::Console& console, ScenePlayGroup& play, FaderPage
     faders.bindControls(console.controls);
 }
 
-void turnWheel(orv::ControlRegistry& registry, const QString& pageOffset, QScrollBar* stepped, int delta) {
+void turnWheel(orv::ControlRegistry& registry, const std::string& page, QScrollBar* stepped, int delta) {
     if (stepped) {
         stepped->setValue(stepped->value() + (delta > 0 ? 1 : -1));
         return;
     }
-    const std::string page = pageOffset.toStdString();
     int offset = registry.value(page).value_or(0) + (delta > 0 ? 1 : -1);
     if (delta > 250) offset = registry.find(page)->maximum;
     if (delta < -250) offset = 0;

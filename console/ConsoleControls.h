@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 class FaderPage;
 class QScrollBar;
@@ -26,7 +27,7 @@ inline const QString TempoSlowerName = QStringLiteral("TempoSlower");
 // bar of its own steps that bar (stepped: the graph's channel, the beam
 // editor's first pair); else the fader page's offset moves one channel a
 // notch, and a turn of more than two notches at once runs to the end.
-void turnWheel(orv::ControlRegistry& registry, const QString& pageOffset, QScrollBar* stepped, int delta);
+void turnWheel(orv::ControlRegistry& registry, const std::string& pageOffset, QScrollBar* stepped, int delta);
 
 // The console's controls (the same as --play's), the desk's own (the
 // keyboard switch, adding scenes), and the widgets that show them.

@@ -111,8 +111,10 @@ signals:
     void nameBoxClicked();
 
 private:
+    // The widgets (FaderPageLayout.cpp).
     void buildStrips();
     void buildButtons();
+    static QString nameBoxStyle(const QColor& c);
     void checkBoxChanged(int k, bool checked);
     void pageShown(int position);
     void setAllVisibleFlags(std::uint8_t value);

@@ -1,5 +1,9 @@
 #include "console/OptionsPage.h"
 
+#include <QScrollArea>
+
+#include "controls/QtText.h"
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -79,4 +83,13 @@ void OptionsPage::addSurfaceGroup(QGroupBox* group) {
     group->setTitle(QString());
     group->setFlat(true);
     surfaces_->addTab(group, title);
+}
+
+QWidget* OptionsPage::inScrollArea(QWidget* parent) {
+    auto* scroll = named(new QScrollArea(parent), "ScrollOptions");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setWidget(this);
+    return scroll;
 }

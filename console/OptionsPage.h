@@ -19,6 +19,12 @@ class UsbStatusPanel;
 class OptionsPage : public QWidget {
     Q_OBJECT
 public:
+    // The options (the interface, OLA, the colour, the fixtures and a tab
+    // for every outside surface) are taller than the fader page: they
+    // scroll within the page ("ScrollOptions", which this makes and
+    // returns), so the window fits a laptop's screen and keeps its size
+    // whichever surfaces are on.
+    QWidget* inScrollArea(QWidget* parent);
     struct Hooks {
         std::function<void(const QColor&)> paintWindow;  // the main window's background
         std::function<void()> show3D;                    // "показать 3D"

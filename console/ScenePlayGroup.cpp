@@ -294,6 +294,11 @@ void ScenePlayGroup::showSceneRange() {
     setTextIfChanged(LabelCoda, QString::number(image.lastScene() + 1));
 }
 
+void ScenePlayGroup::showSceneNumbers() {
+    setTextIfChanged(LabelStep, QString::number(core_.image().currentScene() + 1));
+    setTextIfChanged(LabelCoda, QString::number(core_.image().lastScene() + 1));
+}
+
 void ScenePlayGroup::TempStatus() {
     console_.followShow();
     showTempo();

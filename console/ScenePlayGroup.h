@@ -99,6 +99,9 @@ public:
     // The tempo bar and the scene control follow the show image (the full
     // refresh's part of this group): position first, then the maximum.
     void showTempoAndScene();
+    // Only the scene's number and the show's count (a beam drag that
+    // chooses the scene must not be ended by a full refresh).
+    void showSceneNumbers();
     // A beat handled wholly on the window thread: the lamp, then (playing)
     // the move, the step table, the conveyor and the refresh.
     void TimerSeqveserTimer();

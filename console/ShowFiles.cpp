@@ -1,5 +1,7 @@
 #include "console/ShowFiles.h"
 
+#include <QTimer>
+
 #include <QFileInfo>
 
 #include "console/SceneCommands.h"
@@ -25,6 +27,14 @@ FileDialogSpec showDialog(const QString& name) {
 ShowFiles::ShowFiles(orv::ConsoleCore& core, SceneCommands& scenes, Dialogs& dialogs, QWidget* dialogParent, Hooks hooks,
                      QObject* parent)
     : QObject(parent), core_(core), scenes_(scenes), dialogs_(dialogs), dialogParent_(dialogParent), hooks_(std::move(hooks)) {}
+
+void ShowFiles::startAutoSave() {
+    constexpr int AutoSaveMs = 180000;
+    auto* timer = new QTimer(this);
+    timer->setObjectName(QStringLiteral("TimerAvtoSave"));
+    connect(timer, &QTimer::timeout, this, &ShowFiles::TimerAvtoSaveTimer);
+    timer->start(AutoSaveMs);
+}
 
 void ShowFiles::reportFileError(const QString& detail) { hooks_.report(QStringLiteral("Ошибка ввода-вывода: ") + detail); }
 

@@ -46,6 +46,8 @@ public:
     // The operator chooses a show file for a conveyor entry; empty when cancelled.
     QString chooseShow();
     void TimerAvtoSaveTimer();
+    // The show saved every three minutes from now on (TimerAvtoSave).
+    void startAutoSave();
     void reportFileError(const QString& detail);
     // The show reset forgets the file name: the next save asks for one.
     void forgetFileName() { fileNameKnown_ = false; }

@@ -6,8 +6,8 @@ whatever its form ("x", <x>, "../x"), in every header and source:
                console/; the shared controls include no feature folder
   main-window  only the program start and the main window's own sources
                include console/Base.h
-  sizes        the main window (Base.h with Base.cpp) and each file of
-               console/ stay within their line limits
+  sizes        the main window (Base.h with console/Base*.cpp), the fader
+               page and each file of console/ stay within their line limits
   qt-free      the Qt-free libraries, and every project header they reach,
                include neither Qt nor console/
   output-writer  nothing stores into the output tick's states
@@ -27,8 +27,9 @@ SOURCE_FOLDERS = ["app", "console", "controls", "core", "editors", "effects", "o
 BELOW_THE_WINDOW = ["controls", "core", "editors", "effects", "output", "setup", "show", "surfaces", "view3d"]
 FEATURES = ["console", "core", "editors", "effects", "setup", "surfaces", "view3d"]
 MAIN_WINDOW_ALLOWED = {"app/main.cpp", "console/Base.cpp", "console/BaseLayout.cpp", "console/HelperWindows.cpp"}
-MAIN_WINDOW_LINES = 600     # Base.h and Base.cpp together
+MAIN_WINDOW_LINES = 600     # Base.h and every console/Base*.cpp together
 CONSOLE_FILE_LINES = 520    # any one file of console/
+FADER_PAGE_LINES = 350      # console/FaderPage.cpp: what the strips do lives in core/
 QT_HEADER = re.compile(r"^(Q[A-Za-z]|Qt[A-Za-z]*/|qt?global\.h$|qconfig\.h$)")
 
 
@@ -89,9 +90,14 @@ def lines(root, path):
 
 def rule_sizes(root, _):
     faults = []
-    window = lines(root, "console/Base.h") + lines(root, "console/Base.cpp")
+    parts = ["console/Base.h"] + sorted(os.path.join("console", n) for n in os.listdir(os.path.join(root, "console"))
+                                        if n.startswith("Base") and n.endswith(".cpp"))
+    window = sum(lines(root, p) for p in parts)
     if window > MAIN_WINDOW_LINES:
-        faults.append(f"the main window is {window} lines (Base.h and Base.cpp), over {MAIN_WINDOW_LINES}: it only composes")
+        faults.append(f"the main window is {window} lines ({', '.join(parts)}), over {MAIN_WINDOW_LINES}: it only composes")
+    fader = lines(root, "console/FaderPage.cpp")
+    if fader > FADER_PAGE_LINES:
+        faults.append(f"console/FaderPage.cpp is {fader} lines, over {FADER_PAGE_LINES}: the strips' behaviour belongs to the console")
     for path in files_in(root, ["console"]):
         n = lines(root, path)
         if n > CONSOLE_FILE_LINES:

@@ -19,12 +19,14 @@ def check(root, rule, libraries):
                           capture_output=True, text=True)
 
 
+def file_lines(root, path):
+    with open(os.path.join(root, path), encoding="utf-8") as f:
+        return sum(1 for _ in f)
+
+
 def window_lines(root):
-    total = 0
-    for name in ("Base.h", "Base.cpp"):
-        with open(os.path.join(root, "console", name), encoding="utf-8") as f:
-            total += sum(1 for _ in f)
-    return total
+    names = ["Base.h"] + [n for n in os.listdir(os.path.join(root, "console")) if n.startswith("Base") and n.endswith(".cpp")]
+    return sum(file_lines(root, os.path.join("console", n)) for n in names)
 
 
 def main():
@@ -41,7 +43,12 @@ def main():
          '#include "Base.h"\n', ["main-window"]),
         ("a main window padded to 800 lines", "console/Base.cpp", lambda copy: "// padding\n" * (800 - window_lines(copy)),
          ["sizes"]),
-        ("a console file padded past its limit", "console/FaderPage.cpp", "// padding\n" * 100, ["sizes"]),
+        ("the window's layout padded past the window's limit", "console/BaseLayout.cpp",
+         lambda copy: "// padding\n" * (601 - window_lines(copy)), ["sizes"]),
+        ("the fader page padded past its limit", "console/FaderPage.cpp",
+         lambda copy: "// padding\n" * (351 - file_lines(copy, "console/FaderPage.cpp")), ["sizes"]),
+        ("a console file padded past its limit", "console/ScenePlayGroup.cpp",
+         lambda copy: "// padding\n" * (521 - file_lines(copy, "console/ScenePlayGroup.cpp")), ["sizes"]),
         ("Qt in a header a Qt-free library reaches but never lists", "output/OutputControls.h",
          "#include <QString>\n", ["qt-free"]),
         ("the window in a Qt-free source", "show/IniText.cpp", '#include "../console/Base.h"\n', ["qt-free"]),
