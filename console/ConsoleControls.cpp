@@ -12,9 +12,9 @@
 
 void registerDeskControls(orv::Console& console, ScenePlayGroup& play, FaderPage& faders) {
     orv::registerConsoleControls(console);
-    orv::registerFlag(console.controls, "CheckBoxFlashOn", console.state.keyboard);
-    orv::registerFlag(console.controls, "SpeedButtonAVTOPLUS", console.state.autoAdd);
-    orv::addMeaningNames(console.controls);
+    orv::registerFlag(console.controls, "keyboard", console.state.keyboard);
+    orv::registerFlag(console.controls, "autoadd", console.state.autoAdd);
+    orv::addDeskNames(console.controls);
     play.bindControls(console.controls);
     faders.bindControls(console.controls);
 }

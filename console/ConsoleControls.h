@@ -16,12 +16,12 @@ struct Console;
 
 // SceneNext and ScenePrevious step the scene control by one, as a drag of
 // it by one scene does.
-inline const QString SceneNextName = QStringLiteral("SceneNext");
-inline const QString ScenePreviousName = QStringLiteral("ScenePrevious");
+inline const QString SceneNextName = QStringLiteral("scene/next");
+inline const QString ScenePreviousName = QStringLiteral("scene/previous");
 // The tempo a step faster or slower (the tempo bar runs the other way: its
 // value is the beat's length).
-inline const QString TempoFasterName = QStringLiteral("TempoFaster");
-inline const QString TempoSlowerName = QStringLiteral("TempoSlower");
+inline const QString TempoFasterName = QStringLiteral("tempo/faster");
+inline const QString TempoSlowerName = QStringLiteral("tempo/slower");
 
 // The mouse wheel in whole notches (multiples of 120): a page with a channel
 // bar of its own steps that bar (stepped: the graph's channel, the beam

@@ -40,23 +40,25 @@ ConveyorCommands::ConveyorCommands(orv::Conveyor& model, orv::ShowImage& image, 
 }
 
 void ConveyorCommands::registerControls(orv::ControlRegistry& registry) {
-    orv::registerFlag(registry, "CheckBoxKeyKonveyr", states_.conveyorKeys);
-    registry.addAlias("conveyor/keys", "CheckBoxKeyKonveyr");
+    // Each by its name by meaning, the desk's objectName its alias.
+    orv::registerFlag(registry, "conveyor/keys", states_.conveyorKeys);
+    registry.addAlias("CheckBoxKeyKonveyr", "conveyor/keys");
     const char* modeNames[] = {"SpeedButtonKonvHand", "SpeedButtonKonvSpis", "SpeedButtonKonvSpisBegin", "SpeedButtonKonvOff"};
     const char* modeMeanings[] = {"conveyor/manual", "conveyor/run", "conveyor/run/first", "conveyor/off"};
     for (int m = 0; m < 4; ++m) {
-        orv::registerChoiceItem(registry, modeNames[m], states_.conveyorMode, m, [this, m] { chooseMode(m); });
-        registry.addAlias(modeMeanings[m], modeNames[m]);
+        orv::registerChoiceItem(registry, modeMeanings[m], states_.conveyorMode, m, [this, m] { chooseMode(m); });
+        registry.addAlias(modeNames[m], modeMeanings[m]);
     }
     for (int n = 1; n <= orv::Conveyor::Entries; ++n) {
         QToolButton* button = panel_.entryButtons[static_cast<std::size_t>(n - 1)];
-        registerCommand(registry, button->objectName(), button, [this, n] {
+        const std::string meaning = "conveyor/" + std::to_string(n);
+        registerCommand(registry, QString::fromStdString(meaning), button, [this, n] {
             orv::ConveyorEntry& entry = model_.entry(n);
             entry.active = !entry.active;
             showActive();
             conveyorEntryJob(n);
         });
-        registry.addAlias("conveyor/" + std::to_string(n), button->objectName().toStdString());
+        registry.addAlias(button->objectName().toStdString(), meaning);
         // A conveyor key's action (entries 1..19 have keys): the entry's job,
         // the entry not flipped.
         if (n <= ConveyorKeyEntries)

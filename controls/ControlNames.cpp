@@ -32,9 +32,13 @@ const std::vector<std::pair<std::string, std::string>>& meaningNames() {
     return names;
 }
 
-void addMeaningNames(ControlRegistry& registry) {
-    for (const auto& [meaning, objectName] : meaningNames())
-        if (registry.find(objectName) && !registry.find(meaning)) registry.addAlias(meaning, objectName);
+void addDeskNames(ControlRegistry& registry) {
+    for (const auto& [meaning, objectName] : meaningNames()) {
+        const ControlInfo* byMeaning = registry.find(meaning);
+        const ControlInfo* byObject = registry.find(objectName);
+        if (byMeaning && !byObject) registry.addAlias(objectName, meaning);
+        else if (byObject && !byMeaning) registry.rename(objectName, meaning);
+    }
 }
 
 }  // namespace orv

@@ -1,8 +1,9 @@
 // The stable names of the controls, by meaning, that a surface may use
 // (an OSC layout, a MIDI map, a script on the web remote), beside the
-// desk's objectNames they stand for. Both name the same control; the
-// objectName stays the control's own name (the one feedback carries), so
-// layouts and saved maps made before keep working.
+// desk's objectNames they stand for. Both name the same control: the name
+// by meaning is its own (the one the web remote and a sender that never
+// named it hear), the objectName an alias, so layouts and saved maps made
+// before keep working.
 //
 //   blackout, macro, manual, keyboard, autoadd, crossfade (0..2),
 //   play, stop, scene (0..255), scene/next, scene/previous,
@@ -34,7 +35,10 @@ std::string channelControlName(int channel);
 // Each (name by meaning, objectName) pair of the desk's fixed controls.
 const std::vector<std::pair<std::string, std::string>>& meaningNames();
 
-// Adds every name by meaning whose control the registry holds as its alias.
-void addMeaningNames(ControlRegistry& registry);
+// For every pair whose control the registry holds: a control registered by
+// its name by meaning gets the objectName as an alias; one registered by
+// its objectName is renamed to its name by meaning, the objectName staying
+// its alias.
+void addDeskNames(ControlRegistry& registry);
 
 }  // namespace orv

@@ -136,6 +136,25 @@ void ControlRegistry::addAlias(std::string alias, std::string_view name) {
     aliasOrder_.emplace_back(std::move(alias), it->second);
 }
 
+void ControlRegistry::rename(std::string_view name, std::string ownName) {
+    checkThread();
+    const auto it = index_.find(std::string(name));
+    if (it == index_.end()) throw std::logic_error("rename of an unknown control: " + std::string(name));
+    if (index_.count(ownName) != 0 || aliases_.count(ownName) != 0) throw std::logic_error("name in use: " + ownName);
+    const std::size_t at = it->second;
+    std::string old = it->first;
+    index_.erase(it);
+    index_.emplace(ownName, at);
+    if (const auto text = texts_.find(old); text != texts_.end()) {
+        std::string shown = std::move(text->second);
+        texts_.erase(text);
+        texts_.emplace(ownName, std::move(shown));
+    }
+    entries_[at].info.name = std::move(ownName);
+    aliases_.emplace(old, at);
+    aliasOrder_.emplace_back(std::move(old), at);
+}
+
 std::vector<std::string> ControlRegistry::aliasesOf(std::string_view name) const {
     std::vector<std::string> out;
     const Entry* e = entry(name);

@@ -1,7 +1,7 @@
 // Every control an outside surface may drive (the keyboard, a web remote,
-// OSC, MIDI), reached by its name and by any of its aliases (a stable name
-// by meaning such as "blackout", or the objectName a saved MIDI map or an
-// OSC layout uses). An entry either reads and sets a state the desk holds,
+// OSC, MIDI), reached by its own name (a stable name by meaning such as
+// "blackout") and by any of its aliases (the desk's objectName, which a
+// saved MIDI map or an older OSC layout uses). An entry either reads and sets a state the desk holds,
 // so setting it runs the same chain as a click, and whoever holds that state
 // tells the registry of every change, whatever made it; or it holds its own
 // value (the player has no desk), told only when it changes.
@@ -119,6 +119,9 @@ public:
     // Another name for a registered control; every call that takes a name
     // takes it too. A name already in use is a wiring mistake (throws).
     void addAlias(std::string alias, std::string_view name);
+    // The control is called ownName from now on; the name it had stays its
+    // alias. (Made before any listener or surface holds its name.)
+    void rename(std::string_view name, std::string ownName);
 
     // In the order they were added (aliases are not controls of their own).
     std::vector<ControlInfo> controls() const;

@@ -8,7 +8,7 @@
 
 namespace orv {
 
-std::string stripControlName(int strip) { return "ScrollBar" + std::to_string(strip + 1); }
+std::string stripControlName(int strip) { return "strip/" + std::to_string(strip + 1); }
 
 Console::Console(std::unique_ptr<DmxDriver> interfaceDriver, ChangeOrigin own)
     : driver(std::move(interfaceDriver)),

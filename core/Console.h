@@ -26,13 +26,14 @@
 
 namespace orv {
 
-// The names the console tells its own changes under.
-inline constexpr const char* SceneControl = "ScrollBarStep";
-inline constexpr const char* TempoControl = "ScrollBarTemp";
-inline constexpr const char* PageControl = "ScrolbarVertPos";
-inline constexpr const char* PlayControl = "SpeedButtonPlay";
-inline constexpr const char* StopControl = "SpeedButtonStop";
-std::string stripControlName(int strip);  // 0..26: ScrollBar1..ScrollBar27
+// The names the console tells its own changes under: its controls' own
+// names, by meaning (the desk's objectNames are their aliases).
+inline constexpr const char* SceneControl = "scene";
+inline constexpr const char* TempoControl = "tempo";
+inline constexpr const char* PageControl = "page";
+inline constexpr const char* PlayControl = "play";
+inline constexpr const char* StopControl = "stop";
+std::string stripControlName(int strip);  // 0..26: strip/1..strip/27
 
 struct Console {
     // interfaceDriver: never null; the link drives it from the start.

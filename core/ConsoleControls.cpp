@@ -14,31 +14,32 @@ void registerConsoleControls(Console& console) {
     ControlRegistry& registry = console.controls;
     ConsoleState& state = console.state;
     ShowImage& image = console.core.image();
-    registerFlag(registry, "CheckBoxBlackOut", state.blackout);
-    registerFlag(registry, "SpeedButtonMacrosOut", state.macroOut);
-    registerFlag(registry, "CheckBoxManual", state.manual);
+    registerFlag(registry, "blackout", state.blackout);
+    registerFlag(registry, "macro", state.macroOut);
+    registerFlag(registry, "manual", state.manual);
     for (int p = 0; p < 16; ++p) {
-        registerFlag(registry, pictureControlName(p), state.pictures[static_cast<std::size_t>(p)]);
-        registry.holdWhilePressed(pictureControlName(p));
+        const std::string picture = "picture/" + std::to_string(p + 1);
+        registerFlag(registry, picture, state.pictures[static_cast<std::size_t>(p)]);
+        registry.holdWhilePressed(picture);
     }
     // How scenes cross-fade: 0 the faders' own rates, 1 automatic, 2 off.
-    registerChoice(registry, "RadioGroupRate", state.crossfade, 3);
+    registerChoice(registry, "crossfade", state.crossfade, 3);
 
     // Key "0": blackout flips and the show stops (and stays stopped).
     registry.addCommand("blackout/stop", [&registry, &state] {
-        registry.set("CheckBoxBlackOut", state.blackout.value() ? 0 : 1);
+        registry.set("blackout", state.blackout.value() ? 0 : 1);
         state.playing.set(false);
     });
     // A command tells itself after it ran (the console's play and stop do).
     registry.addCommand(PlayControl, [&console] { console.play(); });
     registry.addCommand(StopControl, [&console] { console.stop(); });
-    registry.addCommand("SceneNext", [&console] { console.stepScene(1); });
-    registry.addCommand("ScenePrevious", [&console] { console.stepScene(-1); });
+    registry.addCommand("scene/next", [&console] { console.stepScene(1); });
+    registry.addCommand("scene/previous", [&console] { console.stepScene(-1); });
     // The tempo bar's value is the beat's length: faster is down the bar.
     const auto tempo = [&image] { return std::clamp<int>(image.get(param::Temp), TempMin, TempMax); };
     registry.addValue(TempoControl, TempMin, TempMax, tempo, [&console](int t) { console.setTempo(t); }, true);
-    registry.addCommand("TempoFaster", [&console, tempo] { console.setTempo(tempo() - 1); });
-    registry.addCommand("TempoSlower", [&console, tempo] { console.setTempo(tempo() + 1); });
+    registry.addCommand("tempo/faster", [&console, tempo] { console.setTempo(tempo() - 1); });
+    registry.addCommand("tempo/slower", [&console, tempo] { console.setTempo(tempo() + 1); });
     // The current scene; its range within the show follows the show.
     registry.addValue(SceneControl, 0, 255, [&image] { return static_cast<int>(image.currentScene()); },
                       [&console](int scene) { console.setScene(scene); });
@@ -53,7 +54,7 @@ void registerConsoleControls(Console& console) {
     for (int c = 1; c <= 255; ++c)
         registry.addValue(channelControlName(c), 0, 255, [&console, c] { return console.faders.channelLevel(c); },
                           [&console, c](int level) { console.setChannel(c, level); });
-    addMeaningNames(registry);
+    addDeskNames(registry);
     console.showPage(console.faders.page());
 }
 

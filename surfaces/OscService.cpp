@@ -83,7 +83,10 @@ void OscService::restart() {
         const auto allow = orv::OscAllowList::parse(settings_.oscAllow);
         std::unordered_set<std::string> mergeable;
         for (const orv::ControlInfo& c : registry_.controls())
-            if (c.kind == orv::ControlKind::Value) mergeable.insert(orv::oscAddress(c.name));
+            if (c.kind == orv::ControlKind::Value) {
+                mergeable.insert(orv::oscAddress(c.name));
+                for (const std::string& alias : registry_.aliasesOf(c.name)) mergeable.insert(orv::oscAddress(alias));
+            }
         // The wake-up crosses to the window thread; the service may be gone by then.
         QPointer<OscService> self(this);
         server_ = std::make_unique<orv::OscServer>(queue_, std::move(mergeable), [self] {

@@ -54,7 +54,7 @@ SyncService::SyncService(orv::ControlRegistry& registry, orv::OutputEngine& engi
     // own tempo, which is not the operator's move: the session keeps its own.
     seenShows_ = image_.replacements();
     listener_ = registry_.listen([this](const orv::ControlInfo& control, int) {
-        if (control.name != "ScrollBarTemp") return;
+        if (control.name != "tempo") return;
         const bool newShow = image_.replacements() != seenShows_;
         seenShows_ = image_.replacements();
         if (newShow && sync_.source() == orv::SyncSource::Link) return;

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "controls/ControlNames.h"
 #include "controls/ControlRegistry.h"
 #include "core/Console.h"
 #include "core/ConsoleControls.h"
@@ -47,12 +48,12 @@ private slots:
         orv::ControlRegistry& player = p.registry;
         // The desk's only, and why: the player has no keyboard of its own,
         // plays one show (no conveyor of shows) and edits no scenes.
-        std::set<std::string> windowOnly{"CheckBoxFlashOn",            // the window's key map
-                                         "CheckBoxKeyKonveyr",         // the conveyor's letter keys
-                                         "SpeedButtonAVTOPLUS",        // adding scenes while editing
-                                         "SpeedButtonKonvHand", "SpeedButtonKonvSpis", "SpeedButtonKonvSpisBegin",
-                                         "SpeedButtonKonvOff"};       // the conveyor's modes
-        for (int k = 1; k <= 20; ++k) windowOnly.insert("SpeedButton" + std::to_string(k));  // its entries
+        std::set<std::string> windowOnly{"keyboard",            // the window's key map
+                                         "conveyor/keys",       // the conveyor's letter keys
+                                         "autoadd",             // adding scenes while editing
+                                         "conveyor/manual", "conveyor/run", "conveyor/run/first",
+                                         "conveyor/off"};       // the conveyor's modes
+        for (int k = 1; k <= 20; ++k) windowOnly.insert("conveyor/" + std::to_string(k));  // its entries
         for (int k = 1; k <= 19; ++k) windowOnly.insert("conveyor/job/" + std::to_string(k));  // its keys' jobs
         const auto deskSet = byName(desk.controls()), playerSet = byName(player);
         QStringList differ;
@@ -78,6 +79,15 @@ private slots:
             const orv::ControlInfo* p = player.find(meaning);
             QVERIFY2(d && p && d->name == p->name, meaning);
         }
+        // A control's own name is its name by meaning; the desk's objectName
+        // is its alias, on both.
+        for (const auto& [meaning, objectName] : orv::meaningNames())
+            for (orv::ControlRegistry* r : {&desk.controls(), &player}) {
+                const orv::ControlInfo* c = r->find(objectName);
+                if (r == &player && !c) continue;  // the desk's only
+                QVERIFY2(c, objectName.c_str());
+                QCOMPARE(c->name, meaning);
+            }
     }
 
     // The player's scene, cross-fade, manual mode, page and strips act on

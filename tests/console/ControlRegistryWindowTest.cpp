@@ -44,14 +44,21 @@ struct Outcome {
 constexpr char ConveyorLetters[] = "QWERTYUIOPASDFGHJKL";
 const QString JobPrefix = QStringLiteral("conveyor/job/");
 
+// The widget whose objectName is the control's own name or one of its aliases.
+QWidget* byObjectName(TBaseForm& f, const std::string& control) {
+    if (QWidget* w = f.findChild<QWidget*>(QString::fromStdString(control))) return w;
+    for (const std::string& alias : f.controls().aliasesOf(control))
+        if (QWidget* w = f.findChild<QWidget*>(QString::fromStdString(alias))) return w;
+    return nullptr;
+}
+
 QWidget* widgetOf(TBaseForm& f, const QString& name) {
     if (name == QStringLiteral("blackout/stop")) return f.findChild<QWidget*>(QStringLiteral("CheckBoxBlackOut"));
-    if (name.startsWith(JobPrefix))
-        return f.findChild<QWidget*>(QString::fromStdString(f.controls().find("conveyor/" + name.mid(JobPrefix.size()).toStdString())->name));
+    if (name.startsWith(JobPrefix)) return byObjectName(f, "conveyor/" + name.mid(JobPrefix.size()).toStdString());
     if (name == SceneNextName || name == ScenePreviousName) return f.scenePlay().ScrollBarStep;
     if (name == TempoFasterName || name == TempoSlowerName) return f.scenePlay().ScrollBarTemp;
-    if (name == QStringLiteral("RadioGroupRate")) return f.findChild<QAbstractButton*>(QStringLiteral("RadioGroupRateItem2"));
-    return f.findChild<QWidget*>(name);
+    if (name == QStringLiteral("crossfade")) return f.findChild<QAbstractButton*>(QStringLiteral("RadioGroupRateItem2"));
+    return byObjectName(f, name.toStdString());
 }
 
 QVariant stateOf(QWidget* w) {
@@ -65,7 +72,7 @@ bool exclusive(QAbstractButton* b) { return b->autoExclusive() || (b->group() &&
 // The value a registry set gives, matching the click below.
 int registryTarget(TBaseForm& f, const orv::ControlInfo& c) {
     const int now = f.controls().value(c.name).value_or(0);
-    if (c.name == "RadioGroupRate") return 2;
+    if (c.name == "crossfade") return 2;
     if (c.kind == orv::ControlKind::Value) return now + 1;
     if (c.kind == orv::ControlKind::Switch) {
         auto* b = qobject_cast<QAbstractButton*>(widgetOf(f, QString::fromStdString(c.name)));
@@ -184,7 +191,7 @@ private slots:
         std::vector<orv::ChangeSource> blackoutBy;
         f.controls().listen([&](const orv::ControlInfo& c, int v) {
             heard << QStringLiteral("%1=%2").arg(QString::fromStdString(c.name)).arg(v);
-            if (c.name == "CheckBoxBlackOut") blackoutBy.push_back(f.controls().origin().source);
+            if (c.name == "blackout") blackoutBy.push_back(f.controls().origin().source);
         });
         const auto only = [&heard](const QString& prefix) {
             QStringList out;
@@ -194,26 +201,26 @@ private slots:
             return out;
         };
         f.findChild<QAbstractButton*>(QStringLiteral("CheckBoxBlackOut"))->click();
-        QCOMPARE(only("CheckBoxBlackOut"), QStringList{"CheckBoxBlackOut=1"});
+        QCOMPARE(only("blackout"), QStringList{"blackout=1"});
         f.keys().FormKeyDown('0');
-        QCOMPARE(only("CheckBoxBlackOut"), QStringList{"CheckBoxBlackOut=0"});
+        QCOMPARE(only("blackout"), QStringList{"blackout=0"});
         QCOMPARE(blackoutBy, (std::vector<orv::ChangeSource>{orv::ChangeSource::Desk, orv::ChangeSource::Keys}));
         f.controls().set("CheckBoxChsZ", 1);
         f.controls().set("CheckBoxChsZ", 1);
-        QCOMPARE(only("CheckBoxChsZ"), QStringList{"CheckBoxChsZ=1"});
+        QCOMPARE(only("picture/10"), QStringList{"picture/10=1"});
         f.keys().FormKeyDown('Z');
         f.keys().FormKeyUp('Z');
-        QCOMPARE(only("CheckBoxChsZ"), QStringList{"CheckBoxChsZ=0"});  // already on: only the release is a change
+        QCOMPARE(only("picture/10"), QStringList{"picture/10=0"});  // already on: only the release is a change
         f.image().RaschetAdr(f.image().currentScene());
         f.image().DataWrite(static_cast<std::uint8_t>(f.image().currentScene()), 1, 201);
         f.ReturnPageControlAll();
-        QCOMPARE(only("ScrollBar1"), QStringList{"ScrollBar1=201"});
+        QCOMPARE(only("strip/1"), QStringList{"strip/1=201"});
         f.scenePlay().SpeedButtonPlay->click();
-        QCOMPARE(only("SpeedButtonPlay"), QStringList{"SpeedButtonPlay=1"});
+        QCOMPARE(only("play"), QStringList{"play=1"});
         f.keys().FormKeyDown(187);  // "=": stop
-        QCOMPARE(only("SpeedButtonStop"), QStringList{"SpeedButtonStop=1"});
+        QCOMPARE(only("stop"), QStringList{"stop=1"});
         f.controls().set("SceneNext", 1);
-        QCOMPARE(only("ScrollBarStep"), QStringList{"ScrollBarStep=3"});
+        QCOMPARE(only("scene"), QStringList{"scene=3"});
     }
 
     // The conveyor's mode buttons are one choice: switching it, every surface
@@ -262,16 +269,16 @@ private slots:
         QCOMPARE(f.controls().value("SpeedButtonKonvHand"), std::optional<int>(1));
         pageHeard.clear();
         f.findChild<QAbstractButton*>(QStringLiteral("SpeedButtonKonvSpis"))->click();
-        const QString off = QStringLiteral("{\"c\":\"SpeedButtonKonvHand\",\"v\":0}");
-        const QString on = QStringLiteral("{\"c\":\"SpeedButtonKonvSpis\",\"v\":1}");
+        const QString off = QStringLiteral("{\"c\":\"conveyor/manual\",\"v\":0}");
+        const QString on = QStringLiteral("{\"c\":\"conveyor/run\",\"v\":1}");
         QTRY_VERIFY(pageHeard.contains(on) && pageHeard.contains(off));
-        QTRY_VERIFY(tabletHeard().contains(QStringLiteral("/orvantis/SpeedButtonKonvSpis=1")) &&
-                    tabletHeard().contains(QStringLiteral("/orvantis/SpeedButtonKonvHand=0")));
+        QTRY_VERIFY(tabletHeard().contains(QStringLiteral("/orvantis/conveyor/run=1")) &&
+                    tabletHeard().contains(QStringLiteral("/orvantis/conveyor/manual=0")));
         QTest::qWait(200);
         QCOMPARE(pageHeard.count(off), 1);
         QCOMPARE(pageHeard.count(on), 1);
-        QCOMPARE(tabletHeard().count(QStringLiteral("/orvantis/SpeedButtonKonvHand=0")), 1);
-        QCOMPARE(tabletHeard().count(QStringLiteral("/orvantis/SpeedButtonKonvSpis=1")), 1);
+        QCOMPARE(tabletHeard().count(QStringLiteral("/orvantis/conveyor/manual=0")), 1);
+        QCOMPARE(tabletHeard().count(QStringLiteral("/orvantis/conveyor/run=1")), 1);
         // What each shows: one mode lit.
         int lit = 0;
         for (const char* mode : {"SpeedButtonKonvHand", "SpeedButtonKonvSpis", "SpeedButtonKonvSpisBegin", "SpeedButtonKonvOff"})
@@ -290,7 +297,7 @@ private slots:
         QScrollBar* scene = f.scenePlay().ScrollBarStep;
         std::vector<std::pair<int, orv::ChangeSource>> heard;
         f.controls().listen([&](const orv::ControlInfo& c, int v) {
-            if (c.name == "ScrollBarStep") heard.emplace_back(v, f.controls().origin().source);
+            if (c.name == "scene") heard.emplace_back(v, f.controls().origin().source);
         });
         const int last = scene->maximum();
         QVERIFY(last < 255);
@@ -320,7 +327,7 @@ private slots:
         QVERIFY2(osc->stateText().startsWith(QStringLiteral("слушает")), qPrintable(osc->stateText()));
         std::vector<orv::ChangeOrigin> origins;
         const auto id = f.controls().listen([&](const orv::ControlInfo& c, int) {
-            if (c.name == "CheckBoxBlackOut") origins.push_back(f.controls().origin());
+            if (c.name == "blackout") origins.push_back(f.controls().origin());
         });
         lo_server_thread first = lo_server_thread_new(nullptr, nullptr), second = lo_server_thread_new(nullptr, nullptr);
         lo_address console = lo_address_new("127.0.0.1", std::to_string(oscPort).c_str());
@@ -353,7 +360,7 @@ private slots:
         };
         QVERIFY(set(0.9) < set(0.1));
         for (const orv::ControlInfo& c : f.controls().controls())
-            if (c.kind == orv::ControlKind::Value && c.name != "ScrollBarTemp") QVERIFY2(!c.upIsLess, c.name.c_str());
+            if (c.kind == orv::ControlKind::Value && c.name != "tempo") QVERIFY2(!c.upIsLess, c.name.c_str());
     }
 
     // Nothing that makes, opens, saves or deletes a show or a file is there.
@@ -374,7 +381,7 @@ private slots:
             QCOMPARE(byMeaning, f.controls().find(objectName));
         }
         for (int n = 1; n <= 20; ++n) QVERIFY(f.controls().find("conveyor/" + std::to_string(n)));
-        QCOMPARE(f.controls().find("blackout")->name, std::string("CheckBoxBlackOut"));
+        QCOMPARE(f.controls().find("CheckBoxBlackOut")->name, std::string("blackout"));  // the name by meaning is its own
     }
 
     // channel/7 is channel 7 whatever page the strips show: set through the
@@ -395,7 +402,7 @@ private slots:
         QVERIFY(controls.set("channel/7", 120, orv::ChangeOrigin::Osc));
         QCOMPARE(barSignals, 0);
         QCOMPARE(told["channel/7"], 1);
-        QCOMPARE(told["ScrollBar7"], 1);
+        QCOMPARE(told["strip/7"], 1);
         QCOMPARE(told.size(), std::size_t{2});
         QCOMPARE(bar->value(), 120);
         QCOMPARE(static_cast<int>(f.engine().controls().faderLevel[6].load()), 120);
@@ -405,13 +412,13 @@ private slots:
         QVERIFY(controls.set("strip/7", 60, orv::ChangeOrigin::Midi));
         QCOMPARE(barSignals, 0);
         QCOMPARE(told["channel/7"], 1);
-        QCOMPARE(told["ScrollBar7"], 1);
+        QCOMPARE(told["strip/7"], 1);
         QCOMPARE(bar->value(), 60);
         // The operator's drag is told once each too.
         told.clear();
         bar->setValue(70);
         QCOMPARE(told["channel/7"], 1);
-        QCOMPARE(told["ScrollBar7"], 1);
+        QCOMPARE(told["strip/7"], 1);
         QCOMPARE(static_cast<int>(f.image().DataRead(f.image().currentScene(), 7)), 70);
         controls.forget(id);
     }
