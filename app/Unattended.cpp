@@ -113,6 +113,7 @@ int playUnattended(int argc, char** argv, const std::string& file) {
     QSocketNotifier beats(engine.displayNotifier().fd(), QSocketNotifier::Read);
     QObject::connect(&beats, &QSocketNotifier::activated, [&] {
         engine.displayNotifier().drain();
+        console.quantizer.takeLanded();  // presses that waited for this point of the grid
         const std::uint64_t landed = engine.lastBeat().beats;
         if (std::exchange(beatsShown, landed) == landed) return;
         surfaces.status.mayHaveChanged();

@@ -53,7 +53,7 @@ TBaseForm::TBaseForm(std::unique_ptr<ConsoleParts> own, ConsoleParts* parts, Dia
         parts_, *faderPage_, *scenePlay_, *scenes_, *files_, *dialogs_, graphZoom_, *PageControlInput, *PageControlUst,
         [this] { ReturnPageControlAll(); }, [this](const QString& name) { setCaption(name); }, [this] { return static_cast<QWidget*>(staticForm_); }});
     connectCommands();
-    registerDeskControls(parts_, *scenePlay_, *faderPage_);
+    registerDeskControls(parts_, *scenePlay_, *faderPage_, *pictures_, *levels_);
     conveyorCommands_->registerControls(controls_);
     connectKeys();
     FormCreate();

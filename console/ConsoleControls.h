@@ -7,6 +7,8 @@
 #include <string>
 
 class FaderPage;
+class LevelsPage;
+class PicturesPage;
 class QScrollBar;
 class ScenePlayGroup;
 namespace orv {
@@ -31,4 +33,5 @@ void turnWheel(orv::ControlRegistry& registry, const std::string& pageOffset, QS
 
 // The console's controls (the same as --play's), the desk's own (the
 // keyboard switch, adding scenes), and the widgets that show them.
-void registerDeskControls(orv::Console& console, ScenePlayGroup& play, FaderPage& faders);
+void registerDeskControls(orv::Console& console, ScenePlayGroup& play, FaderPage& faders, PicturesPage& pictures,
+                          LevelsPage& levels);

@@ -75,6 +75,8 @@ void FaderPage::displayTick() {
 void FaderPage::bindControls(orv::ControlRegistry& registry) {
     for (int k = 0; k < Strips; ++k) bindSlider(faders[static_cast<std::size_t>(k)], registry, orv::stripControlName(k));
     bindSlider(ScrolbarVertPos, registry, orv::PageControl);
+    connect(SpeedButtonBlackOut, &QToolButton::clicked, this, [&registry] { registry.set("blackout", 1); });
+    connect(SpeedButtonOnScena, &QToolButton::clicked, this, [&registry] { registry.set("blackout", 0); });
     registry.listen([this](const orv::ControlInfo& c, int page) {
         if (c.name == orv::PageControl) pageShown(page);
     });

@@ -259,8 +259,6 @@ void FaderPage::buildButtons() {
         image.fill(base, base + orv::SceneSize, 0);
         ReturnScrollBars();
     });
-    connect(SpeedButtonBlackOut, &QToolButton::clicked, this, [this] { states_.blackout.set(true); });
-    connect(SpeedButtonOnScena, &QToolButton::clicked, this, [this] { states_.blackout.set(false); });
     bindButton(SpeedButtonMacrosOut, states_.macroOut);
     // Macro-out darkens the rest (the console sees to it); let go, the mode
     // buttons show the blackout as it stands (a button of an exclusive group

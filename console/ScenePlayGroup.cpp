@@ -344,6 +344,7 @@ void ScenePlayGroup::displayTicked() {
 }
 
 void ScenePlayGroup::displayTickAt(std::int64_t tickNs) {
+    console_.quantizer.takeLanded();  // presses that waited for this point of the grid
     beatLanded();
     // The window's own clock may run a little early: a flash ends on the
     // tick nearest its end.

@@ -192,6 +192,15 @@ bool ControlRegistry::set(std::string_view name, int value, std::optional<Change
     checkThread();
     Entry* e = entry(name);
     if (!e || e->info.readOnly) return false;
+    // A press that waits (or a second press that takes the waiting one back)
+    // is taken here, for every surface alike; a set inside another's chain
+    // never waits.
+    if (gate_ && !gating_ && depth_ == 0) {
+        gating_ = true;
+        const bool taken = gate_(e->info, e->info.kind == ControlKind::Command ? 1 : std::clamp(value, e->info.minimum, e->info.maximum));
+        gating_ = false;
+        if (taken) return true;
+    }
     // Restored on the way out: a set may run inside another's chain.
     struct Scope {
         ChangeOrigin& current;
@@ -201,8 +210,10 @@ bool ControlRegistry::set(std::string_view name, int value, std::optional<Change
         ~Scope() {
             current = saved;
             asked = std::move(savedAsked);
+            --depth;
         }
-    } scope{origin_, origin_, asked_, asked_};
+        int& depth;
+    } scope{origin_, origin_, asked_, asked_, ++depth_};
     if (origin) origin_ = *origin;
     // What a surface asked; a set inside another's chain is the console's own doing.
     if (origin) asked_ = Asked{e->info.name, e->info.kind == ControlKind::Command ? 1 : value};

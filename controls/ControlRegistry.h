@@ -136,6 +136,11 @@ public:
     // Without an origin, a set carries the one of the set whose chain it runs
     // in, or the registry's own.
     bool set(std::string_view name, int value, std::optional<ChangeOrigin> origin = std::nullopt);
+    // Looks at every set from a surface or the desk before it runs (not at
+    // sets inside another's chain): true when it took the set (a press that
+    // waits for the music's grid), which then runs later or not at all.
+    using Gate = std::function<bool(const ControlInfo& control, int value)>;
+    void setGate(Gate gate) { gate_ = std::move(gate); }
     // The origin of the change being told now (the registry's own outside any set).
     ChangeOrigin origin() const { return origin_; }
     // The one echo rule of every surface: the sender whose set of this very
@@ -177,6 +182,9 @@ private:
     std::vector<std::pair<ListenerId, TextListener>> textListeners_;
     ListenerId nextListener_ = 1;
     ChangeOrigin origin_;
+    Gate gate_;
+    bool gating_ = false;
+    int depth_ = 0;  // sets under way, one inside another's chain
     struct Asked {
         std::string control;  // its own name
         int value;            // as asked, before it was brought into range

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QRadioButton>
 #include <QSignalBlocker>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -18,10 +19,25 @@ void show(W* widget, bool on) {
 
 }  // namespace
 
+// What a button's click sets: the state, or (routed) the control model.
+class ButtonSetter : public QObject {
+public:
+    ButtonSetter(QAbstractButton* button, std::function<void(bool)> set) : QObject(button), set(std::move(set)) {
+        setObjectName(QStringLiteral("orv-button-setter"));
+    }
+    std::function<void(bool)> set;
+};
+
 void bindButton(QAbstractButton* button, orv::Flag& state) {
     button->setChecked(state.value());
-    QObject::connect(button, &QAbstractButton::toggled, button, [&state](bool on) { state.set(on); });
+    auto* setter = new ButtonSetter(button, [&state](bool on) { state.set(on); });
+    QObject::connect(button, &QAbstractButton::toggled, setter, [setter](bool on) { setter->set(on); });
     follow(state, button, [button](bool on) { show(button, on); });
+}
+
+void routeClicks(QAbstractButton* button, std::function<void(bool)> set) {
+    if (auto* setter = button->findChild<ButtonSetter*>(QStringLiteral("orv-button-setter"), Qt::FindDirectChildrenOnly))
+        setter->set = std::move(set);
 }
 
 void bindAction(QAction* action, orv::Flag& state) {

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 #include <array>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,9 @@ void follow(orv::Observed<T>& state, QObject* context, Fn fn) {
 // A checkable button or check box shows the switch and sets it when
 // clicked or toggled.
 void bindButton(QAbstractButton* button, orv::Flag& state);
+// A bound button's clicks set something else instead (the control model,
+// which may let a press wait); the button still shows its state.
+void routeClicks(QAbstractButton* button, std::function<void(bool)> set);
 // The same for a checkable menu item.
 void bindAction(QAction* action, orv::Flag& state);
 // Radio buttons and a choice: button i stands for choice i.

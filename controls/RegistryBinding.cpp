@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "controls/ControlRegistry.h"
+#include "controls/ControlState.h"
 
 namespace {
 
@@ -31,6 +32,17 @@ void bindSlider(QAbstractSlider* slider, orv::ControlRegistry& registry, const s
         registry.set(own, position);
         // Refused or brought into range: the bar shows what the console holds.
         if (const auto v = registry.value(own); v && *v != slider->value()) show(slider, *v);
+    });
+}
+
+void routeToControl(QAbstractButton* button, orv::ControlRegistry& registry, const std::string& name) {
+    routeClicks(button, [&registry, name, button](bool on) {
+        registry.set(name, on ? 1 : 0);
+        // Waiting, or refused: the button shows what the console holds.
+        if (const auto v = registry.value(name); v && (*v != 0) != button->isChecked()) {
+            const QSignalBlocker quiet(button);
+            button->setChecked(*v != 0);
+        }
     });
 }
 

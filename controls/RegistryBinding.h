@@ -21,6 +21,10 @@ class ControlRegistry;
 // wheel, a key); a move the console refuses or brings into range shows as
 // what the console took. The bar's own range stays the bar's.
 void bindSlider(QAbstractSlider* slider, orv::ControlRegistry& registry, const std::string& name);
+// A button bound to a switch (bindButton) sets switch name in the control
+// model when clicked, as a surface's set does; a press that waits shows as
+// the state stands until it lands.
+void routeToControl(QAbstractButton* button, orv::ControlRegistry& registry, const std::string& name);
 // A click on the button runs command name, as a surface's set does.
 void bindPush(QAbstractButton* button, orv::ControlRegistry& registry, const std::string& name);
 // A command of the window's own that a click on button runs as well (button

@@ -15,7 +15,8 @@ Console::Console(std::unique_ptr<DmxDriver> interfaceDriver, ChangeOrigin own)
       usb(*driver),
       engine(core.image(), usb),
       faders(core.image(), engine.writer()),
-      controls(own) {
+      controls(own),
+      quantizer({state, controls, engine, core.image(), [this] { return sceneLimit(); }, [this] { followShow(); }}) {
     state.mirrorInto(engine.writer());
 }
 

@@ -19,6 +19,7 @@
 #include "core/ConsoleCore.h"
 #include "core/ConsoleState.h"
 #include "core/FaderBank.h"
+#include "core/Quantizer.h"
 #include "output/DmxDriver.h"
 #include "output/OlaOutput.h"
 #include "output/OutputEngine.h"
@@ -88,6 +89,7 @@ struct Console {
     ConsoleState state;   // mirrored into the engine's atomics from the start
     FaderBank faders;
     ControlRegistry controls;
+    Quantizer quantizer;  // presses that wait for the music's grid
 
 private:
     void tellStrip(int strip);

@@ -55,6 +55,7 @@ void registerConsoleControls(Console& console) {
         registry.addValue(channelControlName(c), 0, 255, [&console, c] { return console.faders.channelLevel(c); },
                           [&console, c](int level) { console.setChannel(c, level); });
     addDeskNames(registry);
+    console.quantizer.attach();
     console.showPage(console.faders.page());
 }
 

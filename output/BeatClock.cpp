@@ -92,6 +92,40 @@ BeatClock::Clock::time_point BeatClock::firstStepAfter(Clock::time_point t) cons
     return grid_.anchor + grid_.period * (beat - grid_.anchorBeat);
 }
 
+std::optional<GridPoints> BeatClock::pointsAround(Clock::time_point now, GridDivision division) const {
+    constexpr auto relaxed = std::memory_order_relaxed;
+    for (;;) {
+        const std::uint32_t s1 = sequence_.load(std::memory_order_acquire);
+        if ((s1 & 1u) != 0) continue;  // a write under way: it is short
+        const Mode mode = mode_.load(relaxed);
+        const int interval = interval_.load(relaxed);
+        const std::int64_t from = fromNs_.load(relaxed);
+        std::int64_t period = periodNs_.load(relaxed);
+        const std::int64_t anchorBeat = anchorBeat_.load(relaxed);
+        std::atomic_thread_fence(std::memory_order_acquire);
+        if (sequence_.load(relaxed) != s1) continue;
+        if (mode == Mode::Held) return std::nullopt;
+        // Own tempo: a beat every interval from the restart, beat 0 there.
+        std::int64_t anchor = from, first = anchorBeat;
+        if (mode == Mode::Own) {
+            if (interval <= 0) return std::nullopt;
+            period = std::int64_t{interval} * 1'000'000;
+            first = 0;
+        }
+        if (period <= 0) return std::nullopt;
+        // Counted in half beats from the anchor; a bar is 8 of them from a downbeat.
+        const std::int64_t half = period / 2;
+        const std::int64_t unit = division == GridDivision::Half ? half : division == GridDivision::Beat ? period : 4 * period;
+        // The downbeat nearest before the anchor (beat numbers that are multiples of 4).
+        const std::int64_t offset = division == GridDivision::Bar ? ((first % 4) + 4) % 4 * period : 0;
+        const std::int64_t origin = anchor - offset;
+        const std::int64_t since = nsOf(now) - origin;
+        std::int64_t k = since / unit - (since % unit < 0 ? 1 : 0);
+        GridPoints points{pointOf(origin + k * unit), pointOf(origin + (k + 1) * unit)};
+        return points;
+    }
+}
+
 std::optional<BeatClock::Clock::time_point> BeatClock::upcoming() {
     refresh();
     if (runMode_ != Mode::Grid || !armed_) return std::nullopt;

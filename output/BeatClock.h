@@ -36,6 +36,17 @@ struct MusicGrid {
 // 0 for a grid without a period.
 std::int64_t beatAt(const MusicGrid& grid, std::chrono::steady_clock::time_point t);
 
+// The points of the grid a press may wait for: every beat, every half beat,
+// or every bar's downbeat (a bar of 4 beats).
+enum class GridDivision : std::uint8_t { Beat, Half, Bar };
+
+// The grid's points around a moment: the last at or before it and the next
+// after it.
+struct GridPoints {
+    std::chrono::steady_clock::time_point last;
+    std::chrono::steady_clock::time_point next;
+};
+
 class BeatClock {
 public:
     using Clock = std::chrono::steady_clock;
@@ -51,6 +62,10 @@ public:
     int intervalMs() const { return interval_.load(std::memory_order_relaxed); }
     // The own tempo has the beat (no music source followed or held).
     bool ownTempo() const { return mode_.load(std::memory_order_relaxed) == Mode::Own; }
+
+    // Any thread: the grid in force around `now` (the own tempo's beats from
+    // its restart, or the music's), none while the music is held.
+    std::optional<GridPoints> pointsAround(Clock::time_point now, GridDivision division) const;
 
     // Output thread: true when a beat falls due at this tick. At most one beat
     // lands per tick; beats wholly missed (ticks skipped) are passed over.

@@ -16,7 +16,7 @@ void FrameAssembler::SborDmxStroki(Fades fades) {
     const std::uint8_t scene = image_.currentScene();
     const std::size_t base = sceneByte(scene, 0);
     const CrossfadeMode mode = controls_.crossfadeMode.load(relaxed);
-    const bool playing = controls_.playing.load(relaxed);
+    const bool playing = controls_.playingShown();
     const bool step = fades == Fades::Step;
 
     switch (mode) {
@@ -70,7 +70,7 @@ void FrameAssembler::layPicture(std::size_t picture) {
 
 bool FrameAssembler::ManualDmx() {
     for (std::size_t p = 0; p < PictureCount; ++p)
-        if (controls_.pictureChecked[p].load(relaxed)) layPicture(p);
+        if (controls_.pictureShown(p)) layPicture(p);
 
     if (controls_.manualMode.load(relaxed)) {  // CheckBoxManualScrollBar
         const int offset = controls_.pageOffset.load(relaxed);
@@ -91,10 +91,10 @@ bool FrameAssembler::ManualDmx() {
         }
     }
 
-    if (controls_.blackout.load(relaxed))
+    if (controls_.blackoutShown())
         for (int i = 0; i <= 255; ++i) frame_[i] = 0;
 
-    if (controls_.macroOut.load(relaxed)) layPicture(MacroPicture);
+    if (controls_.macroShown()) layPicture(MacroPicture);
 
     Frame next = frame_;
     patch_.apply(next);

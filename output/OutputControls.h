@@ -40,6 +40,29 @@ struct AutomatonOutput {
     static std::uint8_t level(std::uint64_t w, std::size_t k) { return static_cast<std::uint8_t>(w >> (8 * k)); }
 };
 
+// What a press waiting for the music's grid changes, when it lands.
+enum class PlannedTarget : std::uint8_t {
+    Picture = 0,     // pictures 0..15: Picture + k
+    Macro = 16,
+    Blackout = 17,
+    Playing = 18,
+    Scene = 19,      // the current scene takes the value
+};
+inline constexpr std::size_t PlannedSlots = 32;
+
+// One press waiting for its point of the grid. The console writes a free
+// slot and marks it waiting; the tick whose time reaches it (less the
+// output's lead) lays it into that very frame and marks it landed; the
+// console then takes the change into its own state and frees the slot.
+// A waiting slot the console takes back before it lands is cancelled.
+struct PlannedPress {
+    enum : std::uint8_t { Free = 0, Waiting = 1, Landed = 2 };
+    std::atomic<std::uint8_t> state{Free};
+    std::atomic<std::uint8_t> target{0};
+    std::atomic<std::uint8_t> value{0};
+    std::atomic<std::int64_t> dueNs{0};  // steady clock
+};
+
 struct OutputControls {
     std::atomic<CrossfadeMode> crossfadeMode{CrossfadeMode::Faders};
     std::atomic<bool> playing{false};
@@ -69,6 +92,38 @@ struct OutputControls {
     std::atomic<bool> demoMode{false};  // "work in DEMO mode": assemble, never send
 
     std::array<AutomatonOutput, AutomatonCount> automata{};
+
+    // Presses waiting for the grid, and how much earlier than its time a
+    // planned change leaves (the interface's and the fixtures' lag).
+    std::array<PlannedPress, PlannedSlots> planned{};
+    std::atomic<std::int64_t> leadNs{0};
+
+    // What the tick shows: a landed press's value until the console has
+    // taken it into the state, else the state's own.
+    bool landedValue(PlannedTarget target, std::uint8_t& value) const {
+        bool found = false;
+        std::int64_t latest = 0;
+        for (const PlannedPress& p : planned) {
+            if (p.state.load(std::memory_order_acquire) != PlannedPress::Landed) continue;
+            if (p.target.load(std::memory_order_relaxed) != static_cast<std::uint8_t>(target)) continue;
+            const std::int64_t due = p.dueNs.load(std::memory_order_relaxed);
+            if (found && due < latest) continue;
+            found = true;
+            latest = due;
+            value = p.value.load(std::memory_order_relaxed);
+        }
+        return found;
+    }
+    bool shown(PlannedTarget target, const std::atomic<bool>& own) const {
+        std::uint8_t v = 0;
+        return landedValue(target, v) ? v != 0 : own.load(std::memory_order_relaxed);
+    }
+    bool pictureShown(std::size_t k) const {
+        return shown(static_cast<PlannedTarget>(static_cast<std::size_t>(PlannedTarget::Picture) + k), pictureChecked[k]);
+    }
+    bool blackoutShown() const { return shown(PlannedTarget::Blackout, blackout); }
+    bool macroShown() const { return shown(PlannedTarget::Macro, macroOut); }
+    bool playingShown() const { return shown(PlannedTarget::Playing, playing); }
 
     // Raised by every change of what a frame shows (the show image raises it
     // too); the output thread sends a frame of it at once. Any thread.

@@ -9,14 +9,29 @@ void OutputEngine::startTick(bool wantRealtime) {
     changes.signal = &controls_.changes;
     changes.wireTime = usb_.frameWireTime();
     changes.send = [this] { return changeFrame(); };
-    changes.nextStep = [this] { return beat_.upcoming(); };
+    // The tick nearest a step, or a waiting press's time, moves onto it
+    // (less the lead: the light reaches the stage on the beat).
+    changes.nextStep = [this]() -> std::optional<PeriodicTicker::Clock::time_point> {
+        const auto lead = std::chrono::nanoseconds(controls_.leadNs.load(std::memory_order_relaxed));
+        std::optional<PeriodicTicker::Clock::time_point> next = beat_.upcoming();
+        if (next) *next -= lead;
+        for (const PlannedPress& p : controls_.planned) {
+            if (p.state.load(std::memory_order_acquire) != PlannedPress::Waiting) continue;
+            const auto due = PeriodicTicker::Clock::time_point(std::chrono::nanoseconds(p.dueNs.load(std::memory_order_relaxed))) - lead;
+            if (!next || due < *next) next = due;
+        }
+        return next;
+    };
     ticker_.start(std::chrono::milliseconds(OutputPeriod),
                   [this](PeriodicTicker::Clock::time_point deadline) { tick(deadline); }, wantRealtime,
                   std::move(changes));
 }
 
 void OutputEngine::tick(PeriodicTicker::Clock::time_point tickTime) {
-    const bool beat = beat_.due(tickTime);
+    const auto lead = std::chrono::nanoseconds(controls_.leadNs.load(std::memory_order_relaxed));
+    // Waiting presses of this frame's time land before the beat, which then moves a show they started.
+    const bool pressed = landPresses(tickTime + lead);
+    const bool beat = beat_.due(tickTime + lead);
     if (beat) landBeat(tickTime);
     controls_.changes.take();  // this frame carries whatever changed so far
     assembler_.SborDmxStroki();
@@ -27,8 +42,8 @@ void OutputEngine::tick(PeriodicTicker::Clock::time_point tickTime) {
     // One notification for the beat and the refresh: two would let the window
     // wake, and repaint, between them. A stopped show needs no more than its
     // beats: the window keeps its own clock then.
-    const bool playing = controls_.playing.load(std::memory_order_relaxed);
-    if (beat || (playing && ++ticksSinceDisplay_ >= DisplayTicks)) {
+    const bool playing = controls_.playingShown();
+    if (beat || pressed || (playing && ++ticksSinceDisplay_ >= DisplayTicks)) {
         ticksSinceDisplay_ = 0;
         displayTickNs_.store(tickTime.time_since_epoch().count(), std::memory_order_relaxed);
         displayNotifier_.notify();
@@ -51,7 +66,7 @@ void OutputEngine::clearFrame() {
 
 void OutputEngine::BlankBlackOut() {
     const bool visible = blackoutVisible_.load(std::memory_order_relaxed);
-    const bool next = controls_.blackout.load(std::memory_order_relaxed) ? !visible : true;
+    const bool next = controls_.blackoutShown() ? !visible : true;
     if (next == visible) return;
     blackoutVisible_.store(next, std::memory_order_relaxed);
     notifier_.notify();
@@ -74,7 +89,7 @@ void OutputEngine::landBeat(PeriodicTicker::Clock::time_point tickTime) {
     constexpr auto relaxed = std::memory_order_relaxed;
     std::uint8_t flags = 0;
     const bool gated = controls_.audioGate.load(relaxed) && !controls_.audioTrigger.exchange(false, relaxed);
-    if (controls_.playing.load(relaxed) && !gated) {
+    if (controls_.playingShown() && !gated) {
         if (controls_.conveyorRun.load(relaxed) && atLastScene(image_)) {
             flags = 1 | 2;  // the conveyor takes the wrap
         } else {
@@ -85,6 +100,25 @@ void OutputEngine::landBeat(PeriodicTicker::Clock::time_point tickTime) {
     beatFlags_.store(flags, relaxed);
     beatLandedNs_.store(tickTime.time_since_epoch().count(), relaxed);
     beats_.fetch_add(1, std::memory_order_release);
+}
+
+// Each waiting press whose time has come is laid into this frame: the
+// frame shows its value, and a scene press moves the scene now.
+bool OutputEngine::landPresses(PeriodicTicker::Clock::time_point reach) {
+    bool any = false;
+    const std::int64_t reachNs = reach.time_since_epoch().count();
+    for (PlannedPress& p : controls_.planned) {
+        if (p.state.load(std::memory_order_acquire) != PlannedPress::Waiting) continue;
+        if (p.dueNs.load(std::memory_order_relaxed) > reachNs) continue;
+        std::uint8_t waiting = PlannedPress::Waiting;
+        // The console may take a press back at the last moment: then it does not land.
+        if (!p.state.compare_exchange_strong(waiting, PlannedPress::Landed, std::memory_order_acq_rel)) continue;
+        if (p.target.load(std::memory_order_relaxed) == static_cast<std::uint8_t>(PlannedTarget::Scene))
+            image_.set(param::CurrentScene, p.value.load(std::memory_order_relaxed));
+        any = true;
+    }
+    if (any) pressesLanded_.fetch_add(1, std::memory_order_release);
+    return any;
 }
 
 OutputEngine::BeatNews OutputEngine::lastBeat() const {

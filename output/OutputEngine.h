@@ -117,6 +117,9 @@ public:
         std::int64_t landedNs = 0;  // steady-clock time of the tick it landed on
     };
     BeatNews lastBeat() const;
+    // How many ticks have laid waiting presses into their frames (the
+    // console then takes them up; any thread).
+    std::uint64_t pressesLanded() const { return pressesLanded_.load(std::memory_order_acquire); }
 
     // The show reset's step on the frame: slots 0..511 go to 0 before the next assembly.
     void clearFrame();
@@ -132,6 +135,7 @@ public:
 
 private:
     void landBeat(PeriodicTicker::Clock::time_point tickTime);
+    bool landPresses(PeriodicTicker::Clock::time_point reach);
     void BlankBlackOut();
     void SendToUsb();
 
@@ -156,6 +160,7 @@ private:
     std::atomic<std::uint8_t> beatFlags_{0};
     std::atomic<std::int64_t> beatLandedNs_{0};
     std::atomic<std::uint64_t> beats_{0};
+    std::atomic<std::uint64_t> pressesLanded_{0};
     PeriodicTicker ticker_;
 };
 

@@ -1,5 +1,7 @@
 #include "output/OutputWriter.h"
 
+#include <algorithm>
+
 namespace orv {
 
 namespace {
@@ -42,5 +44,33 @@ void OutputWriter::handScanBeam(std::uint8_t x, std::uint8_t y) {
     c_.handScanY.store(y, std::memory_order_relaxed);
     c_.changed();  // one frame for the beam's both coordinates
 }
+
+int OutputWriter::plan(PlannedTarget target, std::uint8_t value, std::int64_t dueNs) {
+    for (std::size_t i = 0; i < c_.planned.size(); ++i) {
+        PlannedPress& p = c_.planned[i];
+        if (p.state.load(std::memory_order_acquire) != PlannedPress::Free) continue;
+        p.target.store(static_cast<std::uint8_t>(target), std::memory_order_relaxed);
+        p.value.store(value, std::memory_order_relaxed);
+        p.dueNs.store(dueNs, std::memory_order_relaxed);
+        p.state.store(PlannedPress::Waiting, std::memory_order_release);
+        c_.changed();  // the output thread looks at its next step again
+        return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool OutputWriter::cancel(int slot) {
+    if (slot < 0 || static_cast<std::size_t>(slot) >= c_.planned.size()) return false;
+    std::uint8_t waiting = PlannedPress::Waiting;
+    return c_.planned[static_cast<std::size_t>(slot)].state.compare_exchange_strong(waiting, PlannedPress::Free,
+                                                                                 std::memory_order_acq_rel);
+}
+
+void OutputWriter::release(int slot) {
+    if (slot < 0 || static_cast<std::size_t>(slot) >= c_.planned.size()) return;
+    c_.planned[static_cast<std::size_t>(slot)].state.store(PlannedPress::Free, std::memory_order_release);
+}
+
+void OutputWriter::lead(std::int64_t ns) { c_.leadNs.store(std::clamp<std::int64_t>(ns, 0, 200'000'000), std::memory_order_relaxed); }
 
 }  // namespace orv

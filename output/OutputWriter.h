@@ -35,6 +35,16 @@ public:
     void handScanBeam(std::uint8_t x, std::uint8_t y);
     void automatonFirstChannel(std::size_t n, std::uint8_t channel);  // 0..1
 
+    // A press that waits for its point of the grid (steady-clock time):
+    // its slot, or -1 when every slot is taken (the caller then acts at once).
+    int plan(PlannedTarget target, std::uint8_t value, std::int64_t dueNs);
+    // Takes a waiting press back: false when it has landed meanwhile.
+    bool cancel(int slot);
+    // A landed press, taken up into the console's state: its slot is free.
+    void release(int slot);
+    // How much earlier than their time planned changes leave (0..200 ms).
+    void lead(std::int64_t ns);
+
 private:
     OutputControls& c_;
 };

@@ -1,5 +1,7 @@
 #include "show/SettingsFile.h"
 
+#include <charconv>
+
 #include <algorithm>
 
 #include <cstdlib>
@@ -363,6 +365,68 @@ std::string WriteSyncSettings(const std::filesystem::path& path, const SyncSetti
         ini.set(SyncSection, "Source", knownSyncSource(settings.source) ? settings.source : std::string("own"));
         ini.set(SyncSection, "Beats", std::to_string(settings.beats == 2 || settings.beats == 4 ? settings.beats : 1));
         ini.set(SyncSection, "ClockOut", settings.clockOut ? "1" : "0");
+    });
+}
+
+const std::string& QuantizeSettings::of(std::string_view action) const {
+    static const std::string off = "off";
+    for (std::size_t i = 0; i < QuantizedActions.size(); ++i)
+        if (QuantizedActions[i] == action) return actions[i];
+    return off;
+}
+
+namespace {
+bool knownQuantize(const std::string& value) {
+    return std::find(QuantizeValues.begin(), QuantizeValues.end(), value) != QuantizeValues.end();
+}
+
+int leadValue(const IniText& ini, std::string_view key, std::vector<SettingProblem>& problems) {
+    const std::string text = readValue(ini, OutputSectionName, key, problems).value_or("0");
+    int ms = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), ms);
+    if (error != std::errc() || end != text.data() + text.size() || ms < 0 || ms > MaxLeadMs) {
+        problems.push_back({std::string(OutputSectionName), std::string(key), shownValue(text) + " — не 0..200 мс, взято 0"});
+        return 0;
+    }
+    return ms;
+}
+}  // namespace
+
+QuantizeSettings ReadQuantizeSettings(const std::filesystem::path& path) {
+    QuantizeSettings settings;
+    bool oversized = false, unreadable = false;
+    const auto text = readSettingsText(path, oversized, unreadable);
+    if (!text) {
+        if (oversized || unreadable)
+            settings.problems.push_back(
+                {std::string(QuantizeSectionName), "", oversized ? "файл больше 1 МБ, не прочитан" : "файл не читается"});
+        return settings;
+    }
+    const IniText ini(withoutOverlongLines(*text, oversized));
+    auto& problems = settings.problems;
+    for (std::size_t i = 0; i < QuantizedActions.size(); ++i) {
+        const std::string value = readValue(ini, QuantizeSectionName, QuantizedActions[i], problems).value_or("off");
+        if (knownQuantize(value)) settings.actions[i] = value;
+        else
+            problems.push_back({std::string(QuantizeSectionName), std::string(QuantizedActions[i]),
+                                shownValue(value) + " — не off, beat, half или bar, взято off"});
+    }
+    const std::string release = readValue(ini, QuantizeSectionName, "release", problems).value_or("now");
+    if (release == "beat") settings.releaseOnGrid = true;
+    else if (release != "now")
+        problems.push_back({std::string(QuantizeSectionName), "release", shownValue(release) + " — не now или beat, взято now"});
+    settings.leadMs = leadValue(ini, "LeadMs", problems);
+    settings.olaLeadMs = leadValue(ini, "OlaLeadMs", problems);
+    return settings;
+}
+
+std::string WriteQuantizeSettings(const std::filesystem::path& path, const QuantizeSettings& settings) {
+    return updateSettingsFile(path, [&](IniText& ini) {
+        for (std::size_t i = 0; i < QuantizedActions.size(); ++i)
+            ini.set(QuantizeSectionName, QuantizedActions[i], knownQuantize(settings.actions[i]) ? settings.actions[i] : "off");
+        ini.set(QuantizeSectionName, "release", settings.releaseOnGrid ? "beat" : "now");
+        ini.set(OutputSectionName, "LeadMs", std::to_string(std::clamp(settings.leadMs, 0, MaxLeadMs)));
+        ini.set(OutputSectionName, "OlaLeadMs", std::to_string(std::clamp(settings.olaLeadMs, 0, MaxLeadMs)));
     });
 }
 

@@ -87,6 +87,31 @@ struct SyncSettings {
 SyncSettings ReadSyncSettings(const std::filesystem::path& path);
 std::string WriteSyncSettings(const std::filesystem::path& path, const SyncSettings& settings);
 
+// Which presses wait for the music's grid ("Quantize"): each action by its
+// name by meaning, "off" (at once), "beat", "half" (half a beat) or "bar"
+// (the next downbeat of a bar of 4); a flash picture's release at once or
+// on the grid too. And how much earlier than its time a planned change
+// leaves each output ("Output": LeadMs for the USB interface, OlaLeadMs for
+// OLA; 0..200 ms).
+inline constexpr std::array<std::string_view, 9> QuantizedActions{
+    "picture", "macro", "blackout", "scene/next", "scene/previous", "scene", "play", "stop", "conveyor/job"};
+inline constexpr std::array<std::string_view, 4> QuantizeValues{"off", "beat", "half", "bar"};
+inline constexpr std::string_view QuantizeSectionName = "Quantize";
+inline constexpr std::string_view OutputSectionName = "Output";
+inline constexpr int MaxLeadMs = 200;
+struct QuantizeSettings {
+    std::array<std::string, QuantizedActions.size()> actions{"off", "off", "off", "off", "off", "off", "off", "off", "off"};
+    bool releaseOnGrid = false;  // release=beat
+    int leadMs = 0;
+    int olaLeadMs = 0;
+    std::vector<SettingProblem> problems;
+    // The setting of an action by its name ("off" for one not listed).
+    const std::string& of(std::string_view action) const;
+};
+// Anything unknown reads as "off" (at once), and is named in `problems`.
+QuantizeSettings ReadQuantizeSettings(const std::filesystem::path& path);
+std::string WriteQuantizeSettings(const std::filesystem::path& path, const QuantizeSettings& settings);
+
 // A missing or unreadable file gives the defaults: empty conveyor, no show.
 Settings ReadIniFile(const std::filesystem::path& path);
 // Empty string on success, else the error. Values are written unquoted; line

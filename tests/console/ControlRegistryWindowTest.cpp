@@ -157,9 +157,10 @@ private slots:
         QTest::addColumn<QString>("name");
         fx_.setUpHome();
         TBaseForm& f = start();
-        // A channel's level has no widget of its own to click: its own test below.
+        // A channel's level has no widget of its own to click: its own test
+        // below; a reading (a press waiting) is set by nobody.
         for (const orv::ControlInfo& c : f.controls().controls())
-            if (!c.name.starts_with("channel/")) QTest::newRow(c.name.c_str()) << QString::fromStdString(c.name);
+            if (!c.name.starts_with("channel/") && !c.readOnly) QTest::newRow(c.name.c_str()) << QString::fromStdString(c.name);
         fx_.closeWindow();
     }
     void settingAControlByNameDoesWhatAClickDoes() {
@@ -370,7 +371,7 @@ private slots:
                                  "SpeedButtonKonvNew", "SpeedButtonCLEAR", "SpeedButtonDELSCEN"})
             QVERIFY2(!f.controls().find(name), name);
         for (const orv::ControlInfo& c : f.controls().controls())
-            if (!c.name.starts_with("channel/")) QVERIFY2(widgetOf(f, QString::fromStdString(c.name)), c.name.c_str());
+            if (!c.name.starts_with("channel/") && !c.readOnly) QVERIFY2(widgetOf(f, QString::fromStdString(c.name)), c.name.c_str());
     }
 
     void everyNameByMeaningIsTheDeskControlItStandsFor() {

@@ -1,0 +1,173 @@
+#include "core/Quantizer.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "controls/ControlRegistry.h"
+#include "core/ConsoleState.h"
+#include "output/OutputEngine.h"
+#include "show/WorkingFolder.h"
+
+namespace orv {
+
+namespace {
+
+constexpr const char* Release = "#release";
+
+std::vector<std::string> quantizable() {
+    std::vector<std::string> names{"macro", "blackout", "scene/next", "scene/previous", "scene", "play", "stop"};
+    for (int p = 1; p <= 16; ++p) names.push_back("picture/" + std::to_string(p));
+    return names;
+}
+
+PlannedTarget pictureTarget(int k) {
+    return static_cast<PlannedTarget>(static_cast<int>(PlannedTarget::Picture) + k);
+}
+
+}  // namespace
+
+void Quantizer::attach() {
+    for (const std::string& name : quantizable()) p_.controls.addReading("wait/" + name, ControlKind::Switch, 0, 1, 0);
+    p_.controls.setGate([this](const ControlInfo& control, int value) { return gate(control, value); });
+    configure(ReadQuantizeSettings(workingFolder() / "Orvy.ini"));
+}
+
+void Quantizer::configure(const QuantizeSettings& settings) {
+    settings_ = settings;
+    p_.engine.writer().lead(std::int64_t{settings.leadMs} * 1'000'000);
+}
+
+std::optional<GridDivision> Quantizer::divisionOf(const std::string& action) const {
+    const std::string& how = settings_.of(action);
+    if (how == "beat") return GridDivision::Beat;
+    if (how == "half") return GridDivision::Half;
+    if (how == "bar") return GridDivision::Bar;
+    return std::nullopt;
+}
+
+void Quantizer::tellWaiting(const std::string& control, bool on) {
+    if (control.ends_with(Release)) return;
+    p_.controls.show("wait/" + control, on ? 1 : 0);
+}
+
+bool Quantizer::plan(const std::string& control, PlannedTarget target, std::uint8_t value, Clock::time_point due) {
+    const int slot = p_.engine.writer().plan(target, value, due.time_since_epoch().count());
+    if (slot < 0) return false;  // every slot taken: at once
+    pending_[control] = Pending{slot, target, value, due};
+    tellWaiting(control, true);
+    return true;
+}
+
+bool Quantizer::gate(const ControlInfo& control, int value) {
+    const std::string& name = control.name;
+    ConsoleState& state = p_.state;
+    std::string action = name;
+    PlannedTarget target{};
+    std::uint8_t to = static_cast<std::uint8_t>(value != 0);
+    bool current = false;
+    if (name.starts_with("picture/")) {
+        const int k = std::stoi(name.substr(8)) - 1;
+        if (k < 0 || k >= 16) return false;
+        action = "picture";
+        target = pictureTarget(k);
+        current = state.pictures[static_cast<std::size_t>(k)].value();
+    } else if (name == "macro") {
+        target = PlannedTarget::Macro;
+        current = state.macroOut.value();
+    } else if (name == "blackout") {
+        target = PlannedTarget::Blackout;
+        current = state.blackout.value();
+    } else if (name == "play" || name == "stop") {
+        target = PlannedTarget::Playing;
+        to = name == "play" ? 1 : 0;
+        current = !to;  // a press of play or stop is a press, whatever the state
+    } else if (name == "scene" || name == "scene/next" || name == "scene/previous") {
+        if (p_.state.playing.value()) return false;  // a playing show's beat has the scene: refused as always
+        target = PlannedTarget::Scene;
+        const int now = p_.image.currentScene();
+        const int asked = name == "scene" ? value : now + (name == "scene/next" ? 1 : -1);
+        to = static_cast<std::uint8_t>(std::clamp(asked, 0, p_.sceneLimit()));
+        current = false;
+        if (to == now && !pending_.contains(name)) return false;
+    } else {
+        return false;
+    }
+    const std::optional<GridDivision> division = divisionOf(action);
+    const Clock::time_point now = now_();
+
+    // A picture's release: after its press, or on the grid.
+    const bool picture = action == "picture";
+    if (picture && to == 0) {
+        const auto press = pending_.find(name);
+        if (press != pending_.end()) {
+            Clock::time_point after = press->second.due + std::chrono::nanoseconds(1);
+            if (settings_.releaseOnGrid && division)
+                if (const auto points = p_.engine.beatClock().pointsAround(press->second.due, *division)) after = points->next;
+            return plan(name + Release, target, 0, after);
+        }
+        if (!settings_.releaseOnGrid) return false;
+    }
+    if (!division) return false;
+
+    // A second press before the point takes the first back.
+    if (const auto waiting = pending_.find(name); waiting != pending_.end() && !(picture && to == 0)) {
+        if (p_.engine.writer().cancel(waiting->second.slot)) {
+            pending_.erase(waiting);
+            tellWaiting(name, false);
+            if (picture) pending_.erase(name + Release);
+            return true;
+        }
+        takeLanded();  // it landed meanwhile: this press is a press of its own
+    }
+    if (target != PlannedTarget::Scene && target != PlannedTarget::Playing && (to != 0) == current) return false;
+    const std::optional<GridPoints> points = p_.engine.beatClock().pointsAround(now, *division);
+    if (!points) return false;               // no grid running: at once
+    if (now - points->last <= Grace) return false;  // a hair late: on the point just past, at once
+    return plan(name, target, to, points->next);
+}
+
+void Quantizer::commit(PlannedTarget target, std::uint8_t value) {
+    ConsoleState& state = p_.state;
+    const auto k = static_cast<int>(target) - static_cast<int>(PlannedTarget::Picture);
+    if (k >= 0 && k < 16) return state.pictures[static_cast<std::size_t>(k)].set(value != 0);
+    switch (target) {
+        case PlannedTarget::Macro: return state.macroOut.set(value != 0);
+        case PlannedTarget::Blackout: return state.blackout.set(value != 0);
+        case PlannedTarget::Playing:
+            p_.state.playing.set(value != 0);
+            p_.controls.changed(value ? "play" : "stop", 1);  // a press of Play or Stop, as the control tells it
+            return;
+        case PlannedTarget::Scene: {
+            // The tick moved the scene; moved past the show's last with
+            // auto-add on, the show takes a copy of the last.
+            ShowImage& image = p_.image;
+            if (value > image.lastScene() && state.autoAdd.value()) {
+                const auto last = image.lastScene();
+                for (std::size_t c = 0; c < SceneSize; ++c)
+                    image.set(sceneByte(value, static_cast<std::uint8_t>(c)), image.get(sceneByte(last, static_cast<std::uint8_t>(c))));
+                image.set(param::LastScene, value);
+            }
+            image.RaschetAdr(value);
+            p_.followShow();
+            return;
+        }
+        default: return;
+    }
+}
+
+void Quantizer::takeLanded() {
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        const PlannedPress& slot = p_.engine.controls().planned[static_cast<std::size_t>(it->second.slot)];
+        if (slot.state.load(std::memory_order_acquire) != PlannedPress::Landed) {
+            ++it;
+            continue;
+        }
+        commit(it->second.target, it->second.value);
+        p_.engine.writer().release(it->second.slot);
+        const std::string name = it->first;
+        it = pending_.erase(it);
+        tellWaiting(name, false);
+    }
+}
+
+}  // namespace orv

@@ -1,0 +1,82 @@
+// Presses that wait for the music's grid: a flash picture, "M", blackout,
+// a scene step or the scene, play and stop, from any surface, take effect at
+// the next beat, half beat or bar of the grid in force (the own tempo or the
+// music's), in the frame of that point. It sits at the control model's door,
+// so no surface quantizes by itself:
+//  - a press within 40 ms after a point counts for that point and goes at once;
+//  - without a grid (the music held) it goes at once;
+//  - a second press before the point takes the first back;
+//  - a flash picture's release goes at once (it lands on the frame after the
+//    press when the press still waits), or on the grid with release=beat.
+// The tick lays a waiting press into its frame (output/OutputControls.h);
+// `takeLanded`, after the tick has told of it, brings the console's state in
+// line and tells every surface. While a press waits, the reading
+// "wait/<name>" is 1.
+//
+// Thread: the console's (the registry's).
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "output/BeatClock.h"
+#include "output/OutputControls.h"
+#include "show/SettingsFile.h"
+
+namespace orv {
+
+class ControlRegistry;
+class OutputEngine;
+class ShowImage;
+struct ConsoleState;
+struct ControlInfo;
+
+class Quantizer {
+public:
+    using Clock = std::chrono::steady_clock;
+    static constexpr std::chrono::milliseconds Grace{40};
+
+    // What it acts on, of the console that holds it.
+    struct Parts {
+        ConsoleState& state;
+        ControlRegistry& controls;
+        OutputEngine& engine;
+        ShowImage& image;
+        std::function<int()> sceneLimit;   // the last scene a move may reach
+        std::function<void()> followShow;  // the scene moved under the console: tell it
+    };
+    explicit Quantizer(Parts parts) : p_(std::move(parts)) {}
+
+    // Puts it at the registry's door and registers the waiting readings.
+    void attach();
+    void configure(const QuantizeSettings& settings);
+    const QuantizeSettings& settings() const { return settings_; }
+    // The landed presses into the console's state (after the tick told of them).
+    void takeLanded();
+    bool waiting(const std::string& control) const { return pending_.contains(control); }
+    // Time for tests and measurements; the steady clock otherwise.
+    void setClock(std::function<Clock::time_point()> now) { now_ = std::move(now); }
+
+private:
+    struct Pending {
+        int slot;
+        PlannedTarget target;
+        std::uint8_t value;
+        Clock::time_point due;
+    };
+    bool gate(const ControlInfo& control, int value);
+    std::optional<GridDivision> divisionOf(const std::string& action) const;
+    bool plan(const std::string& control, PlannedTarget target, std::uint8_t value, Clock::time_point due);
+    void tellWaiting(const std::string& control, bool on);
+    void commit(PlannedTarget target, std::uint8_t value);
+
+    Parts p_;
+    QuantizeSettings settings_;
+    std::map<std::string, Pending> pending_;  // by the control's own name (a picture's release by "<name>#release")
+    std::function<Clock::time_point()> now_ = [] { return Clock::now(); };
+};
+
+}  // namespace orv
