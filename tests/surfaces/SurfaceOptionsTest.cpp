@@ -10,7 +10,9 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTcpServer>
 #include <QTest>
+#include <QUdpSocket>
 
 #include "controls/ControlRegistry.h"
 #include "surfaces/MidiOptions.h"
@@ -95,7 +97,14 @@ private slots:
         QFETCH(QString, said);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("Orvy.ini"));
-        const int port = 23000 + QCoreApplication::applicationPid() % 20000;
+        // A TCP port and the UDP port after it that nothing else holds now
+        // (tests run side by side).
+        int port = 23000 + QCoreApplication::applicationPid() % 20000;
+        for (;; port += 2) {
+            QTcpServer tcp;
+            QUdpSocket udp;
+            if (tcp.listen(QHostAddress::Any, static_cast<quint16>(port)) && udp.bind(QHostAddress::Any, static_cast<quint16>(port + 1))) break;
+        }
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
         // Both surfaces on, each at a port of its own, and the hostile line in
