@@ -599,6 +599,34 @@ TEST_F(Files, TheSyncSectionReadsWhatItKnowsAndKeepsTheOtherSections) {
     EXPECT_EQ(ReadSurfaceSettings(path).remoteKey, "00112233445566778899aabbccddeeff");
 }
 
+// Which presses wait, and the outputs' lead: what is known is taken, the
+// rest is "off" or 0 and told; writing keeps the other sections.
+TEST_F(Files, TheQuantizeSectionReadsWhatItKnowsAndTellsTheRest) {
+    const auto path = dir / "Orvy.ini";
+    writeText(path, "[Sync]\nSource=link\n[Quantize]\npicture=beat\nscene/next=bar\nblackout=half\nplay=sometimes\n"
+                    "release=beat\n[Output]\nLeadMs=30\nOlaLeadMs=250\n");
+    QuantizeSettings read = ReadQuantizeSettings(path);
+    EXPECT_EQ(read.of("picture"), "beat");
+    EXPECT_EQ(read.of("scene/next"), "bar");
+    EXPECT_EQ(read.of("blackout"), "half");
+    EXPECT_EQ(read.of("play"), "off");
+    EXPECT_EQ(read.of("macro"), "off");  // not listed
+    EXPECT_TRUE(read.releaseOnGrid);
+    EXPECT_EQ(read.leadMs, 30);
+    EXPECT_EQ(read.olaLeadMs, 0);
+    ASSERT_EQ(read.problems.size(), 2u);
+    EXPECT_EQ(read.problems[0].key, "play");
+    EXPECT_EQ(read.problems[1].key, "OlaLeadMs");
+    read.actions.fill("half");
+    read.leadMs = 200;
+    ASSERT_EQ(WriteQuantizeSettings(path, read), "");
+    const QuantizeSettings again = ReadQuantizeSettings(path);
+    EXPECT_EQ(again.of("conveyor/job"), "half");
+    EXPECT_EQ(again.leadMs, 200);
+    EXPECT_TRUE(again.problems.empty());
+    EXPECT_EQ(ReadSyncSettings(path).source, "link");
+}
+
 // The settings file holds the remote's access key: its owner alone reads it.
 // Each surface writes its own section and leaves the rest as it was.
 TEST_F(Files, TheSettingsFileIsTheOwnersAloneAndEachSurfaceKeepsItsSection) {
