@@ -89,6 +89,7 @@ public:
 
     // Every control an outside surface may drive, by its objectName.
     orv::ControlRegistry& controls() { return controls_; }
+    orv::Quantizer& quantizer() { return parts_.quantizer; }
     // A message box for what the operator must know (quietly logged while
     // the window closes without questions).
     void reportToOperator(const QString& text);

@@ -8,6 +8,8 @@
 #include "controls/RegistryBinding.h"
 #include "effects/PicturesPage.h"
 #include <QCheckBox>
+#include <QSignalBlocker>
+#include <map>
 #include <QToolButton>
 #include "controls/ControlNames.h"
 #include "controls/ControlRegistry.h"
@@ -29,6 +31,18 @@ void registerDeskControls(orv::Console& console, ScenePlayGroup& play, FaderPage
         routeToControl(pictures.pictures[k], console.controls, "picture/" + std::to_string(k + 1));
     routeToControl(levels.CheckBoxBlackOut, console.controls, "blackout");
     routeToControl(faders.SpeedButtonMacrosOut, console.controls, "macro");
+    // A box whose press waits for the beat is marked until it lands or is
+    // taken back (it stays as the state stands: a second click takes the
+    // press back).
+    std::map<std::string, QCheckBox*> boxes{{"blackout", levels.CheckBoxBlackOut}};
+    for (std::size_t k = 0; k < pictures.pictures.size(); ++k) boxes["picture/" + std::to_string(k + 1)] = pictures.pictures[k];
+    console.controls.listen([boxes](const orv::ControlInfo& c, int waiting) {
+        if (!c.name.starts_with("wait/")) return;
+        const auto box = boxes.find(c.name.substr(5));
+        if (box == boxes.end()) return;
+        box->second->setProperty("waiting", waiting != 0);
+        box->second->setStyleSheet(waiting ? QStringLiteral("QCheckBox { background: #f5b400; }") : QString());
+    });
 }
 
 void turnWheel(orv::ControlRegistry& registry, const std::string& page, QScrollBar* stepped, int delta) {

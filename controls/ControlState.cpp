@@ -26,18 +26,26 @@ public:
         setObjectName(QStringLiteral("orv-button-setter"));
     }
     std::function<void(bool)> set;
+    bool onClick = false;  // only the operator's clicks set (a box that shows more than on and off)
 };
 
 void bindButton(QAbstractButton* button, orv::Flag& state) {
     button->setChecked(state.value());
     auto* setter = new ButtonSetter(button, [&state](bool on) { state.set(on); });
-    QObject::connect(button, &QAbstractButton::toggled, setter, [setter](bool on) { setter->set(on); });
+    QObject::connect(button, &QAbstractButton::toggled, setter, [setter](bool on) {
+        if (!setter->onClick) setter->set(on);
+    });
+    QObject::connect(button, &QAbstractButton::clicked, setter, [setter](bool on) {
+        if (setter->onClick) setter->set(on);
+    });
     follow(state, button, [button](bool on) { show(button, on); });
 }
 
-void routeClicks(QAbstractButton* button, std::function<void(bool)> set) {
-    if (auto* setter = button->findChild<ButtonSetter*>(QStringLiteral("orv-button-setter"), Qt::FindDirectChildrenOnly))
+void routeClicks(QAbstractButton* button, std::function<void(bool)> set, bool onClickOnly) {
+    if (auto* setter = button->findChild<ButtonSetter*>(QStringLiteral("orv-button-setter"), Qt::FindDirectChildrenOnly)) {
         setter->set = std::move(set);
+        setter->onClick = onClickOnly;
+    }
 }
 
 void bindAction(QAction* action, orv::Flag& state) {

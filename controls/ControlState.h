@@ -32,7 +32,9 @@ void follow(orv::Observed<T>& state, QObject* context, Fn fn) {
 void bindButton(QAbstractButton* button, orv::Flag& state);
 // A bound button's clicks set something else instead (the control model,
 // which may let a press wait); the button still shows its state.
-void routeClicks(QAbstractButton* button, std::function<void(bool)> set);
+// onClickOnly: only the operator's clicks set, never a change of the box
+// itself (a box that also shows a press waiting).
+void routeClicks(QAbstractButton* button, std::function<void(bool)> set, bool onClickOnly = false);
 // The same for a checkable menu item.
 void bindAction(QAction* action, orv::Flag& state);
 // Radio buttons and a choice: button i stands for choice i.

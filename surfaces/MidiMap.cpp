@@ -64,6 +64,20 @@ std::vector<std::array<unsigned char, 3>> MidiMap::feedbackOf(const ControlInfo&
                                                                 const ControlRegistry& registry) const {
     std::vector<std::array<unsigned char, 3>> out;
     if (control.kind == ControlKind::Command) return out;
+    // A press that waits for the grid lights its pad at half velocity; when
+    // it lands or is taken back, the pad shows the control as it stands.
+    if (control.name.starts_with("wait/")) {
+        const ControlInfo* pressed = registry.find(control.name.substr(5));
+        if (!pressed) return out;
+        const bool lit = pressed->kind == ControlKind::Switch && registry.value(pressed->name).value_or(0) != 0;
+        for (const auto& [source, binding] : bindings_) {
+            const ControlInfo* bound = registry.find(binding.control);
+            if (!bound || bound->name != pressed->name || source.controlChange) continue;
+            const auto velocity = static_cast<unsigned char>(value ? 64 : lit ? 127 : 0);
+            out.push_back({static_cast<unsigned char>(0x90 | (source.channel & 0x0f)), static_cast<unsigned char>(source.number & 0x7f), velocity});
+        }
+        return out;
+    }
     for (const auto& [source, binding] : bindings_) {
         const ControlInfo* bound = registry.find(binding.control);
         if (!bound || bound->name != control.name) continue;

@@ -40,7 +40,8 @@ MidiService::MidiService(orv::ControlRegistry& registry, std::filesystem::path m
     settings_ = orv::ReadMidiFile(mapFile_);
     listener_ = registry_.listen([this](const orv::ControlInfo& control, int value) {
         // Only what the operator touches at the desk (a click, a key) is offered to learn.
-        if (registry_.origin().atDesk()) learn_.controlChanged(control.name);
+        // (A reading, such as a press waiting for the beat, is no control to learn.)
+        if (registry_.origin().atDesk() && !control.readOnly) learn_.controlChanged(control.name);
         // A value goes to the controllers bound to it unless it is their own
         // move (a knob is not sent its own move back). A switch's light goes
         // back even to the pad that pressed it, by this listener's choice: a

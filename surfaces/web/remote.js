@@ -41,6 +41,13 @@
   // name: the control's own name, as the console tells it.
   function show(name, value) {
     values[name] = value;
+    // A press that waits for the beat: its pad or button shows it waits.
+    if (name.startsWith("wait/")) {
+      const pressed = name.slice(5);
+      for (const el of document.querySelectorAll("[data-control]"))
+        if (own(el.dataset.control) === pressed) el.classList.toggle("waiting", value !== 0);
+      return;
+    }
     for (const el of document.querySelectorAll("[data-control]")) {
       if (own(el.dataset.control) !== name || el.dataset.kind === "command") continue;
       el.classList.toggle("on", value !== 0);

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QAbstractSlider>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QtTest>
@@ -15,6 +16,7 @@
 #include "console/ScenePlayGroup.h"
 #include "controls/ControlNames.h"
 #include "controls/ControlRegistry.h"
+#include "core/Quantizer.h"
 #include "effects/DemoShow.h"
 #include "output/OutputEngine.h"
 #include "show/SettingsFile.h"
@@ -478,6 +480,51 @@ private slots:
         QCOMPARE(f.image().get(orv::param::Temp), 30);
         QVERIFY(f.engine().controls().macroOut.load());
         QVERIFY(!f.engine().controls().playing.load());
+    }
+
+    // Quantized, the desk's own click waits like every surface's press: the
+    // box shows half a check until the beat's frame carries the picture;
+    // a remote page and a MIDI controller are told it waits.
+    void aDeskClickWaitsForTheBeatAsEverySurfacesPressDoes() {
+        TBaseForm& f = start();
+        orv::Quantizer& quantizer = f.quantizer();
+        const auto t0 = orv::PeriodicTicker::Clock::now() + std::chrono::seconds(5);
+        auto now = t0 + std::chrono::milliseconds(100);
+        quantizer.setClock([&now] { return now; });
+        orv::QuantizeSettings settings;
+        settings.actions.fill("beat");
+        quantizer.configure(settings);
+        f.engine().beatClock().restart(500, t0);
+        std::vector<std::pair<std::string, int>> heard;
+        f.controls().listen([&](const orv::ControlInfo& c, int v) {
+            if (c.name == "picture/2" || c.name == "wait/picture/2") heard.emplace_back(c.name, v);
+        });
+        auto* box = f.findChild<QCheckBox*>(QStringLiteral("CheckBoxChs2"));
+        const auto marked = [box] { return box->property("waiting").toBool(); };
+        box->click();
+        QVERIFY(marked());
+        QVERIFY(!box->isChecked());
+        QVERIFY(!f.states().pictures[1].value());
+        f.engine().tick(t0 + std::chrono::milliseconds(450));
+        QVERIFY(!f.engine().controls().pictureShown(1));
+        f.engine().tick(t0 + std::chrono::milliseconds(500));
+        QVERIFY(f.engine().controls().pictureShown(1));
+        quantizer.takeLanded();
+        QVERIFY(box->isChecked());
+        QVERIFY(!marked());
+        QCOMPARE(heard, (std::vector<std::pair<std::string, int>>{{"wait/picture/2", 1}, {"picture/2", 1}, {"wait/picture/2", 0}}));
+        // A second click before the beat takes the press back.
+        now = t0 + std::chrono::milliseconds(600);
+        box->click();  // off at once (release=now)
+        QVERIFY(!box->isChecked());
+        box->click();
+        QVERIFY(marked());
+        box->click();
+        QVERIFY(!marked());
+        QVERIFY(!box->isChecked());
+        QVERIFY(!quantizer.waiting("picture/2"));
+        f.engine().tick(t0 + std::chrono::milliseconds(1000));
+        QVERIFY(!f.engine().controls().pictureShown(1));
     }
 
     void aChannelControlStaysOnItsChannelWhenThePageMoves() {
