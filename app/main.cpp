@@ -102,6 +102,7 @@ int main(int argc, char* argv[]) {
     // each has its tab on "Опции".
     SurfaceSet surfaces(window->controls(), parts.engine, parts.core.image(), [&parts] { return orv::remoteStatus(parts.core); },
                         orv::workingFolder());
+    surfaces.sync.setQuantizer(&parts.quantizer);  // its tab chooses which presses wait for the beat
     for (Surface* surface : surfaces.all()) window->options().addSurfaceGroup(surface->makeOptions());
     QObject::connect(window, &TBaseForm::refreshed, &surfaces.status, &StatusFeed::mayHaveChanged);
     MidiService& midi = surfaces.midi;

@@ -6,12 +6,19 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QSpinBox>
+#include <algorithm>
+
+#include "core/Quantizer.h"
 
 #include "controls/QtText.h"
 #include "surfaces/SyncService.h"
 
 namespace {
 constexpr int BeatChoices[] = {1, 2, 4};
+// The actions of [Quantize], in its order, as the operator reads them.
+const char* const ActionTexts[] = {"Картинки", "«M»", "BlackOut", "Следующая сцена", "Предыдущая сцена", "Сцена",
+                                   "Play", "Stop", "Конвейер"};
 }
 
 SyncOptions::SyncOptions(SyncService& service, QWidget* parent)
@@ -44,6 +51,35 @@ SyncOptions::SyncOptions(SyncService& service, QWidget* parent)
     grid()->addWidget(CheckBoxMidiClockOut, 1, 0);
     grid()->addWidget(ButtonTap, 1, 1);
     grid()->addWidget(LabelSyncBeat, 1, 2);
+    ComboBoxQuantizeAction = named(new QComboBox(this), "ComboBoxQuantizeAction");
+    for (const char* text : ActionTexts) ComboBoxQuantizeAction->addItem(QString::fromUtf8(text));
+    ComboBoxQuantizeAction->setToolTip(QStringLiteral("Действие, нажатие которого ждёт удара"));
+    ComboBoxQuantizeAction->setFocusPolicy(Qt::TabFocus);
+    ComboBoxQuantize = named(new QComboBox(this), "ComboBoxQuantize");
+    ComboBoxQuantize->addItems({QStringLiteral("Сразу"), QStringLiteral("На долю"), QStringLiteral("На полдоли"),
+                                QStringLiteral("На такт")});
+    ComboBoxQuantize->setToolTip(QStringLiteral("Когда нажатие срабатывает: сразу или на ближайшей доле, полдоле, сильной доле такта"));
+    ComboBoxQuantize->setFocusPolicy(Qt::TabFocus);
+    CheckBoxQuantizeRelease = named(new QCheckBox(QStringLiteral("Отпускание тоже"), this), "CheckBoxQuantizeRelease");
+    CheckBoxQuantizeRelease->setToolTip(QStringLiteral("Отпускание картинки тоже ждёт удара"));
+    CheckBoxQuantizeRelease->setFocusPolicy(Qt::TabFocus);
+    SpinEditLeadMs = named(new QSpinBox(this), "SpinEditLeadMs");
+    SpinEditLeadMs->setRange(0, orv::MaxLeadMs);
+    SpinEditLeadMs->setSuffix(QStringLiteral(" мс"));
+    SpinEditLeadMs->setPrefix(QStringLiteral("Опережение "));
+    SpinEditLeadMs->setToolTip(QStringLiteral("На сколько раньше удара уходят кадры с его сменой (задержка интерфейса и приборов)"));
+    SpinEditLeadMs->setFocusPolicy(Qt::ClickFocus);
+    const bool offered = service_.quantizer() != nullptr;
+    for (QWidget* w : std::initializer_list<QWidget*>{ComboBoxQuantizeAction, ComboBoxQuantize, CheckBoxQuantizeRelease, SpinEditLeadMs})
+        w->setVisible(offered);
+    grid()->addWidget(ComboBoxQuantizeAction, 2, 0);
+    grid()->addWidget(ComboBoxQuantize, 2, 1);
+    grid()->addWidget(CheckBoxQuantizeRelease, 3, 0);
+    grid()->addWidget(SpinEditLeadMs, 3, 1);
+    connect(ComboBoxQuantizeAction, &QComboBox::activated, this, &SyncOptions::showQuantize);
+    connect(ComboBoxQuantize, &QComboBox::activated, this, &SyncOptions::chooseQuantize);
+    connect(CheckBoxQuantizeRelease, &QCheckBox::clicked, this, &SyncOptions::chooseQuantize);
+    connect(SpinEditLeadMs, &QSpinBox::valueChanged, this, &SyncOptions::chooseQuantize);
     connect(ComboBoxSyncSource, &QComboBox::activated, this, &SyncOptions::choose);
     connect(ComboBoxSyncBeats, &QComboBox::activated, this, &SyncOptions::choose);
     connect(CheckBoxMidiClockOut, &QCheckBox::toggled, &service_, &SyncService::setClockOut);
@@ -51,7 +87,36 @@ SyncOptions::SyncOptions(SyncService& service, QWidget* parent)
     lamp_.setInterval(20);
     connect(&lamp_, &QTimer::timeout, this, &SyncOptions::blink);
     lamp_.start();
+    showQuantize();
     finish(false);  // one line: the colour bars above keep their height
+}
+
+void SyncOptions::showQuantize() {
+    const orv::Quantizer* quantizer = service_.quantizer();
+    if (!quantizer) return;
+    const orv::QuantizeSettings& q = quantizer->settings();
+    const int action = std::clamp(ComboBoxQuantizeAction->currentIndex(), 0, static_cast<int>(orv::QuantizedActions.size()) - 1);
+    const std::string& how = q.actions[static_cast<std::size_t>(action)];
+    const auto at = std::find(orv::QuantizeValues.begin(), orv::QuantizeValues.end(), how);
+    const QSignalBlocker a(ComboBoxQuantize), b(CheckBoxQuantizeRelease), c(SpinEditLeadMs);
+    ComboBoxQuantize->setCurrentIndex(at == orv::QuantizeValues.end() ? 0 : static_cast<int>(at - orv::QuantizeValues.begin()));
+    CheckBoxQuantizeRelease->setChecked(q.releaseOnGrid);
+    SpinEditLeadMs->setValue(q.leadMs);
+}
+
+// The choice is taken at once and kept in Orvy.ini ([Quantize], [Output]).
+void SyncOptions::chooseQuantize() {
+    orv::Quantizer* quantizer = service_.quantizer();
+    if (!quantizer) return;
+    orv::QuantizeSettings q = quantizer->settings();
+    const int action = std::clamp(ComboBoxQuantizeAction->currentIndex(), 0, static_cast<int>(orv::QuantizedActions.size()) - 1);
+    const int how = std::clamp(ComboBoxQuantize->currentIndex(), 0, static_cast<int>(orv::QuantizeValues.size()) - 1);
+    q.actions[static_cast<std::size_t>(action)] = std::string(orv::QuantizeValues[static_cast<std::size_t>(how)]);
+    q.releaseOnGrid = CheckBoxQuantizeRelease->isChecked();
+    q.leadMs = SpinEditLeadMs->value();
+    q.problems.clear();
+    quantizer->configure(q);
+    orv::WriteQuantizeSettings(service_.settingsFile(), q);
 }
 
 void SyncOptions::choose() {

@@ -1,7 +1,8 @@
 // The group "Синхронизация" on the options page: where the beat comes from
 // (the own tempo, Ableton Link, a MIDI clock, taps, the sound), how many
 // beats a scene lasts, the MIDI clock out, a tap button, the state with the
-// BPM, and a lamp that lights on each beat of the followed music.
+// BPM, a lamp that lights on each beat of the followed music, which presses
+// wait for the beat, and the interface's lead.
 #pragma once
 
 #include "surfaces/SurfaceOptions.h"
@@ -11,6 +12,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QPushButton;
+class QSpinBox;
 class SyncService;
 
 class SyncOptions : public SurfaceOptions {
@@ -24,11 +26,19 @@ public:
     QPushButton* ButtonTap = nullptr;
     QLabel* LabelSyncState = nullptr;
     QLabel* LabelSyncBeat = nullptr;
+    // Which presses wait for the grid, and how much earlier the planned
+    // frames leave the interface.
+    QComboBox* ComboBoxQuantizeAction = nullptr;
+    QComboBox* ComboBoxQuantize = nullptr;
+    QCheckBox* CheckBoxQuantizeRelease = nullptr;
+    QSpinBox* SpinEditLeadMs = nullptr;
 
 private:
     void followMore() override;
     void choose();
     void blink();
+    void showQuantize();
+    void chooseQuantize();
     SyncService& service_;
     QTimer lamp_;
 };

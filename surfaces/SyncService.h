@@ -8,6 +8,10 @@
 // threads reach only the output's beat clock.
 #pragma once
 
+namespace orv {
+class Quantizer;
+}
+
 #include "surfaces/Surface.h"
 
 #include <QObject>
@@ -45,6 +49,11 @@ public:
     QString stateText() const override;
     // A setting of [Sync] that could not be read, until the operator chooses a source.
     QString settingsProblem() const { return settingsProblem_; }
+    // The presses that wait for the grid, which the options page chooses
+    // (none: the page offers no choice).
+    void setQuantizer(orv::Quantizer* quantizer) { quantizer_ = quantizer; }
+    orv::Quantizer* quantizer() const { return quantizer_; }
+    const std::filesystem::path& settingsFile() const { return settingsFile_; }
 
     void setSource(orv::SyncSource source, int beatsPerStep);
     void setClockOut(bool on);
@@ -64,6 +73,7 @@ private:
     orv::OutputEngine& engine_;
     orv::ShowImage& image_;
     std::filesystem::path settingsFile_;
+    orv::Quantizer* quantizer_ = nullptr;
     MidiService* midi_;
     orv::MusicSync sync_;
     bool clockOut_ = false;
