@@ -5,8 +5,6 @@
 // change, as the virtual interface's pipe hands it over. Prints p50, p99
 // and max; with --busy N, N threads spin beside it.
 // Run it in a private network namespace (scripts/bench-beat-sync.sh).
-#include <ableton/Link.hpp>
-
 #include <QCoreApplication>
 #include <QThread>
 #include <algorithm>
@@ -20,6 +18,7 @@
 #include "bench/Percentiles.h"
 #include "bench/ConsoleProcess.h"
 #include "bench/FramePipe.h"
+#include "bench/LinkSession.h"
 
 namespace {
 
@@ -27,13 +26,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int Channel = 3, Level = 91;
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-// The steady time of a Link beat: Link's clock is the raw monotonic one.
-Clock::time_point steadyTimeOf(ableton::Link& link, std::chrono::microseconds at) {
-    const auto steady = Clock::now();
-    const auto raw = link.clock().micros();
-    return steady + std::chrono::duration_cast<Clock::duration>(at - raw);
-}
 
 }  // namespace
 
@@ -56,32 +48,9 @@ int main(int argc, char** argv) {
     show[16384 + 256 + Channel] = char(Level);
     ConsoleProcess run(show, "[Sync]\nSource=link\nBeats=1\n");
     FramePipe frames(run.capture, Channel);
-    QProcessEnvironment env = run.process.processEnvironment();
-    env.insert(QStringLiteral("ORVANTIS_MIDI_API"), QStringLiteral("none"));
-    run.process.setProcessEnvironment(env);
-
-    ableton::Link link(128.0);
-    link.enable(true);
-    // Two sessions that meet keep the older one (by more than half a
-    // second): the peer's session runs first, as a DJ's would.
-    QThread::msleep(1500);
-    std::atomic<bool> stop{false};
-    std::vector<std::thread> spinners;
-    for (int i = 0; i < busy; ++i)
-        spinners.emplace_back([&stop] {
-            volatile unsigned x = 0;
-            while (!stop.load(std::memory_order_relaxed)) x = x + 1;
-        });
-
-    run.process.start(QString::fromLocal8Bit(argv[1]),
-                      {QStringLiteral("--play"), run.home.filePath(QStringLiteral("SHOW/Bench.orv"))});
-    if (!run.process.waitForStarted()) return 1;
-    for (int i = 0; i < 400 && (link.numPeers() < 1 || !frames.flowing()); ++i) QThread::msleep(25);
-    if (link.numPeers() < 1) {
-        std::fprintf(stderr, "the console did not join the session\n");
-        return 1;
-    }
-    QThread::msleep(2000);  // the console's grid settles
+    LinkSession session(128.0, busy);
+    ableton::Link& link = session.link;
+    if (!session.join(run, frames, argv[1])) return 1;
 
     // The beats to come, on the steady clock.
     std::vector<Clock::time_point> beatTimes;
@@ -89,16 +58,13 @@ int main(int argc, char** argv) {
         const auto now = link.clock().micros();
         const auto state = link.captureAppSessionState();
         const double first = std::floor(state.beatAtTime(now, 4.0)) + 2.0;
-        for (int b = 0; b < beats; ++b) beatTimes.push_back(steadyTimeOf(link, state.timeAtBeat(first + b, 4.0)));
+        for (int b = 0; b < beats; ++b) beatTimes.push_back(session.steadyTimeOf(state.timeAtBeat(first + b, 4.0)));
     }
     while (Clock::now() < beatTimes.back() + std::chrono::milliseconds(300)) {
         QCoreApplication::processEvents();
         QThread::msleep(20);
     }
-    stop = true;
-    for (auto& t : spinners) t.join();
-    run.process.terminate();
-    run.process.waitForFinished(10000);
+    session.finish(run);
 
     // For each beat: the first packet from 30 ms before it whose level
     // differs from the packet before it (the scene's change).

@@ -7,7 +7,6 @@
 // picture, as the virtual interface's pipe hands it over. Prints p50, p99
 // and max; with --busy N, N threads spin beside it.
 // Run it in a private network namespace (scripts/bench-quantize.sh).
-#include <ableton/Link.hpp>
 #include <lo/lo.h>
 
 #include <QCoreApplication>
@@ -24,6 +23,7 @@
 
 #include "bench/ConsoleProcess.h"
 #include "bench/FramePipe.h"
+#include "bench/LinkSession.h"
 #include "bench/Percentiles.h"
 #include "show/ShowImage.h"
 
@@ -34,12 +34,6 @@ constexpr int Channel = 3, Level = 91;
 constexpr int OscPort = 29613;
 
 double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-Clock::time_point steadyTimeOf(ableton::Link& link, std::chrono::microseconds at) {
-    const auto steady = Clock::now();
-    const auto raw = link.clock().micros();
-    return steady + std::chrono::duration_cast<Clock::duration>(at - raw);
-}
 
 }  // namespace
 
@@ -65,30 +59,9 @@ int main(int argc, char** argv) {
     ConsoleProcess run(show, "[Sync]\nSource=link\nBeats=1\n[Quantize]\npicture=beat\nrelease=now\n[OSC]\nEnabled=1\nPort=" +
                                  QByteArray::number(OscPort) + "\nAddress=loopback\n");
     FramePipe frames(run.capture, Channel);
-    QProcessEnvironment env = run.process.processEnvironment();
-    env.insert(QStringLiteral("ORVANTIS_MIDI_API"), QStringLiteral("none"));
-    run.process.setProcessEnvironment(env);
-
-    ableton::Link link(128.0);
-    link.enable(true);
-    QThread::msleep(1500);
-    std::atomic<bool> stop{false};
-    std::vector<std::thread> spinners;
-    for (int i = 0; i < busy; ++i)
-        spinners.emplace_back([&stop] {
-            volatile unsigned x = 0;
-            while (!stop.load(std::memory_order_relaxed)) x = x + 1;
-        });
-
-    run.process.start(QString::fromLocal8Bit(argv[1]),
-                      {QStringLiteral("--play"), run.home.filePath(QStringLiteral("SHOW/Bench.orv"))});
-    if (!run.process.waitForStarted()) return 1;
-    for (int i = 0; i < 400 && (link.numPeers() < 1 || !frames.flowing()); ++i) QThread::msleep(25);
-    if (link.numPeers() < 1) {
-        std::fprintf(stderr, "the console did not join the session\n");
-        return 1;
-    }
-    QThread::msleep(2000);  // the console's grid settles
+    LinkSession session(128.0, busy);
+    ableton::Link& link = session.link;
+    if (!session.join(run, frames, argv[1])) return 1;
 
     lo_address console = lo_address_new("127.0.0.1", std::to_string(OscPort).c_str());
     std::mt19937 random(12345);
@@ -99,9 +72,9 @@ int main(int argc, char** argv) {
         const auto now = link.clock().micros();
         const auto state = link.captureAppSessionState();
         const double beat = std::floor(state.beatAtTime(now, 4.0)) + 1.0;
-        const Clock::time_point last = steadyTimeOf(link, state.timeAtBeat(beat, 4.0));
+        const Clock::time_point last = session.steadyTimeOf(state.timeAtBeat(beat, 4.0));
         const Clock::time_point at = last + std::chrono::microseconds(static_cast<long>(phase(random) * 1000));
-        const Clock::time_point meant = steadyTimeOf(link, state.timeAtBeat(beat + 1.0, 4.0));
+        const Clock::time_point meant = session.steadyTimeOf(state.timeAtBeat(beat + 1.0, 4.0));
         std::this_thread::sleep_until(at);
         lo_send(console, "/orvantis/picture/1", "i", 1);
         pressed.emplace_back(at, meant);
@@ -111,10 +84,7 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
     }
     lo_address_free(console);
-    stop = true;
-    for (auto& t : spinners) t.join();
-    run.process.terminate();
-    run.process.waitForFinished(10000);
+    session.finish(run);
 
     // For each press: the first packet after it that carries the picture.
     const auto seen = frames.seen();
