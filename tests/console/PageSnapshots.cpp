@@ -27,6 +27,10 @@
 #include "surfaces/OscService.h"
 #include "surfaces/RemoteOptions.h"
 #include "surfaces/RemoteService.h"
+#include "surfaces/SyncOptions.h"
+#include "surfaces/SyncService.h"
+#include "core/Quantizer.h"
+#include <QScrollArea>
 #include "tests/console/ScriptedDialogs.h"
 
 namespace {
@@ -65,6 +69,9 @@ int main(int argc, char** argv) {
     osc.setEnabled(true);
     MidiService midi(form.controls(), home.filePath(QStringLiteral("SHOW/Orvy-midi.ini")).toStdString());
     form.options().addSurfaceGroup(new MidiOptions(midi));
+    SyncService sync(form.controls(), form.engine(), form.image(), home.filePath(QStringLiteral("SHOW/Orvy.ini")).toStdString(), &midi);
+    sync.setQuantizer(&form.quantizer());
+    form.options().addSurfaceGroup(new SyncOptions(sync));
     form.show();
     auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControlInput"));
     for (int i = 0; i < pages->count(); ++i) {
@@ -90,6 +97,7 @@ int main(int argc, char** argv) {
             if (pages->widget(i)->isAncestorOf(surfaces)) pages->setCurrentIndex(i);
         for (int i = 0; i < surfaces->count(); ++i) {
             surfaces->setCurrentIndex(i);
+            if (auto* scroll = form.findChild<QScrollArea*>(QStringLiteral("ScrollOptions"))) scroll->ensureWidgetVisible(surfaces);
             settle();
             form.grab().save(QDir(out).filePath(QStringLiteral("surface%1.png").arg(i)));
         }
