@@ -37,6 +37,11 @@ void Quantizer::configure(const QuantizeSettings& settings) {
     p_.engine.writer().lead(std::int64_t{settings.leadMs} * 1'000'000);
 }
 
+void Quantizer::flashOnBeat(int slot) {
+    beatFlash_ = std::clamp(slot, 0, 512);
+    p_.engine.writer().beatFlash(beatFlash_);
+}
+
 std::optional<GridDivision> Quantizer::divisionOf(const std::string& action) const {
     const std::string& how = settings_.of(action);
     if (how == "beat") return GridDivision::Beat;

@@ -54,6 +54,10 @@ public:
     void attach();
     void configure(const QuantizeSettings& settings);
     const QuantizeSettings& settings() const { return settings_; }
+    // "Вспышка на долю": DMX slot 1..512 at full in every beat's frame, so
+    // the operator turns the lead until the flash and the click agree; 0 off.
+    void flashOnBeat(int slot);
+    int beatFlash() const { return beatFlash_; }
     // The landed presses into the console's state (after the tick told of them).
     void takeLanded();
     bool waiting(const std::string& control) const { return pending_.contains(control); }
@@ -75,6 +79,7 @@ private:
 
     Parts p_;
     QuantizeSettings settings_;
+    int beatFlash_ = 0;
     std::map<std::string, Pending> pending_;  // by the control's own name (a picture's release by "<name>#release")
     std::function<Clock::time_point()> now_ = [] { return Clock::now(); };
 };

@@ -52,6 +52,11 @@ public:
 
     // What goes out: the running frame re-routed by the patch table.
     const Frame& frame() const { return sent_; }
+    // This frame only: the slot at full (the beat's flash that calibrates
+    // the lead); the next frame built is the show's again.
+    void flashSlot(std::size_t slot) {
+        if (slot > 0 && slot < sent_.size()) sent_[slot] = 255;
+    }
     // The running frame the next tick fades from; the patch never reaches it,
     // so a re-routed channel cannot feed back into its own fade.
     const Frame& runningFrame() const { return frame_; }

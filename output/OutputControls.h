@@ -97,6 +97,9 @@ struct OutputControls {
     // planned change leaves (the interface's and the fixtures' lag).
     std::array<PlannedPress, PlannedSlots> planned{};
     std::atomic<std::int64_t> leadNs{0};
+    // "Вспышка на долю": this DMX slot at full in every beat's frame (0: off),
+    // to set the lead by eye and ear.
+    std::atomic<std::uint16_t> beatFlashSlot{0};
 
     // What the tick shows: a landed press's value until the console has
     // taken it into the state, else the state's own.

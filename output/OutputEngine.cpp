@@ -36,6 +36,7 @@ void OutputEngine::tick(PeriodicTicker::Clock::time_point tickTime) {
     controls_.changes.take();  // this frame carries whatever changed so far
     assembler_.SborDmxStroki();
     assembler_.ManualDmx();
+    if (beat) assembler_.flashSlot(controls_.beatFlashSlot.load(std::memory_order_relaxed));
     BlankBlackOut();
     SendToUsb();
     ticks_.fetch_add(1, std::memory_order_relaxed);

@@ -71,6 +71,8 @@ void OutputWriter::release(int slot) {
     c_.planned[static_cast<std::size_t>(slot)].state.store(PlannedPress::Free, std::memory_order_release);
 }
 
+void OutputWriter::beatFlash(int slot) { put(c_, c_.beatFlashSlot, std::clamp(slot, 0, 512)); }
+
 void OutputWriter::lead(std::int64_t ns) { c_.leadNs.store(std::clamp<std::int64_t>(ns, 0, 200'000'000), std::memory_order_relaxed); }
 
 }  // namespace orv

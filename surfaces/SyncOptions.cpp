@@ -69,9 +69,21 @@ SyncOptions::SyncOptions(SyncService& service, QWidget* parent)
     SpinEditLeadMs->setPrefix(QStringLiteral("Опережение "));
     SpinEditLeadMs->setToolTip(QStringLiteral("На сколько раньше удара уходят кадры с его сменой (задержка интерфейса и приборов)"));
     SpinEditLeadMs->setFocusPolicy(Qt::ClickFocus);
+    CheckBoxBeatFlash = named(new QCheckBox(QStringLiteral("Вспышка на долю"), this), "CheckBoxBeatFlash");
+    CheckBoxBeatFlash->setToolTip(QStringLiteral("Канал вспыхивает на каждой доле: подберите опережение, пока вспышка не совпадёт со щелчком"));
+    CheckBoxBeatFlash->setFocusPolicy(Qt::TabFocus);
+    SpinEditBeatFlash = named(new QSpinBox(this), "SpinEditBeatFlash");
+    SpinEditBeatFlash->setRange(1, 512);
+    SpinEditBeatFlash->setPrefix(QStringLiteral("канал "));
+    SpinEditBeatFlash->setFocusPolicy(Qt::ClickFocus);
     const bool offered = service_.quantizer() != nullptr;
-    for (QWidget* w : std::initializer_list<QWidget*>{ComboBoxQuantizeAction, ComboBoxQuantize, CheckBoxQuantizeRelease, SpinEditLeadMs})
+    for (QWidget* w : std::initializer_list<QWidget*>{ComboBoxQuantizeAction, ComboBoxQuantize, CheckBoxQuantizeRelease, SpinEditLeadMs,
+                                                      CheckBoxBeatFlash, SpinEditBeatFlash})
         w->setVisible(offered);
+    grid()->addWidget(CheckBoxBeatFlash, 4, 0);
+    grid()->addWidget(SpinEditBeatFlash, 4, 1);
+    connect(CheckBoxBeatFlash, &QCheckBox::toggled, this, &SyncOptions::chooseFlash);
+    connect(SpinEditBeatFlash, &QSpinBox::valueChanged, this, &SyncOptions::chooseFlash);
     grid()->addWidget(ComboBoxQuantizeAction, 2, 0);
     grid()->addWidget(ComboBoxQuantize, 2, 1);
     grid()->addWidget(CheckBoxQuantizeRelease, 3, 0);
@@ -102,6 +114,12 @@ void SyncOptions::showQuantize() {
     ComboBoxQuantize->setCurrentIndex(at == orv::QuantizeValues.end() ? 0 : static_cast<int>(at - orv::QuantizeValues.begin()));
     CheckBoxQuantizeRelease->setChecked(q.releaseOnGrid);
     SpinEditLeadMs->setValue(q.leadMs);
+}
+
+// A calibration aid of the moment: not kept.
+void SyncOptions::chooseFlash() {
+    if (orv::Quantizer* quantizer = service_.quantizer())
+        quantizer->flashOnBeat(CheckBoxBeatFlash->isChecked() ? SpinEditBeatFlash->value() : 0);
 }
 
 // The choice is taken at once and kept in Orvy.ini ([Quantize], [Output]).

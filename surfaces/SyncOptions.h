@@ -32,6 +32,8 @@ public:
     QComboBox* ComboBoxQuantize = nullptr;
     QCheckBox* CheckBoxQuantizeRelease = nullptr;
     QSpinBox* SpinEditLeadMs = nullptr;
+    QCheckBox* CheckBoxBeatFlash = nullptr;  // "Вспышка на долю"
+    QSpinBox* SpinEditBeatFlash = nullptr;   // its DMX channel
 
 private:
     void followMore() override;
@@ -39,6 +41,7 @@ private:
     void blink();
     void showQuantize();
     void chooseQuantize();
+    void chooseFlash();
     SyncService& service_;
     QTimer lamp_;
 };

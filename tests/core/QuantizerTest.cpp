@@ -163,6 +163,23 @@ TEST_F(Quantized, WithALeadThePressLeavesThatMuchEarlier) {
     EXPECT_TRUE(picture(1)) << "30 ms before the beat";
 }
 
+// "Вспышка на долю": the chosen slot at full in each beat's frame, and only there.
+TEST_F(Quantized, TheBeatFlashLightsItsSlotInEveryBeatsFrameOnly) {
+    console.quantizer.flashOnBeat(40);
+    const auto slot = [this] { return console.engine.outputFrame().get(40); };
+    tickAt(450ms);
+    EXPECT_EQ(slot(), 0);
+    tickAt(500ms);
+    EXPECT_EQ(slot(), 255) << "the beat's frame";
+    tickAt(550ms);
+    EXPECT_EQ(slot(), 0) << "the next frame is the show's again";
+    tickAt(1000ms);
+    EXPECT_EQ(slot(), 255);
+    console.quantizer.flashOnBeat(0);
+    tickAt(1500ms);
+    EXPECT_EQ(slot(), 0);
+}
+
 // The music held: no grid, so a quantized press goes at once.
 TEST_F(Quantized, WithoutAGridAPressGoesAtOnce) {
     console.engine.beatClock().hold();
