@@ -5,6 +5,7 @@
 
 #include "controls/ControlNames.h"
 #include "output/Sequencer.h"
+#include "show/SceneEditing.h"
 
 namespace orv {
 
@@ -16,7 +17,8 @@ Console::Console(std::unique_ptr<DmxDriver> interfaceDriver, ChangeOrigin own)
       engine(core.image(), usb),
       faders(core.image(), engine.writer()),
       controls(own),
-      quantizer({state, controls, engine, core.image(), [this] { return sceneLimit(); }, [this] { followShow(); }}) {
+      quantizer({state, controls, engine, core.image(), [this] { return sceneLimit(); },
+                 [this](std::uint8_t scene) { sceneReached(scene); }}) {
     state.mirrorInto(engine.writer());
 }
 
@@ -32,14 +34,19 @@ bool Console::setScene(int scene) {
     const auto s = static_cast<std::uint8_t>(std::clamp(scene, 0, sceneLimit()));
     if (s == image.currentScene()) return false;
     image.set(param::CurrentScene, s);
-    image.RaschetAdr(s);
-    if (image.lastScene() < s && state.autoAdd.value()) {
-        for (std::size_t c = 0; c < SceneSize; ++c)
-            image.set(sceneByte(s, static_cast<std::uint8_t>(c)), image.get(sceneByte(static_cast<std::uint8_t>(s - 1), static_cast<std::uint8_t>(c))));
-        image.set(param::LastScene, s);
+    sceneReached(s);
+    return true;
+}
+
+void Console::sceneReached(std::uint8_t scene) {
+    ShowImage& image = core.image();
+    image.RaschetAdr(scene);
+    // Past the show's last scene with auto-add on, the show takes a copy of the last.
+    if (image.lastScene() < scene && state.autoAdd.value()) {
+        writeScene(image, scene, readScene(image, image.lastScene()));
+        image.set(param::LastScene, scene);
     }
     followShow();
-    return true;
 }
 
 void Console::setTempo(int tempo) {

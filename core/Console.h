@@ -74,6 +74,10 @@ struct Console {
     // its strip moves, or the current scene takes it. While it plays, only a
     // channel manual mode holds on its strip takes a level.
     bool setChannel(int channel, int level);
+    // The current scene is now `scene` (set here, or by a press the tick
+    // landed): past the show's last with auto-add on it adds a copy of the
+    // last, and everything follows the show.
+    void sceneReached(std::uint8_t scene);
     // The strip's channel is selected or not (its check box).
     void selectStrip(int strip, bool on);
     // The show changed under the console (a beat, a loaded show, a scene

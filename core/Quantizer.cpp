@@ -142,20 +142,7 @@ void Quantizer::commit(PlannedTarget target, std::uint8_t value) {
             p_.state.playing.set(value != 0);
             p_.controls.changed(value ? "play" : "stop", 1);  // a press of Play or Stop, as the control tells it
             return;
-        case PlannedTarget::Scene: {
-            // The tick moved the scene; moved past the show's last with
-            // auto-add on, the show takes a copy of the last.
-            ShowImage& image = p_.image;
-            if (value > image.lastScene() && state.autoAdd.value()) {
-                const auto last = image.lastScene();
-                for (std::size_t c = 0; c < SceneSize; ++c)
-                    image.set(sceneByte(value, static_cast<std::uint8_t>(c)), image.get(sceneByte(last, static_cast<std::uint8_t>(c))));
-                image.set(param::LastScene, value);
-            }
-            image.RaschetAdr(value);
-            p_.followShow();
-            return;
-        }
+        case PlannedTarget::Scene: return p_.sceneReached(value);
         default: return;
     }
 }

@@ -46,7 +46,7 @@ public:
         OutputEngine& engine;
         ShowImage& image;
         std::function<int()> sceneLimit;   // the last scene a move may reach
-        std::function<void()> followShow;  // the scene moved under the console: tell it
+        std::function<void(std::uint8_t)> sceneReached;  // the tick moved the scene: the console takes it up
     };
     explicit Quantizer(Parts parts) : p_(std::move(parts)) {}
 

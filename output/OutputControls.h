@@ -96,6 +96,8 @@ struct OutputControls {
     // Presses waiting for the grid, and how much earlier than its time a
     // planned change leaves (the interface's and the fixtures' lag).
     std::array<PlannedPress, PlannedSlots> planned{};
+    // How many slots are not free: the tick looks at none while it is 0.
+    std::atomic<int> plannedInUse{0};
     std::atomic<std::int64_t> leadNs{0};
     // "Вспышка на долю": this DMX slot at full in every beat's frame (0: off),
     // to set the lead by eye and ear.
@@ -104,6 +106,7 @@ struct OutputControls {
     // What the tick shows: a landed press's value until the console has
     // taken it into the state, else the state's own.
     bool landedValue(PlannedTarget target, std::uint8_t& value) const {
+        if (plannedInUse.load(std::memory_order_acquire) == 0) return false;
         bool found = false;
         std::int64_t latest = 0;
         for (const PlannedPress& p : planned) {

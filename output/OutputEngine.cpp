@@ -15,6 +15,7 @@ void OutputEngine::startTick(bool wantRealtime) {
         const auto lead = std::chrono::nanoseconds(controls_.leadNs.load(std::memory_order_relaxed));
         std::optional<PeriodicTicker::Clock::time_point> next = beat_.upcoming();
         if (next) *next -= lead;
+        if (controls_.plannedInUse.load(std::memory_order_acquire) == 0) return next;
         for (const PlannedPress& p : controls_.planned) {
             if (p.state.load(std::memory_order_acquire) != PlannedPress::Waiting) continue;
             const auto due = PeriodicTicker::Clock::time_point(std::chrono::nanoseconds(p.dueNs.load(std::memory_order_relaxed))) - lead;
@@ -106,6 +107,7 @@ void OutputEngine::landBeat(PeriodicTicker::Clock::time_point tickTime) {
 // Each waiting press whose time has come is laid into this frame: the
 // frame shows its value, and a scene press moves the scene now.
 bool OutputEngine::landPresses(PeriodicTicker::Clock::time_point reach) {
+    if (controls_.plannedInUse.load(std::memory_order_acquire) == 0) return false;
     bool any = false;
     const std::int64_t reachNs = reach.time_since_epoch().count();
     for (PlannedPress& p : controls_.planned) {

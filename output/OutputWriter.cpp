@@ -52,6 +52,7 @@ int OutputWriter::plan(PlannedTarget target, std::uint8_t value, std::int64_t du
         p.target.store(static_cast<std::uint8_t>(target), std::memory_order_relaxed);
         p.value.store(value, std::memory_order_relaxed);
         p.dueNs.store(dueNs, std::memory_order_relaxed);
+        c_.plannedInUse.fetch_add(1, std::memory_order_relaxed);
         p.state.store(PlannedPress::Waiting, std::memory_order_release);
         c_.changed();  // the output thread looks at its next step again
         return static_cast<int>(i);
@@ -62,13 +63,17 @@ int OutputWriter::plan(PlannedTarget target, std::uint8_t value, std::int64_t du
 bool OutputWriter::cancel(int slot) {
     if (slot < 0 || static_cast<std::size_t>(slot) >= c_.planned.size()) return false;
     std::uint8_t waiting = PlannedPress::Waiting;
-    return c_.planned[static_cast<std::size_t>(slot)].state.compare_exchange_strong(waiting, PlannedPress::Free,
-                                                                                 std::memory_order_acq_rel);
+    if (!c_.planned[static_cast<std::size_t>(slot)].state.compare_exchange_strong(waiting, PlannedPress::Free,
+                                                                               std::memory_order_acq_rel))
+        return false;
+    c_.plannedInUse.fetch_sub(1, std::memory_order_release);
+    return true;
 }
 
 void OutputWriter::release(int slot) {
     if (slot < 0 || static_cast<std::size_t>(slot) >= c_.planned.size()) return;
     c_.planned[static_cast<std::size_t>(slot)].state.store(PlannedPress::Free, std::memory_order_release);
+    c_.plannedInUse.fetch_sub(1, std::memory_order_release);
 }
 
 void OutputWriter::beatFlash(int slot) { put(c_, c_.beatFlashSlot, std::clamp(slot, 0, 512)); }

@@ -103,12 +103,18 @@ SyncOptions::SyncOptions(SyncService& service, QWidget* parent)
     finish(false);  // one line: the colour bars above keep their height
 }
 
+// The action the row shows (an index into [Quantize]'s actions).
+std::size_t SyncOptions::chosenAction() const {
+    return static_cast<std::size_t>(
+        std::clamp(ComboBoxQuantizeAction->currentIndex(), 0, static_cast<int>(orv::QuantizedActions.size()) - 1));
+}
+
 void SyncOptions::showQuantize() {
     const orv::Quantizer* quantizer = service_.quantizer();
     if (!quantizer) return;
     const orv::QuantizeSettings& q = quantizer->settings();
-    const int action = std::clamp(ComboBoxQuantizeAction->currentIndex(), 0, static_cast<int>(orv::QuantizedActions.size()) - 1);
-    const std::string& how = q.actions[static_cast<std::size_t>(action)];
+    const std::size_t action = chosenAction();
+    const std::string& how = q.actions[action];
     const auto at = std::find(orv::QuantizeValues.begin(), orv::QuantizeValues.end(), how);
     const QSignalBlocker a(ComboBoxQuantize), b(CheckBoxQuantizeRelease), c(SpinEditLeadMs);
     ComboBoxQuantize->setCurrentIndex(at == orv::QuantizeValues.end() ? 0 : static_cast<int>(at - orv::QuantizeValues.begin()));
@@ -127,9 +133,9 @@ void SyncOptions::chooseQuantize() {
     orv::Quantizer* quantizer = service_.quantizer();
     if (!quantizer) return;
     orv::QuantizeSettings q = quantizer->settings();
-    const int action = std::clamp(ComboBoxQuantizeAction->currentIndex(), 0, static_cast<int>(orv::QuantizedActions.size()) - 1);
+    const std::size_t action = chosenAction();
     const int how = std::clamp(ComboBoxQuantize->currentIndex(), 0, static_cast<int>(orv::QuantizeValues.size()) - 1);
-    q.actions[static_cast<std::size_t>(action)] = std::string(orv::QuantizeValues[static_cast<std::size_t>(how)]);
+    q.actions[action] = std::string(orv::QuantizeValues[static_cast<std::size_t>(how)]);
     q.releaseOnGrid = CheckBoxQuantizeRelease->isChecked();
     q.leadMs = SpinEditLeadMs->value();
     q.problems.clear();

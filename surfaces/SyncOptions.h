@@ -40,6 +40,7 @@ private:
     void choose();
     void blink();
     void showQuantize();
+    std::size_t chosenAction() const;
     void chooseQuantize();
     void chooseFlash();
     SyncService& service_;
