@@ -35,6 +35,7 @@ void Quantizer::attach() {
 void Quantizer::configure(const QuantizeSettings& settings) {
     settings_ = settings;
     p_.engine.writer().lead(std::int64_t{settings.leadMs} * 1'000'000);
+    p_.engine.writer().networkLead(std::int64_t{settings.olaLeadMs} * 1'000'000);
 }
 
 void Quantizer::flashOnBeat(int slot) {

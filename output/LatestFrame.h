@@ -12,10 +12,11 @@
 
 namespace orv {
 
-class LatestFrame {
+template <typename T>
+class Latest {
 public:
     // Writer (the tick): fill write(), then publish().
-    Frame& write() { return slots_[back_]; }
+    T& write() { return slots_[back_]; }
     void publish() { back_ = static_cast<std::uint8_t>(middle_.exchange(back_ | Fresh, std::memory_order_acq_rel) & Index); }
 
     // Reader: true when a frame newer than the last one taken was published.
@@ -24,14 +25,16 @@ public:
         front_ = static_cast<std::uint8_t>(middle_.exchange(front_, std::memory_order_acq_rel) & Index);
         return true;
     }
-    const Frame& read() const { return slots_[front_]; }
+    const T& read() const { return slots_[front_]; }
 
 private:
     static constexpr std::uint8_t Fresh = 4, Index = 3;
-    std::array<Frame, 3> slots_{};
+    std::array<T, 3> slots_{};
     std::atomic<std::uint8_t> middle_{1};
     std::uint8_t back_ = 0;   // the writer's
     std::uint8_t front_ = 2;  // the reader's
 };
+
+using LatestFrame = Latest<Frame>;
 
 }  // namespace orv

@@ -11,6 +11,7 @@
 #include <ola/network/SocketAddress.h>
 #include <ola/network/TCPSocket.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -72,8 +73,8 @@ public:
                          ola::client::SendDMXArgs(ola::NewSingleCallback(this, &OladConnection::acknowledge)));
     }
     // Reads what olad sent back (acknowledgements, a close) for up to `wait`.
-    void turn(std::chrono::milliseconds wait) {
-        server_.RunOnce(ola::TimeInterval(0, static_cast<int32_t>(std::chrono::microseconds(wait).count())));
+    void turn(std::chrono::microseconds wait) {
+        server_.RunOnce(ola::TimeInterval(0, static_cast<int32_t>(wait.count())));
     }
 
 private:
@@ -116,51 +117,68 @@ OlaOutput::~OlaOutput() {
     sender_.join();
 }
 
-void OlaOutput::frameReady(const Frame& frame) {
-    if (!enabled_.load(std::memory_order_relaxed)) return;
-    latest_.write() = frame;
-    latest_.publish();
+void OlaOutput::frameReady(const Frame& frame) { frameReady(frame, Clock::time_point::min()); }
 
+void OlaOutput::frameReady(const Frame& frame, Clock::time_point notBefore) {
+    if (!enabled_.load(std::memory_order_relaxed)) return;
+    TimedFrame& slot = latest_.write();
+    slot.frame = frame;
+    slot.notBefore = notBefore;
+    latest_.publish();
 }
 
 void OlaOutput::run() {
     std::unique_ptr<OladConnection> olad;
-    auto lastTry = std::chrono::steady_clock::now() - RetryEvery;
+    auto lastTry = Clock::now() - RetryEvery;
     ola::DmxBuffer buffer;
+    bool pending = false;  // the frame taken last is still to go (held back to its time)
     while (!stop_.load(std::memory_order_relaxed)) {
         const bool on = enabled_.load(std::memory_order_relaxed);
         // The sender looks for a new frame every few milliseconds, so the
         // tick never makes a system call for it; meanwhile it reads olad's
-        // acknowledgements.
-        if (olad && on) olad->turn(LookEvery);
-        else std::this_thread::sleep_for(on ? LookEvery : LookWhileOff);
+        // acknowledgements. A held frame is waited for to its microsecond.
+        std::chrono::microseconds wait = LookEvery;
+        if (pending) {
+            const auto left = std::chrono::duration_cast<std::chrono::microseconds>(latest_.read().notBefore - Clock::now());
+            wait = std::clamp(left, std::chrono::microseconds(0), wait);
+        }
+        if (olad && on) olad->turn(wait);
+        else std::this_thread::sleep_for(on ? wait : std::chrono::microseconds(LookWhileOff));
         if (stop_.load(std::memory_order_relaxed)) break;
         if (!enabled_.load(std::memory_order_relaxed)) {
             olad.reset();
+            pending = false;
             state_.store(OlaState::Off, std::memory_order_relaxed);
             continue;
         }
         if (olad && !olad->open()) olad.reset();
         if (!olad) {
             state_.store(OlaState::NoConnection, std::memory_order_relaxed);
-            if (std::chrono::steady_clock::now() - lastTry < RetryEvery) continue;
-            lastTry = std::chrono::steady_clock::now();
+            if (Clock::now() - lastTry < RetryEvery) continue;
+            lastTry = Clock::now();
             auto fresh = std::make_unique<OladConnection>(port_, sent_);
             if (!fresh->open()) continue;
             olad = std::move(fresh);
             latest_.take();
-        } else if (!latest_.take()) {
+            pending = true;  // a new connection gets the newest frame at once
+        } else if (latest_.take()) {
+            pending = true;
+        }
+        if (!pending) {
             // "передача" only while olad takes the frames it is given.
             state_.store(olad->delivering() ? OlaState::Sending : OlaState::NoConnection, std::memory_order_relaxed);
             continue;
         }
         // A stalled olad (connected, reading nothing) gets no more frames.
         if (olad->stalled()) {
+            pending = false;
             state_.store(OlaState::NoConnection, std::memory_order_relaxed);
             continue;
         }
-        const Frame& frame = latest_.read();
-        buffer.Set(frame.data() + 1, 512);  // slots 1..512; slot 0 is the start code
+        const TimedFrame& timed = latest_.read();
+        if (Clock::now() < timed.notBefore) continue;
+        pending = false;
+        buffer.Set(timed.frame.data() + 1, 512);  // slots 1..512; slot 0 is the start code
         olad->send(static_cast<unsigned int>(universe_.load(std::memory_order_relaxed)), buffer);
         state_.store(olad->delivering() ? OlaState::Sending : OlaState::NoConnection, std::memory_order_relaxed);
     }

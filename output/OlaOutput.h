@@ -34,14 +34,20 @@ public:
     // Frames olad has acknowledged.
     std::uint64_t framesSent() const { return sent_.load(std::memory_order_relaxed); }
 
-    // Tick thread: hands the frame over and returns.
+    // Tick thread: hands the frame over and returns; it goes at once, or at
+    // `notBefore` (steady clock).
     void frameReady(const Frame& frame) override;
+    void frameReady(const Frame& frame, Clock::time_point notBefore) override;
 
 private:
     void run();
 
+    struct TimedFrame {
+        Frame frame{};
+        Clock::time_point notBefore = Clock::time_point::min();
+    };
     const std::uint16_t port_;
-    LatestFrame latest_;
+    Latest<TimedFrame> latest_;
     std::atomic<bool> enabled_{false};
     std::atomic<int> universe_{1};
     std::atomic<OlaState> state_{OlaState::Off};

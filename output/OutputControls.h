@@ -98,7 +98,8 @@ struct OutputControls {
     std::array<PlannedPress, PlannedSlots> planned{};
     // How many slots are not free: the tick looks at none while it is 0.
     std::atomic<int> plannedInUse{0};
-    std::atomic<std::int64_t> leadNs{0};
+    std::atomic<std::int64_t> leadNs{0};         // the USB interface's
+    std::atomic<std::int64_t> networkLeadNs{0};  // the network output's (OLA)
     // "Вспышка на долю": this DMX slot at full in every beat's frame (0: off),
     // to set the lead by eye and ear.
     std::atomic<std::uint16_t> beatFlashSlot{0};

@@ -2,6 +2,8 @@
 
 #include "output/Sequencer.h"
 
+#include <algorithm>
+
 namespace orv {
 
 void OutputEngine::startTick(bool wantRealtime) {
@@ -12,9 +14,11 @@ void OutputEngine::startTick(bool wantRealtime) {
     // The tick nearest a step, or a waiting press's time, moves onto it
     // (less the lead: the light reaches the stage on the beat).
     changes.nextStep = [this]() -> std::optional<PeriodicTicker::Clock::time_point> {
-        const auto lead = std::chrono::nanoseconds(controls_.leadNs.load(std::memory_order_relaxed));
+        const auto lead = this->lead();
         std::optional<PeriodicTicker::Clock::time_point> next = beat_.upcoming();
         if (next) *next -= lead;
+        // The USB interface's held frame goes at its own time.
+        if (usbHold_ != PeriodicTicker::Clock::time_point::min() && (!next || usbHold_ < *next)) next = usbHold_;
         if (controls_.plannedInUse.load(std::memory_order_acquire) == 0) return next;
         for (const PlannedPress& p : controls_.planned) {
             if (p.state.load(std::memory_order_acquire) != PlannedPress::Waiting) continue;
@@ -28,18 +32,45 @@ void OutputEngine::startTick(bool wantRealtime) {
                   std::move(changes));
 }
 
+std::chrono::nanoseconds OutputEngine::lead() const {
+    return std::chrono::nanoseconds(std::max(controls_.leadNs.load(std::memory_order_relaxed),
+                                             controls_.networkLeadNs.load(std::memory_order_relaxed)));
+}
+
+void OutputEngine::holdPlanned(PeriodicTicker::Clock::time_point at, std::chrono::nanoseconds lead) {
+    constexpr auto none = PeriodicTicker::Clock::time_point::min();
+    const auto usb = std::chrono::nanoseconds(controls_.leadNs.load(std::memory_order_relaxed));
+    const auto network = std::chrono::nanoseconds(controls_.networkLeadNs.load(std::memory_order_relaxed));
+    // A hold already running keeps its time, so that steps closer together
+    // than the difference never hold an output back for good. Less than a
+    // frame's wire time apart, the two outputs share the frame: the
+    // interface could not start another one sooner anyway.
+    if (usbHold_ == none && lead - usb >= usb_.frameWireTime()) usbHold_ = at + (lead - usb);
+    if (networkHold_ == none && lead > network) networkHold_ = at + (lead - network);
+}
+
 void OutputEngine::tick(PeriodicTicker::Clock::time_point tickTime) {
-    const auto lead = std::chrono::nanoseconds(controls_.leadNs.load(std::memory_order_relaxed));
+    const auto lead = this->lead();
     // Waiting presses of this frame's time land before the beat, which then moves a show they started.
     const bool pressed = landPresses(tickTime + lead);
     const bool beat = beat_.due(tickTime + lead);
     if (beat) landBeat(tickTime);
+    // The USB interface's held frame goes on this tick: it carries the beat's flash too.
+    const bool released = usbHold_ != PeriodicTicker::Clock::time_point::min() && tickTime >= usbHold_ && usbFlashHeld_;
+    if (beat || pressed) holdPlanned(tickTime, lead);
     controls_.changes.take();  // this frame carries whatever changed so far
     assembler_.SborDmxStroki();
     assembler_.ManualDmx();
-    if (beat) assembler_.flashSlot(controls_.beatFlashSlot.load(std::memory_order_relaxed));
+    const std::size_t flash = controls_.beatFlashSlot.load(std::memory_order_relaxed);
+    if (beat) assembler_.flashSlot(flash);
     BlankBlackOut();
-    SendToUsb();
+    publish(tickTime);
+    if (beat) usbFlashHeld_ = usbHold_ > tickTime;
+    if (released) {
+        assembler_.flashSlot(flash);
+        usbFlashHeld_ = false;
+    }
+    sendUsb(tickTime);
     ticks_.fetch_add(1, std::memory_order_relaxed);
     // One notification for the beat and the refresh: two would let the window
     // wake, and repaint, between them. A stopped show needs no more than its
@@ -56,7 +87,9 @@ bool OutputEngine::changeFrame() {
     controls_.changes.take();
     assembler_.SborDmxStroki(FrameAssembler::Fades::Hold);
     if (!assembler_.ManualDmx()) return false;
-    SendToUsb();
+    const auto now = PeriodicTicker::Clock::now();
+    publish(now);
+    sendUsb(now);
     changeFrames_.fetch_add(1, std::memory_order_relaxed);
     return true;
 }
@@ -74,12 +107,23 @@ void OutputEngine::BlankBlackOut() {
     notifier_.notify();
 }
 
-void OutputEngine::SendToUsb() {
+void OutputEngine::publish(PeriodicTicker::Clock::time_point at) {
+    constexpr auto none = PeriodicTicker::Clock::time_point::min();
     const Frame& frame = assembler_.frame();
     published_.store(frame);
+    if (networkHold_ != none && at >= networkHold_) networkHold_ = none;
     for (FrameListener* l : listeners_)
-        if (l) l->frameReady(frame);
-    usb_.send(frame, controls_.demoMode.load(std::memory_order_relaxed));
+        if (l) l->frameReady(frame, networkHold_);
+}
+
+void OutputEngine::sendUsb(PeriodicTicker::Clock::time_point at) {
+    // A held frame, and every frame after it until its time, waits: each
+    // carries the planned change. The tick of that time sends it.
+    if (usbHold_ != PeriodicTicker::Clock::time_point::min()) {
+        if (at < usbHold_) return;
+        usbHold_ = PeriodicTicker::Clock::time_point::min();
+    }
+    usb_.send(assembler_.frame(), controls_.demoMode.load(std::memory_order_relaxed));
 }
 
 

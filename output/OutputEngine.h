@@ -12,6 +12,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 
 #include "output/BeatClock.h"
@@ -27,12 +28,17 @@
 
 namespace orv {
 
-// Follows every finished frame on the tick thread (the 3D view feed).
-// Must not allocate or wait.
+// Follows every finished frame on the tick thread (the 3D view feed, the
+// network output). Must not allocate or wait.
 class FrameListener {
 public:
+    using Clock = std::chrono::steady_clock;
     virtual ~FrameListener() = default;
     virtual void frameReady(const Frame& frame) = 0;
+    // `notBefore`: an output puts the frame on its wire no sooner than this
+    // (a frame that carries a planned change, when the network output's own
+    // lead is shorter than the console's); a view shows it at once.
+    virtual void frameReady(const Frame& frame, Clock::time_point /*notBefore*/) { frameReady(frame); }
 };
 
 class OutputEngine {
@@ -137,7 +143,15 @@ private:
     void landBeat(PeriodicTicker::Clock::time_point tickTime);
     bool landPresses(PeriodicTicker::Clock::time_point reach);
     void BlankBlackOut();
-    void SendToUsb();
+    // The finished frame to the window and the listeners, then to the interface.
+    void publish(PeriodicTicker::Clock::time_point at);
+    void sendUsb(PeriodicTicker::Clock::time_point at);
+    // The console's lead: the longer of the two outputs'.
+    std::chrono::nanoseconds lead() const;
+    // A frame carrying a planned change was laid at `at`: an output with a
+    // shorter lead than the console's holds it (and what follows) back by
+    // the difference.
+    void holdPlanned(PeriodicTicker::Clock::time_point at, std::chrono::nanoseconds lead);
 
     ShowImage& image_;
     UsbLink& usb_;
@@ -155,6 +169,10 @@ private:
     BeatClock beat_;
     TickNotifier displayNotifier_;
     int ticksSinceDisplay_ = 0;  // the tick's own
+    // The tick's own: until when each output holds frames back (none: min()).
+    PeriodicTicker::Clock::time_point usbHold_ = PeriodicTicker::Clock::time_point::min();
+    PeriodicTicker::Clock::time_point networkHold_ = PeriodicTicker::Clock::time_point::min();
+    bool usbFlashHeld_ = false;  // the held frame is a beat's: its release carries the flash
     std::atomic<std::int64_t> displayTickNs_{0};
     // Last landed beat: bit 0 advanced, bit 1 wrapped; the count goes last.
     std::atomic<std::uint8_t> beatFlags_{0};

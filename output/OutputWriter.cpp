@@ -80,4 +80,8 @@ void OutputWriter::beatFlash(int slot) { put(c_, c_.beatFlashSlot, std::clamp(sl
 
 void OutputWriter::lead(std::int64_t ns) { c_.leadNs.store(std::clamp<std::int64_t>(ns, 0, 200'000'000), std::memory_order_relaxed); }
 
+void OutputWriter::networkLead(std::int64_t ns) {
+    c_.networkLeadNs.store(std::clamp<std::int64_t>(ns, 0, 200'000'000), std::memory_order_relaxed);
+}
+
 }  // namespace orv

@@ -44,6 +44,8 @@ public:
     void release(int slot);
     // How much earlier than their time planned changes leave (0..200 ms).
     void lead(std::int64_t ns);
+    // The same for the network output (OLA).
+    void networkLead(std::int64_t ns);
     // The slot (1..512) flashed on every beat, 0 for none.
     void beatFlash(int slot);
 

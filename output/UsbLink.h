@@ -56,7 +56,7 @@ public:
     void TimerPollingTimer();
     // How long the poll timer still has to wait: a write restarts its interval.
     std::chrono::milliseconds pollWait(Clock::time_point now) const;
-    // The sending half of SendToUsb, from the output tick. Never blocks on the
+    // The sending half of a frame, from the output tick. Never blocks on the
     // window thread.
     void send(const Frame& frame, bool demoMode);
     void CloseUsbDevise();

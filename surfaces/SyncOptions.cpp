@@ -66,9 +66,15 @@ SyncOptions::SyncOptions(SyncService& service, QWidget* parent)
     SpinEditLeadMs = named(new QSpinBox(this), "SpinEditLeadMs");
     SpinEditLeadMs->setRange(0, orv::MaxLeadMs);
     SpinEditLeadMs->setSuffix(QStringLiteral(" мс"));
-    SpinEditLeadMs->setPrefix(QStringLiteral("Опережение "));
-    SpinEditLeadMs->setToolTip(QStringLiteral("На сколько раньше удара уходят кадры с его сменой (задержка интерфейса и приборов)"));
+    SpinEditLeadMs->setPrefix(QStringLiteral("Опережение USB "));
+    SpinEditLeadMs->setToolTip(QStringLiteral("На сколько раньше удара уходят на интерфейс USB кадры с его сменой (задержка интерфейса и приборов)"));
     SpinEditLeadMs->setFocusPolicy(Qt::ClickFocus);
+    SpinEditOlaLeadMs = named(new QSpinBox(this), "SpinEditOlaLeadMs");
+    SpinEditOlaLeadMs->setRange(0, orv::MaxLeadMs);
+    SpinEditOlaLeadMs->setSuffix(QStringLiteral(" мс"));
+    SpinEditOlaLeadMs->setPrefix(QStringLiteral("OLA "));
+    SpinEditOlaLeadMs->setToolTip(QStringLiteral("На сколько раньше удара уходят в OLA кадры с его сменой (сеть, узлы и приборы)"));
+    SpinEditOlaLeadMs->setFocusPolicy(Qt::ClickFocus);
     CheckBoxBeatFlash = named(new QCheckBox(QStringLiteral("Вспышка на долю"), this), "CheckBoxBeatFlash");
     CheckBoxBeatFlash->setToolTip(QStringLiteral("Канал вспыхивает на каждой доле: подберите опережение, пока вспышка не совпадёт со щелчком"));
     CheckBoxBeatFlash->setFocusPolicy(Qt::TabFocus);
@@ -78,6 +84,7 @@ SyncOptions::SyncOptions(SyncService& service, QWidget* parent)
     SpinEditBeatFlash->setFocusPolicy(Qt::ClickFocus);
     const bool offered = service_.quantizer() != nullptr;
     for (QWidget* w : std::initializer_list<QWidget*>{ComboBoxQuantizeAction, ComboBoxQuantize, CheckBoxQuantizeRelease, SpinEditLeadMs,
+                                                      SpinEditOlaLeadMs,
                                                       CheckBoxBeatFlash, SpinEditBeatFlash})
         w->setVisible(offered);
     grid()->addWidget(CheckBoxBeatFlash, 4, 0);
@@ -88,10 +95,12 @@ SyncOptions::SyncOptions(SyncService& service, QWidget* parent)
     grid()->addWidget(ComboBoxQuantize, 2, 1);
     grid()->addWidget(CheckBoxQuantizeRelease, 3, 0);
     grid()->addWidget(SpinEditLeadMs, 3, 1);
+    grid()->addWidget(SpinEditOlaLeadMs, 3, 2);
     connect(ComboBoxQuantizeAction, &QComboBox::activated, this, &SyncOptions::showQuantize);
     connect(ComboBoxQuantize, &QComboBox::activated, this, &SyncOptions::chooseQuantize);
     connect(CheckBoxQuantizeRelease, &QCheckBox::clicked, this, &SyncOptions::chooseQuantize);
     connect(SpinEditLeadMs, &QSpinBox::valueChanged, this, &SyncOptions::chooseQuantize);
+    connect(SpinEditOlaLeadMs, &QSpinBox::valueChanged, this, &SyncOptions::chooseQuantize);
     connect(ComboBoxSyncSource, &QComboBox::activated, this, &SyncOptions::choose);
     connect(ComboBoxSyncBeats, &QComboBox::activated, this, &SyncOptions::choose);
     connect(CheckBoxMidiClockOut, &QCheckBox::toggled, &service_, &SyncService::setClockOut);
@@ -116,10 +125,11 @@ void SyncOptions::showQuantize() {
     const std::size_t action = chosenAction();
     const std::string& how = q.actions[action];
     const auto at = std::find(orv::QuantizeValues.begin(), orv::QuantizeValues.end(), how);
-    const QSignalBlocker a(ComboBoxQuantize), b(CheckBoxQuantizeRelease), c(SpinEditLeadMs);
+    const QSignalBlocker a(ComboBoxQuantize), b(CheckBoxQuantizeRelease), c(SpinEditLeadMs), d(SpinEditOlaLeadMs);
     ComboBoxQuantize->setCurrentIndex(at == orv::QuantizeValues.end() ? 0 : static_cast<int>(at - orv::QuantizeValues.begin()));
     CheckBoxQuantizeRelease->setChecked(q.releaseOnGrid);
     SpinEditLeadMs->setValue(q.leadMs);
+    SpinEditOlaLeadMs->setValue(q.olaLeadMs);
 }
 
 // A calibration aid of the moment: not kept.
@@ -138,6 +148,7 @@ void SyncOptions::chooseQuantize() {
     q.actions[action] = std::string(orv::QuantizeValues[static_cast<std::size_t>(how)]);
     q.releaseOnGrid = CheckBoxQuantizeRelease->isChecked();
     q.leadMs = SpinEditLeadMs->value();
+    q.olaLeadMs = SpinEditOlaLeadMs->value();
     q.problems.clear();
     quantizer->configure(q);
     orv::WriteQuantizeSettings(service_.settingsFile(), q);

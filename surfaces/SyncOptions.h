@@ -31,7 +31,8 @@ public:
     QComboBox* ComboBoxQuantizeAction = nullptr;
     QComboBox* ComboBoxQuantize = nullptr;
     QCheckBox* CheckBoxQuantizeRelease = nullptr;
-    QSpinBox* SpinEditLeadMs = nullptr;
+    QSpinBox* SpinEditLeadMs = nullptr;     // the USB interface's lead
+    QSpinBox* SpinEditOlaLeadMs = nullptr;  // OLA's
     QCheckBox* CheckBoxBeatFlash = nullptr;  // "Вспышка на долю"
     QSpinBox* SpinEditBeatFlash = nullptr;   // its DMX channel
 

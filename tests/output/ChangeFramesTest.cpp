@@ -2,7 +2,9 @@
 // ticks; fades still step only on the ticks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <tuple>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -225,6 +227,103 @@ TEST_F(ChangeFrames, OnTheOutputThreadAGridFromAnotherThreadStepsTheShowOnItsBea
     for (std::size_t i = 1; i < seen.size(); ++i)
         EXPECT_GE(seen[i].at - seen[i - 1].at, link.frameWireTime() - 1ms) << "frame " << i;
 }
+
+// The outputs' leads on the output thread: a beat's frame reaches each
+// output that much before the beat (the longer lead sets when the tick lays
+// it; the output with the shorter one holds it back by the difference),
+// and a change nobody planned still goes at once.
+struct Leads {
+    int usbMs, networkMs;
+};
+
+class OutputLeads : public ChangeFrames, public ::testing::WithParamInterface<Leads> {};
+
+class NetworkFrames final : public FrameListener {
+public:
+    struct Seen {
+        Clock::time_point wire;  // when the network output would send it
+        bool flash;
+    };
+    void frameReady(const Frame& f) override { frameReady(f, Clock::time_point::min()); }
+    void frameReady(const Frame& f, Clock::time_point notBefore) override {
+        std::lock_guard lock(mutex_);
+        seen_.push_back({std::max(notBefore, Clock::now()), f[BeatFlashSlot] == 255});
+    }
+    std::vector<Seen> seen() const {
+        std::lock_guard lock(mutex_);
+        return seen_;
+    }
+    static constexpr std::size_t BeatFlashSlot = 40;
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<Seen> seen_;
+};
+
+// How far each beat's first flashed frame fell from its beat, in ms, sorted.
+std::vector<double> offsetsFromBeats(const std::vector<Clock::time_point>& flashed, Clock::time_point anchor,
+                                     Clock::duration period) {
+    std::vector<double> offsets;
+    Clock::time_point last{};
+    for (const Clock::time_point at : flashed) {
+        if (!offsets.empty() && at - last < period / 2) continue;  // the same beat's
+        last = at;
+        // The nearest beat: anchor + k·period.
+        const auto k = ((at - anchor) + period / 2) / period;
+        offsets.push_back(std::chrono::duration<double, std::milli>(at - (anchor + k * period)).count());
+    }
+    std::sort(offsets.begin(), offsets.end());
+    return offsets;
+}
+
+TEST_P(OutputLeads, EachOutputGetsTheBeatsFrameItsOwnLeadEarlyAndAnUnplannedPressAtOnce) {
+    const Leads leads = GetParam();
+    engine.writer().lead(std::int64_t{leads.usbMs} * 1'000'000);
+    engine.writer().networkLead(std::int64_t{leads.networkMs} * 1'000'000);
+    engine.writer().beatFlash(NetworkFrames::BeatFlashSlot);
+    NetworkFrames network;
+    engine.setFrameListener(&network);
+    constexpr auto period = 300ms;
+    // A music grid (Link, a MIDI clock, …): beats whose time is known ahead.
+    MusicGrid grid;
+    grid.period = period;
+    grid.anchor = Clock::now() + 235ms;  // off the ticks' own grid
+    const Clock::time_point anchor = grid.anchor;
+    engine.startTick(false);
+    engine.followMusic(grid, Clock::now());
+    std::this_thread::sleep_for(period * 4 + period / 3);
+    // A press a third of a beat after a beat: nothing planned, so no hold.
+    const Clock::time_point pressed = Clock::now();
+    press(true);
+    std::this_thread::sleep_for(period * 2);
+    engine.stopTick();
+
+    const FakeDriver::Written usb = driver.written();
+    std::vector<Clock::time_point> usbFlashes, networkFlashes;
+    Clock::time_point usbPress = Clock::time_point::max();
+    for (std::size_t i = 0; i < usb.packets.size(); ++i) {
+        const std::vector<std::uint8_t>& p = usb.packets[i];
+        // Slot 40 at full goes as FF F7 (slots below it are 0: no escape shifts it).
+        if (p.size() > 43 && p[42] == 0xFF && p[43] == 0xF7) usbFlashes.push_back(usb.times[i]);
+        if (p.size() > 12 && p[2 + FlashChannel] == FlashLevel && usb.times[i] < usbPress) usbPress = usb.times[i];
+    }
+    for (const NetworkFrames::Seen& s : network.seen())
+        if (s.flash) networkFlashes.push_back(s.wire);
+    for (const auto& [name, flashed, leadMs] :
+         {std::tuple{"USB", usbFlashes, leads.usbMs}, std::tuple{"network", networkFlashes, leads.networkMs}}) {
+        const std::vector<double> offsets = offsetsFromBeats(flashed, anchor, period);
+        ASSERT_GE(offsets.size(), 4u) << name;
+        // The median beat within 2 ms of its lead, and hardly any beat further.
+        EXPECT_NEAR(offsets[offsets.size() / 2], -leadMs, 2.0) << name;
+        EXPECT_NEAR(offsets.front(), -leadMs, 8.0) << name;
+        EXPECT_NEAR(offsets.back(), -leadMs, 8.0) << name;
+    }
+    ASSERT_NE(usbPress, Clock::time_point::max());
+    EXPECT_LT(usbPress - pressed, link.frameWireTime() + 5ms) << "the unplanned press waited";
+}
+
+INSTANTIATE_TEST_SUITE_P(UsbAndNetwork, OutputLeads,
+                         ::testing::Values(Leads{30, 0}, Leads{0, 60}, Leads{80, 30}, Leads{0, 0}));
 
 }  // namespace
 }  // namespace orv

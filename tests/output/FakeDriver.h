@@ -2,6 +2,7 @@
 // and a record of every packet written.
 #pragma once
 
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -69,6 +70,7 @@ public:
         if (gone) return driver_status::IoError;
         if (writeStatus) return writeStatus;
         packets.emplace_back(data.begin(), data.end());
+        packetTimes.push_back(std::chrono::steady_clock::now());
         written = static_cast<std::uint32_t>(data.size());
         return 0;
     }
@@ -91,6 +93,17 @@ public:
     bool isOpen = false;
     unsigned readTimeout = 0, writeTimeout = 0;
     std::vector<std::vector<std::uint8_t>> packets;
+    std::vector<std::chrono::steady_clock::time_point> packetTimes;  // when each was written
+
+    // What was written so far, and when, from another thread than the writer's.
+    struct Written {
+        std::vector<std::vector<std::uint8_t>> packets;
+        std::vector<std::chrono::steady_clock::time_point> times;
+    };
+    Written written() {
+        std::lock_guard lock(mutex_);
+        return {packets, packetTimes};
+    }
 
 private:
     int copy(int index, std::span<char, DeviceStringBufferSize> buffer, std::string Device::*field) {

@@ -24,6 +24,9 @@
 #include <chrono>
 #include <filesystem>
 #include <mutex>
+#include <optional>
+#include <utility>
+#include <vector>
 #include <thread>
 
 #include "output/OlaOutput.h"
@@ -142,6 +145,13 @@ public:
         std::lock_guard lock(mutex_);
         return last_;
     }
+    // When the first frame whose slot 1 is this arrived.
+    std::optional<std::chrono::steady_clock::time_point> firstArrival(std::uint8_t slot1) {
+        std::lock_guard lock(mutex_);
+        for (const auto& [at, first] : arrivals_)
+            if (first == slot1) return at;
+        return std::nullopt;
+    }
 
 private:
     void got(const ola::client::DMXMetadata& meta, const ola::DmxBuffer& data) {
@@ -149,6 +159,7 @@ private:
         std::lock_guard lock(mutex_);
         last_ = data;
         ++frames_;
+        arrivals_.emplace_back(std::chrono::steady_clock::now(), data.Get(0));
     }
     void registered(const ola::client::Result&) {}
 
@@ -159,6 +170,7 @@ private:
     std::mutex mutex_;
     ola::DmxBuffer last_;
     int frames_ = 0;
+    std::vector<std::pair<std::chrono::steady_clock::time_point, std::uint8_t>> arrivals_;
 };
 
 class OlaRoundTrip : public ::testing::Test {
@@ -263,6 +275,43 @@ TEST_F(OlaRoundTrip, AStalledOladIsNoDelivery) {
     bool resumed = false;
     feed(6s, [&] { resumed = resumed || out.state() == OlaState::Sending; });
     EXPECT_TRUE(resumed) << "olad reads again, but the output does not say so";
+}
+
+// A frame carrying a planned change, handed over early with its time: it
+// reaches olad at that time, not before, and what is handed over meanwhile
+// (it carries the change too) waits with it; an unheld frame goes at once.
+TEST_F(OlaRoundTrip, AHeldFrameGoesAtItsTimeAndTheFramesAfterItWaitForIt) {
+    const std::uint16_t port = freePort();
+    Olad olad(dir, port);
+    ASSERT_TRUE(olad.start()) << "olad did not start";
+    Receiver receiver;
+    ASSERT_TRUE(receiver.start(port));
+    OlaOutput out(port);
+    out.setUniverse(Universe);
+    out.setEnabled(true);
+    bool arrived = false;
+    for (int i = 0; i < 100 && !arrived; ++i) {
+        out.frameReady(numbered(10));
+        arrived = receiver.receivedWithin(50ms, numbered(10)[1]);
+    }
+    ASSERT_TRUE(arrived);
+
+    const auto handed = std::chrono::steady_clock::now();
+    const auto due = handed + 120ms;
+    out.frameReady(numbered(50), due);
+    std::this_thread::sleep_for(40ms);
+    out.frameReady(numbered(60), due);  // a change frame in between: it carries the change
+    ASSERT_TRUE(receiver.receivedWithin(1s, numbered(60)[1]));
+    EXPECT_FALSE(receiver.firstArrival(numbered(50)[1])) << "the newer frame replaces the held one";
+    const auto at = receiver.firstArrival(numbered(60)[1]);
+    ASSERT_TRUE(at);
+    EXPECT_GE(*at, due);
+    EXPECT_LT(*at - due, 10ms) << "late for its time";
+
+    const auto unheld = std::chrono::steady_clock::now();
+    out.frameReady(numbered(70));
+    ASSERT_TRUE(receiver.receivedWithin(1s, numbered(70)[1]));
+    EXPECT_LT(*receiver.firstArrival(numbered(70)[1]) - unheld, 15ms) << "an unheld frame waited";
 }
 
 TEST_F(OlaRoundTrip, WithoutOladTheOutputWaitsAndCostsTheTickNothing) {
