@@ -34,14 +34,21 @@ void registerDeskControls(orv::Console& console, ScenePlayGroup& play, FaderPage
     // A box whose press waits for the beat is marked until it lands or is
     // taken back (it stays as the state stands: a second click takes the
     // press back).
-    std::map<std::string, QCheckBox*> boxes{{"blackout", levels.CheckBoxBlackOut}};
-    for (std::size_t k = 0; k < pictures.pictures.size(); ++k) boxes["picture/" + std::to_string(k + 1)] = pictures.pictures[k];
-    console.controls.listen([boxes](const orv::ControlInfo& c, int waiting) {
+    std::map<std::string, QWidget*> marks{{"blackout", levels.CheckBoxBlackOut},
+                                          {"macro", faders.SpeedButtonMacrosOut},
+                                          {"play", play.SpeedButtonPlay},
+                                          {"stop", play.SpeedButtonStop},
+                                          {"scene", play.LabelStep},
+                                          {"scene/next", play.LabelStep},
+                                          {"scene/previous", play.LabelStep}};
+    for (std::size_t k = 0; k < pictures.pictures.size(); ++k) marks["picture/" + std::to_string(k + 1)] = pictures.pictures[k];
+    console.controls.listen([marks](const orv::ControlInfo& c, int waiting) {
         if (!c.name.starts_with("wait/")) return;
-        const auto box = boxes.find(c.name.substr(5));
-        if (box == boxes.end()) return;
-        box->second->setProperty("waiting", waiting != 0);
-        box->second->setStyleSheet(waiting ? QStringLiteral("QCheckBox { background: #f5b400; }") : QString());
+        const auto mark = marks.find(c.name.substr(5));
+        if (mark == marks.end()) return;
+        QWidget* w = mark->second;
+        w->setProperty("waiting", waiting != 0);
+        w->setStyleSheet(waiting ? QStringLiteral("background: #f5b400;") : QString());
     });
 }
 

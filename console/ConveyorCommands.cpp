@@ -40,6 +40,7 @@ ConveyorCommands::ConveyorCommands(orv::Conveyor& model, orv::ShowImage& image, 
 }
 
 void ConveyorCommands::registerControls(orv::ControlRegistry& registry) {
+    registry_ = &registry;
     // Each by its name by meaning, the desk's objectName its alias.
     orv::registerFlag(registry, "conveyor/keys", states_.conveyorKeys);
     registry.addAlias("CheckBoxKeyKonveyr", "conveyor/keys");
@@ -52,7 +53,8 @@ void ConveyorCommands::registerControls(orv::ControlRegistry& registry) {
     for (int n = 1; n <= orv::Conveyor::Entries; ++n) {
         QToolButton* button = panel_.entryButtons[static_cast<std::size_t>(n - 1)];
         const std::string meaning = "conveyor/" + std::to_string(n);
-        registerCommand(registry, QString::fromStdString(meaning), button, [this, n] {
+        // The desk's click goes through the model too (conveyorEntryClicked): a press on the beat waits from there as well.
+        registerCommand(registry, QString::fromStdString(meaning), nullptr, [this, n] {
             orv::ConveyorEntry& entry = model_.entry(n);
             entry.active = !entry.active;
             showActive();
@@ -64,6 +66,20 @@ void ConveyorCommands::registerControls(orv::ControlRegistry& registry) {
         if (n <= ConveyorKeyEntries)
             registerCommand(registry, QStringLiteral("conveyor/job/%1").arg(n), nullptr, [this, n] { conveyorEntryJob(n); });
     }
+    // An entry whose show waits for the beat is marked until it loads.
+    registry.listen([this](const orv::ControlInfo& c, int waiting) {
+        for (const char* prefix : {"wait/conveyor/job/", "wait/conveyor/"}) {
+            if (!c.name.starts_with(prefix)) continue;
+            const std::string number = c.name.substr(std::string_view(prefix).size());
+            if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) continue;
+            const int n = std::stoi(number);
+            if (n < 1 || n > orv::Conveyor::Entries) return;
+            QToolButton* button = panel_.entryButtons[static_cast<std::size_t>(n - 1)];
+            button->setProperty("waiting", waiting != 0);
+            button->setStyleSheet(waiting ? QStringLiteral("QToolButton { background: #f5b400; }") : QString());
+            return;
+        }
+    });
 }
 
 bool ConveyorCommands::running() const {
@@ -99,9 +115,16 @@ void ConveyorCommands::showActive() {
         panel_.entryButtons[static_cast<std::size_t>(n - 1)]->setChecked(model_.entry(n).active);
 }
 
+// The click has flipped the button: the entry's command flips the entry
+// (now, or on the beat it waits for), and the buttons show the entries.
 void ConveyorCommands::conveyorEntryClicked(int n) {
-    model_.entry(n).active = panel_.entryButtons[static_cast<std::size_t>(n - 1)]->isChecked();
-    conveyorEntryJob(n);
+    if (!registry_) {
+        model_.entry(n).active = panel_.entryButtons[static_cast<std::size_t>(n - 1)]->isChecked();
+        conveyorEntryJob(n);
+        return;
+    }
+    showActive();
+    registry_->set("conveyor/" + std::to_string(n), 1, orv::ChangeOrigin::Desk);
 }
 
 // Compose and run modes: the click has flipped the entry, nothing more.

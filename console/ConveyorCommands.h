@@ -61,4 +61,5 @@ private:
     Dialogs& dialogs_;
     QWidget* dialogParent_;
     Hooks hooks_;
+    orv::ControlRegistry* registry_ = nullptr;  // once registered: the desk's clicks go through it
 };

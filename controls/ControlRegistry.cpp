@@ -197,7 +197,8 @@ bool ControlRegistry::set(std::string_view name, int value, std::optional<Change
     // never waits.
     if (gate_ && !gating_ && depth_ == 0) {
         gating_ = true;
-        const bool taken = gate_(e->info, e->info.kind == ControlKind::Command ? 1 : std::clamp(value, e->info.minimum, e->info.maximum));
+        const bool taken = gate_(e->info, e->info.kind == ControlKind::Command ? 1 : std::clamp(value, e->info.minimum, e->info.maximum),
+                                 origin.value_or(origin_));
         gating_ = false;
         if (taken) return true;
     }

@@ -139,7 +139,8 @@ public:
     // Looks at every set from a surface or the desk before it runs (not at
     // sets inside another's chain): true when it took the set (a press that
     // waits for the music's grid), which then runs later or not at all.
-    using Gate = std::function<bool(const ControlInfo& control, int value)>;
+    // `origin`: whose set it is.
+    using Gate = std::function<bool(const ControlInfo& control, int value, ChangeOrigin origin)>;
     void setGate(Gate gate) { gate_ = std::move(gate); }
     // The origin of the change being told now (the registry's own outside any set).
     ChangeOrigin origin() const { return origin_; }

@@ -1,10 +1,12 @@
 #include "core/Quantizer.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "controls/ControlRegistry.h"
 #include "core/ConsoleState.h"
+#include "effects/Conveyor.h"
 #include "output/OutputEngine.h"
 #include "show/WorkingFolder.h"
 
@@ -17,6 +19,11 @@ constexpr const char* Release = "#release";
 std::vector<std::string> quantizable() {
     std::vector<std::string> names{"macro", "blackout", "scene/next", "scene/previous", "scene", "play", "stop"};
     for (int p = 1; p <= 16; ++p) names.push_back("picture/" + std::to_string(p));
+    // A conveyor entry's button, and a conveyor key's job.
+    for (std::size_t n = 1; n <= ConveyorEntries; ++n) {
+        names.push_back("conveyor/" + std::to_string(n));
+        names.push_back("conveyor/job/" + std::to_string(n));
+    }
     return names;
 }
 
@@ -27,8 +34,11 @@ PlannedTarget pictureTarget(int k) {
 }  // namespace
 
 void Quantizer::attach() {
-    for (const std::string& name : quantizable()) p_.controls.addReading("wait/" + name, ControlKind::Switch, 0, 1, 0);
-    p_.controls.setGate([this](const ControlInfo& control, int value) { return gate(control, value); });
+    for (const std::string& name : quantizable())
+        if (p_.controls.find(name)) p_.controls.addReading("wait/" + name, ControlKind::Switch, 0, 1, 0);
+    p_.controls.setGate([this](const ControlInfo& control, int value, ChangeOrigin origin) {
+        return !committing_ && gate(control, value, origin);
+    });
     configure(ReadQuantizeSettings(workingFolder() / "Orvy.ini"));
 }
 
@@ -53,18 +63,22 @@ std::optional<GridDivision> Quantizer::divisionOf(const std::string& action) con
 
 void Quantizer::tellWaiting(const std::string& control, bool on) {
     if (control.ends_with(Release)) return;
-    p_.controls.show("wait/" + control, on ? 1 : 0);
+    const std::string reading = "wait/" + control;
+    // A control registered after the console's own (the desk's conveyor) gets its reading at its first wait.
+    if (!p_.controls.find(reading)) p_.controls.addReading(reading, ControlKind::Switch, 0, 1, 0);
+    p_.controls.show(reading, on ? 1 : 0);
 }
 
-bool Quantizer::plan(const std::string& control, PlannedTarget target, std::uint8_t value, Clock::time_point due) {
+bool Quantizer::plan(const std::string& control, PlannedTarget target, std::uint8_t value, Clock::time_point due,
+                     ChangeOrigin origin) {
     const int slot = p_.engine.writer().plan(target, value, due.time_since_epoch().count());
     if (slot < 0) return false;  // every slot taken: at once
-    pending_[control] = Pending{slot, target, value, due};
+    pending_[control] = Pending{slot, target, value, due, origin};
     tellWaiting(control, true);
     return true;
 }
 
-bool Quantizer::gate(const ControlInfo& control, int value) {
+bool Quantizer::gate(const ControlInfo& control, int value, ChangeOrigin origin) {
     const std::string& name = control.name;
     ConsoleState& state = p_.state;
     std::string action = name;
@@ -95,6 +109,13 @@ bool Quantizer::gate(const ControlInfo& control, int value) {
         to = static_cast<std::uint8_t>(std::clamp(asked, 0, p_.sceneLimit()));
         current = false;
         if (to == now && !pending_.contains(name)) return false;
+    } else if (name.starts_with("conveyor/") && control.kind == ControlKind::Command &&
+               name.find_first_not_of("0123456789", name.starts_with("conveyor/job/") ? 13 : 9) == std::string::npos) {
+        // Only by hand does a press load a show: in the other modes it marks the entry, at once.
+        if (state.conveyorMode.value() != static_cast<int>(ConveyorMode::Hand)) return false;
+        action = "conveyor/job";
+        target = PlannedTarget::Job;
+        current = false;  // a press is a press
     } else {
         return false;
     }
@@ -109,34 +130,42 @@ bool Quantizer::gate(const ControlInfo& control, int value) {
             Clock::time_point after = press->second.due + std::chrono::nanoseconds(1);
             if (settings_.releaseOnGrid && division)
                 if (const auto points = p_.engine.beatClock().pointsAround(press->second.due, *division)) after = points->next;
-            return plan(name + Release, target, 0, after);
+            return plan(name + Release, target, 0, after, origin);
         }
         if (!settings_.releaseOnGrid) return false;
     }
     if (!division) return false;
 
-    // A second press before the point takes the first back.
+    // A second press before the point takes the first back. The scene is a
+    // value: another scene asked for takes the waiting one's place, the same
+    // one again (a bar dragged on) leaves it waiting, the scene it stands at
+    // takes it back.
     if (const auto waiting = pending_.find(name); waiting != pending_.end() && !(picture && to == 0)) {
+        const bool sceneValue = name == "scene" && to != p_.image.currentScene();
+        if (sceneValue && waiting->second.value == to) return true;
         if (p_.engine.writer().cancel(waiting->second.slot)) {
             pending_.erase(waiting);
-            tellWaiting(name, false);
             if (picture) pending_.erase(name + Release);
-            return true;
+            tellWaiting(name, false);
+            if (!sceneValue) return true;
+        } else {
+            takeLanded();  // it landed meanwhile: this press is a press of its own
         }
-        takeLanded();  // it landed meanwhile: this press is a press of its own
     }
-    if (target != PlannedTarget::Scene && target != PlannedTarget::Playing && (to != 0) == current) return false;
+    const bool press = target == PlannedTarget::Scene || target == PlannedTarget::Playing || target == PlannedTarget::Job;
+    if (!press && (to != 0) == current) return false;
     const std::optional<GridPoints> points = p_.engine.beatClock().pointsAround(now, *division);
     if (!points) return false;               // no grid running: at once
     if (now - points->last <= Grace) return false;  // a hair late: on the point just past, at once
-    return plan(name, target, to, points->next);
+    return plan(name, target, to, points->next, origin);
 }
 
-void Quantizer::commit(PlannedTarget target, std::uint8_t value) {
+void Quantizer::commit(const std::string& control, const Pending& press) {
     ConsoleState& state = p_.state;
-    const auto k = static_cast<int>(target) - static_cast<int>(PlannedTarget::Picture);
+    const std::uint8_t value = press.value;
+    const auto k = static_cast<int>(press.target) - static_cast<int>(PlannedTarget::Picture);
     if (k >= 0 && k < 16) return state.pictures[static_cast<std::size_t>(k)].set(value != 0);
-    switch (target) {
+    switch (press.target) {
         case PlannedTarget::Macro: return state.macroOut.set(value != 0);
         case PlannedTarget::Blackout: return state.blackout.set(value != 0);
         case PlannedTarget::Playing:
@@ -144,21 +173,31 @@ void Quantizer::commit(PlannedTarget target, std::uint8_t value) {
             p_.controls.changed(value ? "play" : "stop", 1);  // a press of Play or Stop, as the control tells it
             return;
         case PlannedTarget::Scene: return p_.sceneReached(value);
+        case PlannedTarget::Job: {
+            // The job itself, as its presser asked for it.
+            committing_ = true;
+            p_.controls.set(control, 1, press.origin);
+            committing_ = false;
+            return;
+        }
         default: return;
     }
 }
 
 void Quantizer::takeLanded() {
-    for (auto it = pending_.begin(); it != pending_.end();) {
-        const PlannedPress& slot = p_.engine.controls().planned[static_cast<std::size_t>(it->second.slot)];
-        if (slot.state.load(std::memory_order_acquire) != PlannedPress::Landed) {
-            ++it;
-            continue;
-        }
-        commit(it->second.target, it->second.value);
-        p_.engine.writer().release(it->second.slot);
-        const std::string name = it->first;
-        it = pending_.erase(it);
+    // Taken out first: a job's command may run a long chain.
+    std::vector<std::pair<std::string, Pending>> landed;
+    for (const auto& [name, press] : pending_) {
+        const PlannedPress& slot = p_.engine.controls().planned[static_cast<std::size_t>(press.slot)];
+        if (slot.state.load(std::memory_order_acquire) == PlannedPress::Landed) landed.emplace_back(name, press);
+    }
+    for (const auto& [name, press] : landed) {
+        const auto still = pending_.find(name);
+        if (still == pending_.end() || still->second.slot != press.slot) continue;  // taken up meanwhile
+        // The change first, then the mark: a surface never sees a press neither waiting nor done.
+        commit(name.ends_with(Release) ? name.substr(0, name.size() - std::string_view(Release).size()) : name, press);
+        p_.engine.writer().release(press.slot);
+        pending_.erase(name);
         tellWaiting(name, false);
     }
 }

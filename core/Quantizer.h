@@ -1,5 +1,6 @@
 // Presses that wait for the music's grid: a flash picture, "M", blackout,
-// a scene step or the scene, play and stop, from any surface, take effect at
+// a scene step or the scene, play and stop, a conveyor's job (its entry's
+// show loaded), from any surface, take effect at
 // the next beat, half beat or bar of the grid in force (the own tempo or the
 // music's), in the frame of that point. It sits at the control model's door,
 // so no surface quantizes by itself:
@@ -8,7 +9,9 @@
 //  - a second press before the point takes the first back;
 //  - a flash picture's release goes at once (it lands on the frame after the
 //    press when the press still waits), or on the grid with release=beat.
-// The tick lays a waiting press into its frame (output/OutputControls.h);
+// The tick lays a waiting press into its frame (output/OutputControls.h; a
+// conveyor job, which loads a file, runs on the console's thread as soon as
+// the tick has told of its point);
 // `takeLanded`, after the tick has told of it, brings the console's state in
 // line and tells every surface. While a press waits, the reading
 // "wait/<name>" is 1.
@@ -22,17 +25,16 @@
 #include <optional>
 #include <string>
 
+#include "controls/ControlRegistry.h"
 #include "output/BeatClock.h"
 #include "output/OutputControls.h"
 #include "show/SettingsFile.h"
 
 namespace orv {
 
-class ControlRegistry;
 class OutputEngine;
 class ShowImage;
 struct ConsoleState;
-struct ControlInfo;
 
 class Quantizer {
 public:
@@ -70,16 +72,19 @@ private:
         PlannedTarget target;
         std::uint8_t value;
         Clock::time_point due;
+        ChangeOrigin origin;  // whose press: a job runs as theirs
     };
-    bool gate(const ControlInfo& control, int value);
+    bool gate(const ControlInfo& control, int value, ChangeOrigin origin);
     std::optional<GridDivision> divisionOf(const std::string& action) const;
-    bool plan(const std::string& control, PlannedTarget target, std::uint8_t value, Clock::time_point due);
+    bool plan(const std::string& control, PlannedTarget target, std::uint8_t value, Clock::time_point due,
+              ChangeOrigin origin);
     void tellWaiting(const std::string& control, bool on);
-    void commit(PlannedTarget target, std::uint8_t value);
+    void commit(const std::string& control, const Pending& press);
 
     Parts p_;
     QuantizeSettings settings_;
     int beatFlash_ = 0;
+    bool committing_ = false;  // a landed job runs through the registry: the gate lets it by
     std::map<std::string, Pending> pending_;  // by the control's own name (a picture's release by "<name>#release")
     std::function<Clock::time_point()> now_ = [] { return Clock::now(); };
 };

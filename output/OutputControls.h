@@ -47,6 +47,7 @@ enum class PlannedTarget : std::uint8_t {
     Blackout = 17,
     Playing = 18,
     Scene = 19,      // the current scene takes the value
+    Job = 20,        // the frame shows nothing of it: the console runs it once landed (a conveyor job)
 };
 inline constexpr std::size_t PlannedSlots = 32;
 

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
+#include <thread>
 
 #include "controls/ControlRegistry.h"
 
@@ -30,6 +32,9 @@ bool jackServerRuns() {
     std::error_code ec;
     return std::filesystem::exists("/dev/shm/jack_" + server + "_" + std::to_string(::getuid()) + "_0", ec);
 }
+
+// Long enough for any JACK cycle under way to end (the server's periods are milliseconds).
+constexpr std::chrono::milliseconds JackSettle{40};
 
 bool alsaSequencerThere() { return ::access("/dev/snd/seq", R_OK | W_OK) == 0; }
 
@@ -62,6 +67,18 @@ MidiService::MidiService(orv::ControlRegistry& registry, std::filesystem::path m
 }
 
 MidiService::~MidiService() {
+    // JACK ends a client's thread by cancelling it wherever it stands, and a
+    // thread cancelled inside the allocator leaves the allocator locked for
+    // every thread after it. So the ports close first, and the clients only
+    // once no message can be under way on their threads.
+    for (RtMidi* port : std::initializer_list<RtMidi*>{connected_.get(), in_.get(), out_.get()}) {
+        if (!port) continue;
+        try {
+            port->closePort();
+        } catch (const RtMidiError&) {
+        }
+    }
+    if (api_ == RtMidi::UNIX_JACK) std::this_thread::sleep_for(JackSettle);
     // RtMidi's threads end before the queue and the registry go.
     connected_.reset();
     in_.reset();
@@ -86,6 +103,7 @@ bool MidiService::open(int api) {
         out->setErrorCallback(&onError, nullptr);
         in_ = std::move(in);
         out_ = std::move(out);
+        api_ = api;
     } catch (const RtMidiError&) {
         return false;
     }

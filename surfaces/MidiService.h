@@ -80,6 +80,7 @@ private:
     std::unique_ptr<RtMidiIn> in_;
     std::unique_ptr<RtMidiIn> connected_;
     std::unique_ptr<RtMidiOut> out_;
+    int api_ = -1;  // the MIDI system the ports are open on (an RtMidi::Api)
     std::mutex outLock_;  // the window's lights and the clock out's thread share the port
     std::mutex clockLock_;
     ClockListener clock_;

@@ -527,6 +527,77 @@ private slots:
         QVERIFY(!f.engine().controls().pictureShown(1));
     }
 
+    // The rest of the desk's quantized presses: Play, the scene bar and a
+    // conveyor entry each wait marked for the beat, as a surface's press
+    // does; a conveyor key's job from OSC loads its show on the beat.
+    void theDesksPlaySceneBarAndConveyorWaitMarkedForTheBeat() {
+        TBaseForm& f = start();
+        orv::Quantizer& quantizer = f.quantizer();
+        const auto t0 = orv::PeriodicTicker::Clock::now() + std::chrono::seconds(5);
+        auto now = t0 + std::chrono::milliseconds(100);
+        quantizer.setClock([&now] { return now; });
+        orv::QuantizeSettings settings;
+        settings.actions.fill("beat");
+        quantizer.configure(settings);
+        f.engine().beatClock().restart(500, t0);
+        const auto marked = [&f](const char* name) {
+            return f.findChild<QWidget*>(QString::fromLatin1(name))->property("waiting").toBool();
+        };
+        const auto beat = [&](int ms) {
+            f.engine().tick(t0 + std::chrono::milliseconds(ms));
+            quantizer.takeLanded();
+        };
+
+        // A conveyor key's job, from OSC: the entry's show loads on the beat (scene 0).
+        QCOMPARE(f.image().currentScene(), 2);
+        QVERIFY(f.controls().set("conveyor/job/1", 1, orv::ChangeOrigin::Osc));
+        QVERIFY(marked("SpeedButton1"));
+        beat(450);
+        QCOMPARE(f.image().currentScene(), 2);
+        beat(500);
+        QCOMPARE(f.image().currentScene(), 0);
+        QVERIFY(!marked("SpeedButton1"));
+
+        // The scene bar: the bar stays where the scene is, its label marked; dragged on, the newest scene waits.
+        auto* bar = f.findChild<QScrollBar*>(QStringLiteral("ScrollBarStep"));
+        now = t0 + std::chrono::milliseconds(600);
+        bar->setValue(3);
+        QCOMPARE(bar->value(), 0);
+        QVERIFY(marked("LabelStep"));
+        bar->setValue(4);
+        bar->setValue(4);
+        QVERIFY(quantizer.waiting("scene"));
+        beat(1000);
+        QCOMPARE(f.image().currentScene(), 4);
+        QCOMPARE(bar->value(), 4);
+        QVERIFY(!marked("LabelStep"));
+        // The remote's step lands on the next beat the same way.
+        now = t0 + std::chrono::milliseconds(1100);
+        QVERIFY(f.controls().set("scene/previous", 1, orv::ChangeOrigin::Remote));
+        QVERIFY(marked("LabelStep"));
+        beat(1500);
+        QCOMPARE(f.image().currentScene(), 3);
+        QCOMPARE(bar->value(), 3);
+
+        // A desk entry click in the hand mode: the entry's show loads on the beat.
+        now = t0 + std::chrono::milliseconds(1600);
+        f.findChild<QAbstractButton*>(QStringLiteral("SpeedButton1"))->click();
+        QVERIFY(marked("SpeedButton1"));
+        QCOMPARE(f.image().currentScene(), 3);
+        beat(2000);
+        QCOMPARE(f.image().currentScene(), 0);
+        QVERIFY(!marked("SpeedButton1"));
+
+        // Play from the desk: marked until the beat starts the show.
+        now = t0 + std::chrono::milliseconds(2100);
+        f.findChild<QAbstractButton*>(QStringLiteral("SpeedButtonPlay"))->click();
+        QVERIFY(marked("SpeedButtonPlay"));
+        QVERIFY(!f.states().playing.value());
+        beat(2500);
+        QVERIFY(f.states().playing.value());
+        QVERIFY(!marked("SpeedButtonPlay"));
+    }
+
     void aChannelControlStaysOnItsChannelWhenThePageMoves() {
         TBaseForm& f = start();
         orv::ControlRegistry& controls = f.controls();

@@ -11,6 +11,22 @@
 
 namespace orv::test {
 
+// JACK ends a client's thread by cancelling it wherever it stands, and a
+// thread cancelled while a message is being taken (allocated) leaves the
+// allocator locked for the whole process. A port of the test's own that
+// hears the console is closed first, and its client only after the cycle
+// under way has ended: declare one of these right after the port.
+struct QuietClose {
+    RtMidi& port;
+    ~QuietClose() {
+        try {
+            port.closePort();
+        } catch (const RtMidiError&) {
+        }
+        QTest::qSleep(40);
+    }
+};
+
 inline void quietMidi(RtMidiError::Type type, const std::string&, void* failed) {
     if (failed && type != RtMidiError::WARNING && type != RtMidiError::DEBUG_WARNING) *static_cast<bool*>(failed) = true;
 }

@@ -50,6 +50,7 @@ class MidiJackTest : public QObject {
         RtMidiOut out{RtMidi::UNIX_JACK, "tester"};
         RtMidiIn in{RtMidi::UNIX_JACK, "tester-in"};
         Heard heard;
+        orv::test::QuietClose quietly{in};  // before what its callback fills goes
         bool connect() {
             out.setErrorCallback(&quietMidi, nullptr);
             in.setErrorCallback(&quietMidi, nullptr);

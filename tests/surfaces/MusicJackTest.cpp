@@ -11,13 +11,18 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <mutex>
+#include <optional>
+#include <random>
 #include <thread>
 #include <vector>
 
 #include "controls/ControlRegistry.h"
+#include "core/Console.h"
+#include "core/ConsoleControls.h"
 #include "output/OutputEngine.h"
 #include "output/VirtualDriver.h"
 #include "show/SettingsFile.h"
@@ -105,6 +110,55 @@ struct Console {
     std::unique_ptr<SyncService> sync;
     LandedBeats landed;
     FrameGaps gaps;
+};
+
+// When picture 1 comes into the frames, taken on the output thread as each
+// frame leaves.
+struct PictureArrivals final : orv::FrameListener {
+    const orv::OutputControls* controls = nullptr;
+    std::array<std::int64_t, 256> at{};
+    std::atomic<std::size_t> count{0};
+    bool lit = false;
+    void frameReady(const orv::Frame&) override {
+        const bool now = controls->pictureShown(0);
+        if (now && !lit) {
+            const std::size_t n = count.load(std::memory_order_relaxed);
+            if (n < at.size()) {
+                at[n] = Clock::now().time_since_epoch().count();
+                count.store(n + 1, std::memory_order_release);
+            }
+        }
+        lit = now;
+    }
+};
+
+// The whole console (its control model with the presses that wait) on the
+// music clock.
+struct QuantizedConsole {
+    explicit QuantizedConsole(const QString& dir) {
+        ini = (dir + QStringLiteral("/Orvy.ini")).toStdString();
+        QFile f(QString::fromStdString(ini));
+        f.open(QIODevice::WriteOnly);
+        f.write("[Sync]\nSource=midiclock\nBeats=1\n[Quantize]\npicture=beat\nrelease=now\n");
+        f.close();
+        orv::registerConsoleControls(console);
+        console.quantizer.configure(orv::ReadQuantizeSettings(ini));
+        arrivals.controls = &console.engine.controls();
+        console.engine.addFrameListener(&arrivals);
+        console.engine.startTick(false);
+        midi = std::make_unique<MidiService>(console.controls, (dir + QStringLiteral("/midi.ini")).toStdString());
+        sync = std::make_unique<SyncService>(console.controls, console.engine, console.core.image(), ini, midi.get());
+    }
+    ~QuantizedConsole() {
+        sync.reset();
+        midi.reset();
+        console.engine.stopTick();
+    }
+    std::string ini;
+    orv::Console console{std::make_unique<orv::VirtualDriver>(std::filesystem::temp_directory_path() / "orv-quantize-test.dmx")};
+    std::unique_ptr<MidiService> midi;
+    std::unique_ptr<SyncService> sync;
+    PictureArrivals arrivals;
 };
 
 // A drum machine of the test's own: a MIDI clock on absolute deadlines.
@@ -219,6 +273,98 @@ private slots:
         QCOMPARE(console.landed.size(), stopped);
     }
 
+    // Flash pictures quantized to the beat of a MIDI clock at 120 BPM: 100
+    // presses at random phases of their beats each light the picture in the
+    // frame of the next beat, as the drum machine's own clock counts its
+    // beats; a press a hair after a beat goes at once; quantized to the bar,
+    // presses land on downbeats only; unquantized, at once.
+    void aPressWaitsForTheMidiClocksNextBeat() {
+        QuantizedConsole q(dir.path());
+        QVERIFY(q.midi->available());
+        ClockSender drums;
+        QTRY_VERIFY_WITH_TIMEOUT(drums.connect(), Patience);
+        constexpr auto Beat = std::chrono::milliseconds(500);
+        const auto start = Clock::now() + std::chrono::milliseconds(50);
+        const auto beatAt = [start, Beat](long k) { return start + Beat * k; };
+        drums.thread = std::thread([&drums, start] {
+            drums.send(0xFA);  // beat 0, a downbeat
+            const auto pulse = std::chrono::nanoseconds(std::llround(60e9 / 120.0 / 24));
+            for (int i = 0; i < 150 * 24 && !drums.stop; ++i) {
+                std::this_thread::sleep_until(start + pulse * i);
+                drums.send(0xF8);
+            }
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(q.sync->status().bpm > 119.0 && q.sync->status().bpm < 121.0, Patience);
+        QTest::qWait(1500);  // the grid settles on the pulses
+        std::mt19937 random(7);
+        std::uniform_int_distribution<int> phase(60, 470);
+        // One press in the given beat; returns when its picture came into the frames.
+        const auto pressIn = [&](long beat) -> std::optional<Clock::time_point> {
+            const auto pressAt = beatAt(beat) + std::chrono::milliseconds(phase(random));
+            while (Clock::now() < pressAt) QTest::qWait(1);
+            const std::size_t before = q.arrivals.count.load();
+            if (!q.console.controls.set("picture/1", 1, orv::ChangeOrigin::Osc)) return std::nullopt;
+            if (!q.console.quantizer.waiting("picture/1")) return std::nullopt;  // outside the 40 ms after a beat, it waits
+            const auto until = Clock::now() + std::chrono::seconds(3);
+            while (q.arrivals.count.load() == before && Clock::now() < until) QTest::qWait(1);
+            if (q.arrivals.count.load() == before) return std::nullopt;
+            q.console.quantizer.takeLanded();
+            q.console.controls.set("picture/1", 0, orv::ChangeOrigin::Osc);  // release=now
+            return Clock::time_point(Clock::duration(q.arrivals.at[before]));
+        };
+        const auto shownAll = [](const std::vector<double>& ms) {
+            QStringList shown;
+            for (const double o : ms) shown << QString::number(o, 'f', 2);
+            return shown.join(QLatin1Char(' '));
+        };
+
+        std::vector<double> offMs;
+        long beat = (Clock::now() - start) / Beat + 1;
+        for (int n = 0; n < 100; ++n) {
+            const auto lit = pressIn(beat);
+            QVERIFY2(lit, qPrintable(QStringLiteral("press %1 did not wait for its beat, or never landed").arg(n)));
+            offMs.push_back(std::chrono::duration<double, std::milli>(*lit - beatAt(beat + 1)).count());
+            // The next press in the beat the picture landed on.
+            beat = std::max(beat + 1, static_cast<long>((Clock::now() - start) / Beat));
+        }
+        // Every press on the beat it was meant for (not a frame before or
+        // after), and as a rule within 2 ms of it.
+        std::vector<double> sorted = offMs;
+        std::sort(sorted.begin(), sorted.end());
+        for (const double o : offMs) QVERIFY2(std::abs(o) < 25.0, qPrintable(shownAll(offMs)));
+        QVERIFY2(std::abs(sorted[sorted.size() / 2]) <= 2.0, qPrintable(shownAll(offMs)));
+
+        // A hair late (20 ms after a beat): at once.
+        beat = (Clock::now() - start) / Beat + 1;
+        while (Clock::now() < beatAt(beat) + std::chrono::milliseconds(20)) QTest::qWait(1);
+        QVERIFY(q.console.controls.set("picture/1", 1, orv::ChangeOrigin::Osc));
+        QVERIFY(!q.console.quantizer.waiting("picture/1"));
+        QVERIFY(q.console.state.pictures[0].value());
+        QVERIFY(q.console.controls.set("picture/1", 0, orv::ChangeOrigin::Osc));
+
+        // The bar: each press waits for the next downbeat (every fourth beat from the start).
+        orv::QuantizeSettings settings = q.console.quantizer.settings();
+        settings.actions[0] = "bar";
+        q.console.quantizer.configure(settings);
+        std::vector<double> barMs;
+        for (int n = 0; n < 4; ++n) {
+            beat = (Clock::now() - start) / Beat + 1 + n % 2;  // presses in either half of a bar
+            const auto lit = pressIn(beat);
+            QVERIFY(lit);
+            const long downbeat = (beat / 4 + 1) * 4;
+            barMs.push_back(std::chrono::duration<double, std::milli>(*lit - beatAt(downbeat)).count());
+        }
+        for (const double o : barMs) QVERIFY2(std::abs(o) < 25.0, qPrintable(shownAll(barMs)));
+
+        // Off: at once, whatever the phase.
+        settings.actions[0] = "off";
+        q.console.quantizer.configure(settings);
+        QVERIFY(q.console.controls.set("picture/1", 1, orv::ChangeOrigin::Osc));
+        QVERIFY(!q.console.quantizer.waiting("picture/1"));
+        QVERIFY(q.console.state.pictures[0].value());
+        drums.stop = true;
+    }
+
     void aClockFasterThanTheFramesIsRefusedAndTheFramesNeverStop() {
         Console console(dir.path(), "Source=midiclock\nBeats=1\n");
         QVERIFY(console.midi->available());
@@ -262,6 +408,7 @@ private slots:
             std::vector<Clock::time_point> at;
             bool started = false;
         } pulses;
+        orv::test::QuietClose quietly{in};  // before what its callback fills goes
         in.setCallback(
             [](double, std::vector<unsigned char>* m, void* self) {
                 auto& p = *static_cast<Pulses*>(self);
