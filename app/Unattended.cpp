@@ -156,7 +156,8 @@ int playUnattended(int argc, char** argv, const std::string& file) {
                                  "; пульт: " + remote.stateText().toStdString() +
                                  "; OSC: " + surfaces.osc.stateText().toStdString() +
                                  "; MIDI: " + surfaces.midi.stateText().toStdString() +
-                                 "; синхронизация: " + syncLine(surfaces.sync);
+                                 "; синхронизация: " + syncLine(surfaces.sync) +
+                                 "; вход DMX: " + surfaces.dmxIn.stateText().toStdString();
         if (line == shown) return;
         shown = line;
         std::printf("%s\n", line.c_str());

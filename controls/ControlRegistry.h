@@ -37,8 +37,8 @@ enum class ControlKind {
 enum class ControlBehaviour { Push, Toggle, Hold };
 
 // Where a change came from: the desk (a click, the window's own chains), its
-// keys, a web remote page, an OSC sender, MIDI, or the player's own running.
-enum class ChangeSource { Desk, Keys, Remote, Osc, Midi, Player };
+// keys, a web remote page, an OSC sender, MIDI, the player's own running, or DMX input.
+enum class ChangeSource { Desk, Keys, Remote, Osc, Midi, Player, DmxIn };
 
 // Who made a change: the source and, where a source has many (pages of the
 // web remote, OSC senders), which one. A surface uses it to send nobody its
@@ -49,7 +49,7 @@ struct ChangeOrigin {
     std::uint64_t sender = 0;  // the surface's own number for the page or sender; 0 where there is one
     bool operator==(const ChangeOrigin&) const = default;
     bool atDesk() const { return source == ChangeSource::Desk || source == ChangeSource::Keys; }
-    static const ChangeOrigin Desk, Keys, Remote, Osc, Midi, Player;
+    static const ChangeOrigin Desk, Keys, Remote, Osc, Midi, Player, DmxIn;
 };
 inline constexpr ChangeOrigin ChangeOrigin::Desk{ChangeSource::Desk};
 inline constexpr ChangeOrigin ChangeOrigin::Keys{ChangeSource::Keys};
@@ -57,6 +57,7 @@ inline constexpr ChangeOrigin ChangeOrigin::Remote{ChangeSource::Remote};
 inline constexpr ChangeOrigin ChangeOrigin::Osc{ChangeSource::Osc};
 inline constexpr ChangeOrigin ChangeOrigin::Midi{ChangeSource::Midi};
 inline constexpr ChangeOrigin ChangeOrigin::Player{ChangeSource::Player};
+inline constexpr ChangeOrigin ChangeOrigin::DmxIn{ChangeSource::DmxIn};
 
 struct ControlInfo {
     std::string name;  // the control's objectName

@@ -1,5 +1,7 @@
 #include "output/FrameAssembly.h"
 
+#include <algorithm>
+
 namespace orv {
 
 namespace {
@@ -98,9 +100,38 @@ bool FrameAssembler::ManualDmx() {
 
     Frame next = frame_;
     patch_.apply(next);
+    mergeInput(next);
     const bool changed = next != sent_;
     sent_ = next;
     return changed;
+}
+
+// The input is another desk's output: it meets this console's frame as it
+// leaves (after the patch, the blackout and the overlays), slot for slot.
+void FrameAssembler::mergeInput(Frame& next) {
+    const auto mode = input_ ? static_cast<InputMerge>(controls_.inputMerge.load(relaxed)) : InputMerge::None;
+    if (mode == InputMerge::None || !input_->live()) {
+        // Lost or off: the console's own levels, and the latest-change merge starts afresh.
+        if (inputSeen_) inputHolds_.fill(false);
+        inputSeen_ = false;
+        return;
+    }
+    for (std::size_t i = 0; i < InputSlots; ++i) {
+        const std::uint8_t in = input_->get(i), own = next[i + 1];
+        if (mode == InputMerge::Htp) {
+            next[i + 1] = std::max(in, own);
+            continue;
+        }
+        // Only a change takes a slot: input that comes up takes none at once.
+        if (inputSeen_) {
+            if (in != lastInput_[i]) inputHolds_[i] = true;
+            else if (own != lastOwn_[i]) inputHolds_[i] = false;
+        }
+        lastInput_[i] = in;
+        lastOwn_[i] = own;
+        if (inputHolds_[i]) next[i + 1] = in;
+    }
+    inputSeen_ = mode == InputMerge::Ltp;
 }
 
 }  // namespace orv

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "output/InputUniverse.h"
 #include "output/OutputControls.h"
 #include "output/OutputFrame.h"
 #include "output/PatchTable.h"
@@ -46,6 +47,9 @@ public:
     // Overlays and patch; true when the frame differs from the last one built.
     bool ManualDmx();
 
+    // The DMX input merged after the patch (set before the tick starts).
+    void mergeFrom(const InputUniverse* input) { input_ = input; }
+
     // Asks the tick to zero slots 0..511 before its next assembly (show reset).
     // Safe from the window thread while the tick runs.
     void requestClear() { clearRequested_.store(true, std::memory_order_release); }
@@ -64,6 +68,7 @@ public:
 
 private:
     void layPicture(std::size_t picture);
+    void mergeInput(Frame& next);
 
     const ShowImage& image_;
     const OutputControls& controls_;
@@ -74,6 +79,13 @@ private:
     Frame sent_{};
     std::array<std::uint8_t, 256> target_{};
     std::atomic<bool> clearRequested_{false};
+    // The input, and the tick's own memory of it for the latest-change merge:
+    // the levels last seen on each side, and which side holds each slot.
+    const InputUniverse* input_ = nullptr;
+    std::array<std::uint8_t, InputSlots> lastInput_{};
+    std::array<std::uint8_t, InputSlots> lastOwn_{};
+    std::array<bool, InputSlots> inputHolds_{};
+    bool inputSeen_ = false;  // the memory above holds the last frame's levels
 };
 
 }  // namespace orv

@@ -105,6 +105,9 @@ struct OutputControls {
     // to set the lead by eye and ear.
     std::atomic<std::uint16_t> beatFlashSlot{0};
 
+    // How a DMX input is merged into the frames (an InputMerge).
+    std::atomic<std::uint8_t> inputMerge{0};
+
     // What the tick shows: a landed press's value until the console has
     // taken it into the state, else the state's own.
     bool landedValue(PlannedTarget target, std::uint8_t& value) const {

@@ -46,6 +46,7 @@ public:
     OutputEngine(ShowImage& image, UsbLink& usb)
         : image_(image), usb_(usb), assembler_(image, controls_, steps_, patch_) {
         image_.followChanges(&controls_.changes);
+        assembler_.mergeFrom(&input_);
     }
     ~OutputEngine() {
         stopTick();
@@ -56,6 +57,9 @@ public:
     // The one way to store into them (window or player thread).
     OutputWriter& writer() { return writer_; }
     StepTable& steps() { return steps_; }
+    // The DMX input's levels: its own thread writes them and raises the
+    // controls' change signal; the tick merges them as controls() say.
+    InputUniverse& input() { return input_; }
     PatchTable& patch() { return patch_; }
 
     // Set before the tick starts: the 3D view feed, the network output.
@@ -157,6 +161,7 @@ private:
     UsbLink& usb_;
     OutputControls controls_;
     OutputWriter writer_{controls_};
+    InputUniverse input_;
     StepTable steps_;
     PatchTable patch_;
     FrameAssembler assembler_;

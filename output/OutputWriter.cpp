@@ -76,6 +76,8 @@ void OutputWriter::release(int slot) {
     c_.plannedInUse.fetch_sub(1, std::memory_order_release);
 }
 
+void OutputWriter::inputMerge(InputMerge mode) { put(c_, c_.inputMerge, static_cast<std::uint8_t>(mode)); }
+
 void OutputWriter::beatFlash(int slot) { put(c_, c_.beatFlashSlot, std::clamp(slot, 0, 512)); }
 
 void OutputWriter::lead(std::int64_t ns) { c_.leadNs.store(std::clamp<std::int64_t>(ns, 0, 200'000'000), std::memory_order_relaxed); }

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "output/InputUniverse.h"
 #include "output/OutputControls.h"
 
 namespace orv {
@@ -48,6 +49,8 @@ public:
     void networkLead(std::int64_t ns);
     // The slot (1..512) flashed on every beat, 0 for none.
     void beatFlash(int slot);
+    // How the DMX input meets the console's levels (see InputUniverse.h).
+    void inputMerge(InputMerge mode);
 
 private:
     OutputControls& c_;

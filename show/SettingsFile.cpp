@@ -368,6 +368,39 @@ std::string WriteSyncSettings(const std::filesystem::path& path, const SyncSetti
     });
 }
 
+DmxInputSettings ReadDmxInputSettings(const std::filesystem::path& path) {
+    DmxInputSettings settings;
+    bool oversized = false, unreadable = false;
+    const auto text = readSettingsText(path, oversized, unreadable);
+    if (!text) {
+        if (oversized || unreadable)
+            settings.problems.push_back({std::string(DmxInSectionName), "",
+                                         oversized ? "файл больше 1 МБ, не прочитан: вход выключен" : "файл не читается: вход выключен"});
+        return settings;
+    }
+    const IniText ini(withoutOverlongLines(*text, oversized));
+    auto& problems = settings.problems;
+    settings.enabled = switchValue(ini, DmxInSectionName, "Enabled", problems);
+    const std::string universe = readValue(ini, DmxInSectionName, "Universe", problems).value_or("1");
+    int u = 0;
+    const auto [end, error] = std::from_chars(universe.data(), universe.data() + universe.size(), u);
+    if (error == std::errc() && end == universe.data() + universe.size() && u >= 1 && u <= MaxDmxInUniverse) settings.universe = u;
+    else problems.push_back({std::string(DmxInSectionName), "Universe", shownValue(universe) + " — не 1..32767, взят 1"});
+    const std::string mode = readValue(ini, DmxInSectionName, "Mode", problems).value_or("htp");
+    if (std::find(DmxInModes.begin(), DmxInModes.end(), mode) != DmxInModes.end()) settings.mode = mode;
+    else problems.push_back({std::string(DmxInSectionName), "Mode", shownValue(mode) + " — не htp, ltp или surface, взято htp"});
+    return settings;
+}
+
+std::string WriteDmxInputSettings(const std::filesystem::path& path, const DmxInputSettings& settings) {
+    const bool known = std::find(DmxInModes.begin(), DmxInModes.end(), settings.mode) != DmxInModes.end();
+    return updateSettingsFile(path, [&](IniText& ini) {
+        ini.set(DmxInSectionName, "Enabled", settings.enabled ? "1" : "0");
+        ini.set(DmxInSectionName, "Universe", std::to_string(std::clamp(settings.universe, 1, MaxDmxInUniverse)));
+        ini.set(DmxInSectionName, "Mode", known ? settings.mode : std::string("htp"));
+    });
+}
+
 const std::string& QuantizeSettings::of(std::string_view action) const {
     static const std::string off = "off";
     for (std::size_t i = 0; i < QuantizedActions.size(); ++i)

@@ -112,6 +112,23 @@ struct QuantizeSettings {
 QuantizeSettings ReadQuantizeSettings(const std::filesystem::path& path);
 std::string WriteQuantizeSettings(const std::filesystem::path& path, const QuantizeSettings& settings);
 
+// DMX input through OLA ("DmxIn"): off by default; one universe
+// (1..32767); merged into the output, the higher level winning ("htp") or
+// the latest change ("ltp"), or driving controls ("surface").
+inline constexpr std::string_view DmxInSectionName = "DmxIn";
+inline constexpr std::array<std::string_view, 3> DmxInModes{"htp", "ltp", "surface"};
+inline constexpr int MaxDmxInUniverse = 32767;
+struct DmxInputSettings {
+    bool enabled = false;
+    int universe = 1;
+    std::string mode = "htp";
+    std::vector<SettingProblem> problems;
+};
+// A file that is there but cannot be read leaves the input off (and says
+// so): input from the network is taken only where the operator asked.
+DmxInputSettings ReadDmxInputSettings(const std::filesystem::path& path);
+std::string WriteDmxInputSettings(const std::filesystem::path& path, const DmxInputSettings& settings);
+
 // A missing or unreadable file gives the defaults: empty conveyor, no show.
 Settings ReadIniFile(const std::filesystem::path& path);
 // Empty string on success, else the error. Values are written unquoted; line

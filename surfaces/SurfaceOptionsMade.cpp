@@ -1,5 +1,7 @@
 // Each surface's group for the options page, apart from the services so
 // that a service and its group never include each other.
+#include "surfaces/DmxInOptions.h"
+#include "surfaces/DmxInService.h"
 #include "surfaces/MidiOptions.h"
 #include "surfaces/OscOptions.h"
 #include "surfaces/RemoteOptions.h"
@@ -13,3 +15,4 @@ QGroupBox* RemoteService::makeOptions() { return new RemoteOptions(*this); }
 QGroupBox* OscService::makeOptions() { return new OscOptions(*this); }
 QGroupBox* MidiService::makeOptions() { return new MidiOptions(*this); }
 QGroupBox* SyncService::makeOptions() { return new SyncOptions(*this); }
+QGroupBox* DmxInService::makeOptions() { return new DmxInOptions(*this); }

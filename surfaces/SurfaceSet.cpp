@@ -8,6 +8,7 @@ SurfaceSet::SurfaceSet(orv::ControlRegistry& registry, orv::OutputEngine& engine
       midi(registry, folder / "Orvy-midi.ini"),
       sync(registry, engine, image, folder / "Orvy.ini", &midi),
       osc(registry, folder / "Orvy.ini"),
-      remote(registry, folder / "Orvy.ini") {
+      remote(registry, folder / "Orvy.ini"),
+      dmxIn(registry, engine, folder / "Orvy.ini", folder / "Orvy-dmxin.ini") {
     remote.setMonitorFrame(&engine.outputFrame());
 }

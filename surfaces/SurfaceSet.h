@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+#include "surfaces/DmxInService.h"
 #include "surfaces/MidiService.h"
 #include "surfaces/OscService.h"
 #include "surfaces/RemoteService.h"
@@ -26,7 +27,7 @@ public:
                std::function<orv::RemoteStatus()> status, const std::filesystem::path& folder);
 
     // In the order the options page shows them.
-    std::vector<Surface*> all() { return {&remote, &osc, &midi, &sync}; }
+    std::vector<Surface*> all() { return {&remote, &osc, &midi, &sync, &dmxIn}; }
 
     // Made in this order: the status readings come first, the music clock
     // takes MIDI's clock bytes, and the remote's first status already names
@@ -36,4 +37,5 @@ public:
     SyncService sync;
     OscService osc;
     RemoteService remote;
+    DmxInService dmxIn;
 };
