@@ -171,11 +171,9 @@ void DmxInSurface::drive(const DmxInBinding& binding, std::uint8_t before, std::
     const bool rose = before < DmxInThreshold && now >= DmxInThreshold;
     const bool fell = before >= DmxInThreshold && now < DmxInThreshold;
     switch (info->kind) {
-        case ControlKind::Value: {
-            const long span = long(info->maximum) - info->minimum;
-            registry_.set(info->name, info->minimum + static_cast<int>((span * now + 127) / 255), ChangeOrigin::DmxIn);
+        case ControlKind::Value:
+            registry_.set(info->name, fromParameter(*info, now / 255.0), ChangeOrigin::DmxIn);  // up is more
             return;
-        }
         case ControlKind::Command:
             if (rose) registry_.set(info->name, 1, ChangeOrigin::DmxIn);
             return;

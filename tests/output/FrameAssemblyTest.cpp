@@ -349,3 +349,78 @@ TEST_F(PatchFeedback, AShiftedPatchNeverFeedsBackIntoTheFade) {
 
 }  // namespace
 }  // namespace orv
+
+namespace orv {
+namespace {
+
+// The DMX input meets the frame as it leaves, slot for slot.
+class InputMerging : public Assembly {
+protected:
+    void SetUp() override {
+        Assembly::SetUp();
+        assembler.mergeFrom(&input);
+        input.setLive(true);
+    }
+    void merge(InputMerge mode) { controls.inputMerge.store(static_cast<std::uint8_t>(mode)); }
+    void in(std::size_t channel, std::uint8_t level) { input.set(channel - 1, level); }
+    InputUniverse input;
+};
+
+TEST_F(InputMerging, HtpTakesTheHigherOfTheTwoAndLossGivesTheConsolesOwnBack) {
+    setScene(0, 5, 100);
+    in(5, 60);
+    in(6, 200);
+    in(300, 90);  // past the console's own channels: the input alone
+    merge(InputMerge::Htp);
+    tick();
+    EXPECT_EQ(slot(5), 100);
+    EXPECT_EQ(slot(6), 200);
+    EXPECT_EQ(slot(300), 90);
+    controls.blackout.store(true);  // the console's blackout is its own levels'
+    tick();
+    EXPECT_EQ(slot(5), 60);
+    EXPECT_EQ(slot(6), 200);
+    controls.blackout.store(false);
+    input.setLive(false);
+    tick();
+    EXPECT_EQ(slot(5), 100);
+    EXPECT_EQ(slot(6), 0);
+    EXPECT_EQ(slot(300), 0);
+    merge(InputMerge::None);
+    input.setLive(true);
+    tick();
+    EXPECT_EQ(slot(6), 0) << "not merged";
+}
+
+TEST_F(InputMerging, LtpGoesToTheLatestChangeOnEitherSide) {
+    setScene(0, 5, 100);
+    in(5, 60);
+    merge(InputMerge::Ltp);
+    tick();
+    EXPECT_EQ(slot(5), 100) << "input that comes up takes no slot by being there";
+    in(5, 30);
+    tick();
+    EXPECT_EQ(slot(5), 30) << "the input's change wins";
+    tick();
+    EXPECT_EQ(slot(5), 30) << "and holds while nothing changes";
+    setScene(0, 5, 120);
+    tick();
+    EXPECT_EQ(slot(5), 120) << "the console's next change wins back";
+    in(5, 40);
+    tick();
+    EXPECT_EQ(slot(5), 40);
+    EXPECT_EQ(slot(6), 0) << "a slot nobody moved stays the console's";
+    // Lost: the console's own, and input back afresh takes nothing until it moves.
+    input.setLive(false);
+    tick();
+    EXPECT_EQ(slot(5), 120);
+    input.setLive(true);
+    tick();
+    EXPECT_EQ(slot(5), 120);
+    in(5, 41);
+    tick();
+    EXPECT_EQ(slot(5), 41);
+}
+
+}  // namespace
+}  // namespace orv
