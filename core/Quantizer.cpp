@@ -127,7 +127,8 @@ bool Quantizer::gate(const ControlInfo& control, int value, ChangeOrigin origin)
     if (picture && to == 0) {
         const auto press = pending_.find(name);
         if (press != pending_.end()) {
-            Clock::time_point after = press->second.due + std::chrono::nanoseconds(1);
+            // Past the press's own frame (which takes what is due a hair after it).
+            Clock::time_point after = press->second.due + OutputEngine::PressReach + std::chrono::nanoseconds(1);
             if (settings_.releaseOnGrid && division)
                 if (const auto points = p_.engine.beatClock().pointsAround(press->second.due, *division)) after = points->next;
             return plan(name + Release, target, 0, after, origin);

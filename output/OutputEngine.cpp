@@ -51,8 +51,11 @@ void OutputEngine::holdPlanned(PeriodicTicker::Clock::time_point at, std::chrono
 
 void OutputEngine::tick(PeriodicTicker::Clock::time_point tickTime) {
     const auto lead = this->lead();
-    // Waiting presses of this frame's time land before the beat, which then moves a show they started.
-    const bool pressed = landPresses(tickTime + lead);
+    // Waiting presses of this frame's time land before the beat, which then
+    // moves a show they started. A press due a hair after this frame (the
+    // music's grid re-estimated by a millisecond since the press was planned)
+    // is this step's: the next frame could only follow a wire time later.
+    const bool pressed = landPresses(tickTime + lead + PressReach);
     const bool beat = beat_.due(tickTime + lead);
     if (beat) landBeat(tickTime);
     // The USB interface's held frame goes on this tick: it carries the beat's flash too.

@@ -117,6 +117,8 @@ public:
     // changes nothing on the tick's clock; the window's own timer is cheaper
     // to wake than a notification from another thread.)
     static constexpr int DisplayTicks = 2;
+    // A waiting press due this much after a frame's time goes in that frame.
+    static constexpr std::chrono::milliseconds PressReach{3};
     TickNotifier& displayNotifier() { return displayNotifier_; }
     // Steady-clock time of the tick that last fired the display clock.
     std::int64_t displayTickNs() const { return displayTickNs_.load(std::memory_order_relaxed); }

@@ -151,6 +151,17 @@ TEST_F(Quantized, PlayStartsTheShowOnTheBeat) {
     EXPECT_TRUE(console.playing());
 }
 
+// The grid re-estimated a hair earlier after the press was planned (a MIDI
+// clock's pulses jitter): the beat's frame still carries the press, not the
+// frame a wire time later.
+TEST_F(Quantized, APressLandsInItsBeatsFrameWhenTheGridMovedAHairEarlier) {
+    now = t0 + 120ms;
+    ASSERT_TRUE(console.controls.set("picture/3", 1, orv::ChangeOrigin::Osc));
+    console.engine.beatClock().restart(500, t0 - 1ms);  // the beat now falls at 499 ms
+    tickAt(499ms);
+    EXPECT_TRUE(picture(2)) << "the press missed its beat's frame";
+}
+
 // The lead: a planned change leaves that much before its point.
 TEST_F(Quantized, WithALeadThePressLeavesThatMuchEarlier) {
     settings.leadMs = 30;
