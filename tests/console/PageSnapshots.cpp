@@ -2,6 +2,7 @@
 // layout: page_snapshots <folder>. Run under a display (xvfb-run).
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QEventLoop>
 #include <QPainter>
 #include <QTabWidget>
@@ -21,6 +22,8 @@
 #include <QToolButton>
 #include "output/VirtualDriver.h"
 #include "show/SettingsFile.h"
+#include "surfaces/DmxInOptions.h"
+#include "surfaces/DmxInService.h"
 #include "surfaces/MidiOptions.h"
 #include "surfaces/MidiService.h"
 #include "surfaces/OscOptions.h"
@@ -72,6 +75,19 @@ int main(int argc, char** argv) {
     SyncService sync(form.controls(), form.engine(), form.image(), home.filePath(QStringLiteral("SHOW/Orvy.ini")).toStdString(), &midi);
     sync.setQuantizer(&form.quantizer());
     form.options().addSurfaceGroup(new SyncOptions(sync));
+    // DMX input switched on (no olad here: it says so), the surface mode with two bindings.
+    {
+        orv::DmxInputSettings in;
+        in.enabled = true;
+        in.universe = 2;
+        in.mode = "surface";
+        orv::WriteDmxInputSettings(home.filePath(QStringLiteral("SHOW/Orvy.ini")).toStdString(), in);
+        QFile bindings(home.filePath(QStringLiteral("SHOW/Orvy-dmxin.ini")));
+        if (bindings.open(QIODevice::WriteOnly)) bindings.write("[DmxIn]\nin:1=picture/1\nin:2=blackout,toggle\n");
+    }
+    DmxInService dmxIn(form.controls(), form.engine(), home.filePath(QStringLiteral("SHOW/Orvy.ini")).toStdString(),
+                       home.filePath(QStringLiteral("SHOW/Orvy-dmxin.ini")).toStdString());
+    form.options().addSurfaceGroup(new DmxInOptions(dmxIn));
     form.show();
     auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControlInput"));
     for (int i = 0; i < pages->count(); ++i) {
