@@ -1,8 +1,11 @@
 #include "console/DmxMonitor.h"
 
+#include "output/InputUniverse.h"
+
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTabBar>
 #include <QVBoxLayout>
 
 #include "controls/QtText.h"
@@ -81,15 +84,26 @@ void DmxMonitorGrid::paintEvent(QPaintEvent*) {
 
 void DmxMonitorGrid::mouseMoveEvent(QMouseEvent* event) { emit hovered(channelAt(event->position().toPoint())); }
 
-DmxMonitorForm::DmxMonitorForm(const orv::SharedFrame& frame, orv::ShowImage& image, QWidget* parent)
-    : QWidget(parent, Qt::Window), frame_(frame), image_(image) {
+DmxMonitorForm::DmxMonitorForm(const orv::SharedFrame& frame, orv::ShowImage& image, const orv::InputUniverse* input,
+                               QWidget* parent)
+    : QWidget(parent, Qt::Window), frame_(frame), image_(image), input_(input) {
     setObjectName(QStringLiteral("DmxMonitorForm"));
     setWindowTitle(QStringLiteral("Монитор DMX"));
+    views_ = named(new QTabBar(this), "TabDmxMonitorView");
+    views_->addTab(QStringLiteral("Выход"));
+    views_->addTab(QStringLiteral("Вход DMX"));
+    views_->setFocusPolicy(Qt::NoFocus);
+    views_->setVisible(input_ != nullptr);
+    connect(views_, &QTabBar::currentChanged, this, [this] {
+        changedAt_.fill(-RecentMs);
+        refresh();
+    });
     grid_ = new DmxMonitorGrid(this);
     line_ = named(new QLabel(QStringLiteral("Наведите мышь на канал: его имя и уровень; жёлтые — изменились за последнюю секунду"), this),
                   "LabelDmxMonitor");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
+    layout->addWidget(views_);
     layout->addWidget(grid_, 1);
     layout->addWidget(line_);
     timer_.setInterval(RefreshMs);
@@ -99,18 +113,24 @@ DmxMonitorForm::DmxMonitorForm(const orv::SharedFrame& frame, orv::ShowImage& im
     changedAt_.fill(-RecentMs);
 }
 
+void DmxMonitorForm::showView(int view) { views_->setCurrentIndex(view); }
+
 void DmxMonitorForm::refresh() {
     const qint64 now = clock_.elapsed();
     std::array<std::uint8_t, 512> values{};
     std::array<qint64, 512> since{};
+    // The input's view: its levels while it is live, nothing otherwise.
+    const bool input = input_ && views_->currentIndex() == 1;
+    const bool live = input && input_->live();
     for (std::size_t i = 0; i < values.size(); ++i) {
-        values[i] = frame_.get(i + 1);
+        values[i] = !input ? frame_.get(i + 1) : live ? input_->get(i) : 0;
         if (values[i] != last_[i]) changedAt_[i] = now;
         since[i] = now - changedAt_[i];
     }
     last_ = values;
     grid_->show(values, since);
-    if (hovered_) describe(hovered_);
+    if (input && !live) setTextIfChanged(line_, QStringLiteral("Вход DMX выключен или нет данных"));
+    else if (hovered_) describe(hovered_);
 }
 
 void DmxMonitorForm::describe(int channel) {

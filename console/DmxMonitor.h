@@ -4,7 +4,8 @@
 // in its hint and in the line under the grid. It reads the frame the output
 // tick already publishes, ten times a second while it is shown; hidden, it
 // costs nothing. The grid's accessible description holds the 512 values
-// shown, separated by spaces (for screen readers and tests).
+// shown, separated by spaces (for screen readers and tests). A second view
+// ("Вход DMX") shows the DMX input's universe the same way.
 //
 // Thread: the window thread.
 #pragma once
@@ -17,7 +18,9 @@
 #include "output/OutputFrame.h"
 
 class QLabel;
+class QTabBar;
 namespace orv {
+class InputUniverse;
 class ShowImage;
 }
 
@@ -47,10 +50,13 @@ private:
 class DmxMonitorForm : public QWidget {
     Q_OBJECT
 public:
-    DmxMonitorForm(const orv::SharedFrame& frame, orv::ShowImage& image, QWidget* parent = nullptr);
+    DmxMonitorForm(const orv::SharedFrame& frame, orv::ShowImage& image, const orv::InputUniverse* input = nullptr,
+                   QWidget* parent = nullptr);
     // Reads the frame now (the timer does it while shown).
     void refresh();
     DmxMonitorGrid* grid() const { return grid_; }
+    // 0: what went out; 1: the DMX input.
+    void showView(int view);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -61,6 +67,8 @@ private:
 
     const orv::SharedFrame& frame_;
     orv::ShowImage& image_;
+    const orv::InputUniverse* input_;
+    QTabBar* views_ = nullptr;
     DmxMonitorGrid* grid_ = nullptr;
     QLabel* line_ = nullptr;
     QTimer timer_;

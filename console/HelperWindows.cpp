@@ -59,7 +59,7 @@ THandScanForm::Hooks TBaseForm::handScanHooks() {
 }
 
 void TBaseForm::showDmxMonitor() {
-    if (!dmxMonitor_) dmxMonitor_ = new DmxMonitorForm(engine().outputFrame(), image(), this);
+    if (!dmxMonitor_) dmxMonitor_ = new DmxMonitorForm(engine().outputFrame(), image(), &engine().input(), this);
     dmxMonitor_->show();
     dmxMonitor_->raise();
 }

@@ -4,10 +4,12 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QToolButton>
+#include <QTabBar>
 #include <QtTest>
 
 #include "console/DmxMonitor.h"
 #include "console/OptionsPage.h"
+#include "output/OutputEngine.h"
 #include "show/ChannelNames.h"
 #include "tests/console/ConsoleFixture.h"
 
@@ -56,6 +58,29 @@ private slots:
         QVERIFY(!form->isVisible());
         f.options().SpeedButtonDmxMonitor->click();
         QVERIFY(form->isVisible());
+        form->close();
+    }
+
+    // The input's view: the levels the DMX input brings while it is live.
+    void theInputViewShowsTheInputUniverseWhileItIsLive() {
+        TBaseForm& f = fx_.start();
+        f.engine().input().set(9, 77);  // channel 10
+        f.engine().input().set(400, 5);
+        f.findChild<QAction*>(QStringLiteral("DmxMonitorItem"))->trigger();
+        auto* form = f.findChild<DmxMonitorForm*>(QStringLiteral("DmxMonitorForm"));
+        QVERIFY(form);
+        auto* grid = form->grid();
+        auto* views = form->findChild<QTabBar*>(QStringLiteral("TabDmxMonitorView"));
+        QVERIFY(views && views->isVisible());
+        views->setCurrentIndex(1);
+        QCOMPARE(valuesOf(grid).value(9), QStringLiteral("0"));
+        QCOMPARE(form->findChild<QLabel*>(QStringLiteral("LabelDmxMonitor"))->text(), QStringLiteral("Вход DMX выключен или нет данных"));
+        f.engine().input().setLive(true);
+        QTRY_COMPARE(valuesOf(grid).value(9), QStringLiteral("77"));
+        QCOMPARE(valuesOf(grid).value(400), QStringLiteral("5"));
+        views->setCurrentIndex(0);
+        QCOMPARE(valuesOf(grid).value(9), QStringLiteral("0"));  // the output's view again
+        f.engine().input().setLive(false);
         form->close();
     }
 };
