@@ -1,9 +1,9 @@
 #include "output/OlaInput.h"
+#include "output/OlaOutput.h"
 
 #include <ola/Callback.h>
 #include <ola/Clock.h>
 #include <ola/DmxBuffer.h>
-#include <ola/Logging.h>
 #include <ola/client/ClientArgs.h>
 #include <ola/client/OlaClient.h>
 #include <ola/client/Result.h>
@@ -13,9 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
 #include <memory>
-#include <mutex>
 
 namespace orv {
 
@@ -28,13 +26,6 @@ constexpr auto LookWhileOff = std::chrono::milliseconds(100);
 
 std::int64_t nowNs() { return Clock::now().time_since_epoch().count(); }
 
-void quietLibrary() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        ola::InitLogging(ola::OLA_LOG_NONE, ola::OLA_LOG_STDERR);
-        std::signal(SIGPIPE, SIG_IGN);  // a vanished olad must not end the console
-    });
-}
 
 // One connection to olad, registered for one universe, owned by the input thread.
 class InputConnection {
@@ -98,7 +89,7 @@ const char* olaInputStateText(OlaInputState state) {
 
 OlaInput::OlaInput(InputUniverse& into, ChangeSignal& changes, std::function<void()> notify, std::uint16_t port)
     : into_(into), changes_(changes), notify_(std::move(notify)), port_(port) {
-    quietLibrary();
+    quietOlaLibrary();
     thread_ = std::thread([this] { run(); });
 }
 

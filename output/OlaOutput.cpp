@@ -30,13 +30,6 @@ constexpr int MaxUnacknowledged = 10;
 // Switched off, the sender only watches for the switch.
 constexpr auto LookWhileOff = std::chrono::milliseconds(100);
 
-void quietLibrary() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        ola::InitLogging(ola::OLA_LOG_NONE, ola::OLA_LOG_STDERR);
-        std::signal(SIGPIPE, SIG_IGN);  // a vanished olad must not end the console
-    });
-}
 
 // One connection to olad, owned by the sender thread: its socket and client
 // turned by the thread's own loop, and what olad has acknowledged.
@@ -101,6 +94,14 @@ private:
 
 }  // namespace
 
+void quietOlaLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        ola::InitLogging(ola::OLA_LOG_NONE, ola::OLA_LOG_STDERR);
+        std::signal(SIGPIPE, SIG_IGN);  // a vanished olad must not end the console
+    });
+}
+
 std::uint16_t OlaOutput::portFromEnvironment() {
     const char* text = std::getenv("ORVANTIS_OLA_PORT");
     const long port = text ? std::strtol(text, nullptr, 10) : 0;
@@ -108,7 +109,7 @@ std::uint16_t OlaOutput::portFromEnvironment() {
 }
 
 OlaOutput::OlaOutput(std::uint16_t port) : port_(port) {
-    quietLibrary();
+    quietOlaLibrary();
     sender_ = std::thread([this] { run(); });
 }
 

@@ -16,6 +16,10 @@ namespace orv {
 
 enum class OlaState : std::uint8_t { Off, NoConnection, Sending };
 
+// OLA's library quiet (its log off) and a vanished olad no end of the
+// console (SIGPIPE ignored): once, before a client connects.
+void quietOlaLibrary();
+
 class OlaOutput final : public FrameListener {
 public:
     // port: olad's RPC port.

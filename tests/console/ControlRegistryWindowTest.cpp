@@ -136,6 +136,17 @@ private:
         return f;
     }
 
+    // Every action waits for the beat of the own tempo, a beat every 500 ms
+    // from t0; the quantizer's clock reads `now`.
+    static void everyPressOnTheBeat(TBaseForm& f, orv::PeriodicTicker::Clock::time_point t0,
+                                    const orv::PeriodicTicker::Clock::time_point& now) {
+        f.quantizer().setClock([&now] { return now; });
+        orv::QuantizeSettings settings;
+        settings.actions.fill("beat");
+        f.quantizer().configure(settings);
+        f.engine().beatClock().restart(500, t0);
+    }
+
     Outcome outcome(TBaseForm& f, const orv::ControlInfo& c, orv::PeriodicTicker::Clock::time_point t0) {
         Outcome o;
         for (int k = 1; k <= 3; ++k) {
@@ -490,11 +501,7 @@ private slots:
         orv::Quantizer& quantizer = f.quantizer();
         const auto t0 = orv::PeriodicTicker::Clock::now() + std::chrono::seconds(5);
         auto now = t0 + std::chrono::milliseconds(100);
-        quantizer.setClock([&now] { return now; });
-        orv::QuantizeSettings settings;
-        settings.actions.fill("beat");
-        quantizer.configure(settings);
-        f.engine().beatClock().restart(500, t0);
+        everyPressOnTheBeat(f, t0, now);
         std::vector<std::pair<std::string, int>> heard;
         f.controls().listen([&](const orv::ControlInfo& c, int v) {
             if (c.name == "picture/2" || c.name == "wait/picture/2") heard.emplace_back(c.name, v);
@@ -535,11 +542,7 @@ private slots:
         orv::Quantizer& quantizer = f.quantizer();
         const auto t0 = orv::PeriodicTicker::Clock::now() + std::chrono::seconds(5);
         auto now = t0 + std::chrono::milliseconds(100);
-        quantizer.setClock([&now] { return now; });
-        orv::QuantizeSettings settings;
-        settings.actions.fill("beat");
-        quantizer.configure(settings);
-        f.engine().beatClock().restart(500, t0);
+        everyPressOnTheBeat(f, t0, now);
         const auto marked = [&f](const char* name) {
             return f.findChild<QWidget*>(QString::fromLatin1(name))->property("waiting").toBool();
         };

@@ -43,7 +43,7 @@ class DmxInOlaTest : public QObject {
     // The console: a show whose scene 0 has channel 5 at 100, its tick on
     // its own thread, the interface a fake that keeps every packet.
     struct Console {
-        explicit Console(const QString& folder) : folder(folder.toStdString()) {
+        explicit Console(const QString& home) : folder(home.toStdString()) {
             for (int c = 0; c < 256; ++c) image.set(orv::rateByte(static_cast<std::uint8_t>(c)), 255);
             image.DataWrite(0, 5, 100);
             link.InitUsbDevise();
@@ -80,17 +80,31 @@ class DmxInOlaTest : public QObject {
         std::unique_ptr<DmxInService> service;
     };
 
+    // An olad of the test's own on a free port, the console, and the other desk's client.
+    struct Rig {
+        Rig(const QTemporaryDir& dir, const char* name)
+            : port(orv::test::freePort()),
+              olad(dir.filePath(QStringLiteral("olad-%1").arg(QLatin1String(name))).toStdString(), port),
+              console(dir.path()) {
+            qputenv("ORVANTIS_OLA_PORT", QByteArray::number(port));  // read when the console's input starts
+        }
+        const std::uint16_t port;
+        orv::test::Olad olad;
+        Console console;
+        Sender sender;
+    };
+
 private slots:
     void initTestCase() { ola::InitLogging(ola::OLA_LOG_NONE, ola::OLA_LOG_STDERR); }
 
     void htpMergesTheHigherLevelAndLossGivesTheConsolesOwnBack() {
-        const std::uint16_t port = orv::test::freePort();
-        qputenv("ORVANTIS_OLA_PORT", QByteArray::number(port));
-        orv::test::Olad olad(dir.filePath(QStringLiteral("olad-htp")).toStdString(), port);
-        QVERIFY(olad.start());
-        Console console(dir.path());
+        Rig rig(dir, "htp");
+        QVERIFY(rig.olad.start());
+        Console& console = rig.console;
+        Sender& house = rig.sender;
+        orv::test::Olad& olad = rig.olad;
+        const std::uint16_t port = rig.port;
         console.start("htp");
-        Sender house;
         QVERIFY(house.start(port));
         QTRY_VERIFY_WITH_TIMEOUT(console.service->inputState() == orv::OlaInputState::NoData, Patience);
         house.send({{5, 60}, {6, 200}, {300, 90}});
@@ -116,13 +130,12 @@ private slots:
     }
 
     void ltpGivesTheSlotToTheLatestChange() {
-        const std::uint16_t port = orv::test::freePort();
-        qputenv("ORVANTIS_OLA_PORT", QByteArray::number(port));
-        orv::test::Olad olad(dir.filePath(QStringLiteral("olad-ltp")).toStdString(), port);
-        QVERIFY(olad.start());
-        Console console(dir.path());
+        Rig rig(dir, "ltp");
+        QVERIFY(rig.olad.start());
+        Console& console = rig.console;
+        Sender& backup = rig.sender;
+        const std::uint16_t port = rig.port;
         console.start("ltp");
-        Sender backup;
         QVERIFY(backup.start(port));
         QTRY_VERIFY_WITH_TIMEOUT(console.service->inputState() == orv::OlaInputState::NoData, Patience);
         // The first frame takes nothing by being there; its next change does.
@@ -143,17 +156,16 @@ private slots:
     }
 
     void aBoundChannelHoldsAPictureAndLossLetsItGo() {
-        const std::uint16_t port = orv::test::freePort();
-        qputenv("ORVANTIS_OLA_PORT", QByteArray::number(port));
-        orv::test::Olad olad(dir.filePath(QStringLiteral("olad-surface")).toStdString(), port);
-        QVERIFY(olad.start());
-        Console console(dir.path());
+        Rig rig(dir, "surface");
+        QVERIFY(rig.olad.start());
+        Console& console = rig.console;
+        Sender& wall = rig.sender;
+        const std::uint16_t port = rig.port;
         std::vector<orv::ChangeOrigin> origins;
         console.registry.listen([&](const orv::ControlInfo& c, int) {
             if (c.name == "picture/3") origins.push_back(console.registry.origin());
         });
         console.start("surface");
-        Sender wall;
         QVERIFY(wall.start(port));
         QTRY_VERIFY_WITH_TIMEOUT((wall.send({{12, 0}}), console.service->inputState() == orv::OlaInputState::Receiving),
                                  Patience);
@@ -173,13 +185,12 @@ private slots:
     // A frame changing every millisecond: the tick keeps its pace, the
     // service takes the levels once per wake-up, and the window answers.
     void aFloodOfInputFramesKeepsTheTickAndTheWindow() {
-        const std::uint16_t port = orv::test::freePort();
-        qputenv("ORVANTIS_OLA_PORT", QByteArray::number(port));
-        orv::test::Olad olad(dir.filePath(QStringLiteral("olad-flood")).toStdString(), port);
-        QVERIFY(olad.start());
-        Console console(dir.path());
+        Rig rig(dir, "surface");
+        QVERIFY(rig.olad.start());
+        Console& console = rig.console;
+        Sender& flood = rig.sender;
+        const std::uint16_t port = rig.port;
         console.start("surface");
-        Sender flood;
         QVERIFY(flood.start(port));
         QTRY_VERIFY_WITH_TIMEOUT((flood.send({{1, 1}}), console.service->inputState() == orv::OlaInputState::Receiving),
                                  Patience);
