@@ -110,7 +110,10 @@ void DmxInService::setLearning(bool on) {
 }
 
 QString DmxInService::stateText() const {
-    if (!settings_.enabled) return QStringLiteral("выключен");
+    // A [DmxIn] that could not be read leaves the input off, and says why.
+    const std::string said = orv::problemText(settings_.problems, orv::DmxInSectionName);
+    const QString problems = said.empty() ? QString() : QStringLiteral("\n") + QString::fromStdString(said);
+    if (!settings_.enabled) return QStringLiteral("выключен") + problems;
     const QString mode = settings_.mode == "ltp"       ? QStringLiteral("слияние LTP")
                          : settings_.mode == "surface" ? QStringLiteral("управление")
                                                        : QStringLiteral("слияние HTP");
@@ -118,5 +121,7 @@ QString DmxInService::stateText() const {
                        .arg(settings_.universe)
                        .arg(mode, QString::fromUtf8(orv::olaInputStateText(inputState())));
     if (bindings_.unreadable) text += QStringLiteral("; Orvy-dmxin.ini не читается");
-    return text;
+    if (settings_.mode == "surface")
+        for (const std::string& p : bindings_.problems) text += QStringLiteral("\nOrvy-dmxin.ini, ") + QString::fromStdString(p);
+    return text + problems;
 }

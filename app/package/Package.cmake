@@ -54,7 +54,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window needs Qt's X11/Wayland platform plugins, which no library links.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "rtkit, qt6-translations-l10n, libgl1-mesa-dri")
-set(CPACK_DEBIAN_PACKAGE_SUGGESTS "ola")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "ola, qlcplus-data")
 set(CPACK_PACKAGE_DESCRIPTION "Orvantis builds and plays light shows of up to 256 scenes of 255 DMX
 channels with cross-fades, faders, automata, flash pictures and a show
 conveyor. It drives FTDI-based USB-DMX512 interfaces, and network DMX

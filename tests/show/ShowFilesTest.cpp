@@ -627,6 +627,33 @@ TEST_F(Files, TheQuantizeSectionReadsWhatItKnowsAndTellsTheRest) {
     EXPECT_EQ(ReadSyncSettings(path).source, "link");
 }
 
+// DMX input: what is known is taken; a universe or mode it does not know is
+// the default and told; a file that cannot be read leaves input off.
+TEST_F(Files, TheDmxInSectionIsOffUnlessItSaysOnAndReadsWhatItKnows) {
+    const auto path = dir / "Orvy.ini";
+    writeText(path, "[DmxIn]\nEnabled=1\nUniverse=32767\nMode=ltp\n");
+    DmxInputSettings read = ReadDmxInputSettings(path);
+    EXPECT_TRUE(read.enabled);
+    EXPECT_EQ(read.universe, 32767);
+    EXPECT_EQ(read.mode, "ltp");
+    EXPECT_TRUE(read.problems.empty());
+    writeText(path, "[DmxIn]\nEnabled=yes\nUniverse=0\nMode=merge\n");
+    read = ReadDmxInputSettings(path);
+    EXPECT_FALSE(read.enabled) << "a switch it cannot read is off";
+    EXPECT_EQ(read.universe, 1);
+    EXPECT_EQ(read.mode, "htp");
+    EXPECT_EQ(read.problems.size(), 3u);
+    read.enabled = true;
+    read.mode = "surface";
+    ASSERT_EQ(WriteDmxInputSettings(path, read), "");
+    EXPECT_EQ(ReadDmxInputSettings(path).mode, "surface");
+    EXPECT_TRUE(ReadDmxInputSettings(dir / "none.ini").problems.empty()) << "no file: off, nothing to say";
+    const DmxInputSettings folder = ReadDmxInputSettings(dir);  // there, but no file to read
+    EXPECT_FALSE(folder.enabled);
+    ASSERT_EQ(folder.problems.size(), 1u);
+    EXPECT_NE(folder.problems[0].why.find("вход выключен"), std::string::npos);
+}
+
 // The settings file holds the remote's access key: its owner alone reads it.
 // Each surface writes its own section and leaves the rest as it was.
 TEST_F(Files, TheSettingsFileIsTheOwnersAloneAndEachSurfaceKeepsItsSection) {
