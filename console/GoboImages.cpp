@@ -1,5 +1,7 @@
 #include "console/GoboImages.h"
 
+#include "show/GoboHints.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <array>
@@ -10,15 +12,16 @@ namespace {
 constexpr int Size = 16;
 constexpr double Pi = 3.14159265358979323846;
 
-// The named fixture functions; after them come numbered gobos, colour-wheel
-// slots and numbered parameters.
+// The named fixture functions (show/GoboHints.h); after them come numbered
+// gobos, colour-wheel slots and numbered parameters.
 enum Symbol {
-    Intensity, Red, Green, Blue, White, Amber, UltraViolet, Cyan, Magenta, Yellow,
+    Intensity = orv::HintIntensity, Red, Green, Blue, White, Amber, UltraViolet, Cyan, Magenta, Yellow,
     ColourWheel, GoboWheel, GoboRotation, Prism, PrismRotation, Pan, Tilt, PanFine, TiltFine, Speed,
     Strobe, Shutter, Focus, Zoom, Iris, Frost, Reset, Lamp, Macro, Effect,
     Fog, Fan, ColourTemperature, DimmerCurve, Laser,
     NamedCount
 };
+static_assert(NamedCount == orv::HintNamedCount && Laser == orv::HintLaser && Pan == orv::HintPan);
 constexpr int GoboFirst = NamedCount;        // 35..74: gobos 1..40
 constexpr int GoboCount = 40;
 constexpr int SlotFirst = GoboFirst + GoboCount;  // 75..114: colour slots
