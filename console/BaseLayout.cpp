@@ -15,6 +15,7 @@
 #include "console/ColorGroup.h"
 #include "console/CopyPage.h"
 #include "console/FaderPage.h"
+#include "console/FixturesPage.h"
 #include "console/OptionsPage.h"
 #include "console/ScenePlayGroup.h"
 #include "console/UtilityPages.h"
@@ -27,9 +28,7 @@
 #include "effects/ConveyorPanel.h"
 #include "effects/PicturesPage.h"
 
-namespace {
-constexpr int RightColumnWidth = 300;
-}  // namespace
+static constexpr int RightColumnWidth = 300;
 
 void TBaseForm::buildLayout() {
     resize(898, 651);
@@ -108,6 +107,8 @@ void TBaseForm::buildInputPages() {
     PageControlInput->addTab(options_->inScrollArea(PageControlInput), QStringLiteral("Опции"));
     coder_ = new CoderPage(engine().patch(), *dialogs_, PageControlInput);
     PageControlInput->addTab(coder_, QStringLiteral("DMX coder"));
+    addFixturesPage(*PageControlInput, parts_.core, *dialogs_, {[this] { faderPage_->ReturnName(); }, [this] { scenes_->ToMemoryUndo(); }},
+                    menu_.FixtureImportItem, menu_.FixtureExportItem);
     pagesPaintOwnBackground(PageControlInput);
 }
 

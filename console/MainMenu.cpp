@@ -34,6 +34,9 @@ MainMenu buildMainMenu(QMainWindow& w) {
         addItem(m.FileItem, "SaveAsItem", QStringLiteral("Сохранить Шоу как ..."), QKeySequence(Qt::CTRL | Qt::Key_W));
     m.SaveItem = addItem(m.FileItem, "SaveItem", QStringLiteral("Сохранить Шоу"), QKeySequence(Qt::CTRL | Qt::Key_S));
     m.FileItem->addSeparator();
+    m.FixtureImportItem = addItem(m.FileItem, "FixtureImportItem", QStringLiteral("Импорт списка приборов…"));
+    m.FixtureExportItem = addItem(m.FileItem, "FixtureExportItem", QStringLiteral("Экспорт списка приборов…"));
+    m.FileItem->addSeparator();
     m.ExitItem = addItem(m.FileItem, "ExitItem", QStringLiteral("Выход"), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
     m.EditItem = addMenu(w, "EditItem", QStringLiteral("Сцены"));

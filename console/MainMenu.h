@@ -12,6 +12,8 @@ struct MainMenu {
     QAction* OpenItem = nullptr;
     QAction* SaveAsItem = nullptr;
     QAction* SaveItem = nullptr;
+    QAction* FixtureImportItem = nullptr;  // the rig's list in and out
+    QAction* FixtureExportItem = nullptr;
     QAction* ExitItem = nullptr;
 
     QMenu* EditItem = nullptr;

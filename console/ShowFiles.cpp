@@ -49,6 +49,12 @@ bool ShowFiles::BlocOpenFile(bool quiet) {
             untitled_ = false;
             hooks_.caption(openFileName_);
             saveFileName_ = openFileName_;
+            // The rig's lines it could not place are named; the rest is there.
+            if (!core_.rigProblems().empty()) {
+                QString lines;
+                for (const std::string& p : core_.rigProblems()) lines += QStringLiteral("\n") + toQString(p);
+                report(QStringLiteral("Список приборов: не все строки приняты") + lines);
+            }
             break;
         case orv::FileStatus::Missing:
             // The show has no file now: the next save asks for a name
@@ -109,6 +115,7 @@ void ShowFiles::SaveFile() {
     hooks_.caption(saveFileName_);
     const orv::FileResult r = core_.writeShow(showPath(saveFileName_));
     if (!r.ok()) reportFileError(toQString(r.error));
+    else if (const std::string rig = core_.writeRig(showPath(saveFileName_)); !rig.empty()) reportFileError(toQString(rig));
 }
 
 bool ShowFiles::SaveFileAs() {
@@ -123,6 +130,7 @@ bool ShowFiles::SaveFileAs() {
         reportFileError(toQString(r.error));
         return false;
     }
+    if (const std::string rig = core_.writeRig(showPath(saveFileName_)); !rig.empty()) reportFileError(toQString(rig));
     fileNameKnown_ = true;
     return true;
 }

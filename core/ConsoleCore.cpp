@@ -24,8 +24,28 @@ std::filesystem::path ConsoleCore::showPath(const std::string& name) {
 FileResult ConsoleCore::readShow(const std::string& name) {
     auto bytes = std::make_unique<ImageBytes>();  // 80 KB: not on the stack
     const FileResult r = readShowFile(showPath(name), *bytes);
-    if (r.ok()) image_.replaceFrom(*bytes);
+    if (!r.ok()) return r;
+    image_.replaceFrom(*bytes);
+    const std::filesystem::path rigFile = rigFileOf(showPath(name));
+    std::error_code ec;
+    if (!std::filesystem::exists(rigFile, ec)) {
+        rig_ = {};  // a show without a rig plays exactly as before
+        rigProblems_.clear();
+        return r;
+    }
+    RigRead read = readRigFile(rigFile, [this](const std::string& maker, const std::string& model) {
+        return library_.definition(maker, model);
+    });
+    rig_ = std::move(read.rig);
+    rigProblems_ = std::move(read.problems);
     return r;
+}
+
+std::string ConsoleCore::writeRig(const std::filesystem::path& show) const {
+    const std::filesystem::path rigFile = rigFileOf(show);
+    std::error_code ec;
+    if (rig_.empty() && !std::filesystem::exists(rigFile, ec)) return "";
+    return writeRigFile(rigFile, rig_);
 }
 
 FileResult ConsoleCore::writeShow(const std::filesystem::path& path) const {

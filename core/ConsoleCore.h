@@ -17,6 +17,8 @@
 #include "show/ShowFile.h"
 #include "show/ShowImage.h"
 #include "view3d/FixtureTable.h"
+#include "show/FixtureLibrary.h"
+#include "show/Rig.h"
 #include "view3d/StageFeed.h"
 
 namespace orv {
@@ -37,6 +39,12 @@ public:
     StageFeed& stageFeed() { return stageFeed_; }
     Conveyor& conveyor() { return conveyor_; }
     PictureEditSession& pictureSession() { return pictureSession_; }
+    // The patched fixtures and the library they come from (indexed when first used).
+    Rig& rig() { return rig_; }
+    const Rig& rig() const { return rig_; }
+    FixtureLibrary& fixtureLibrary() { return library_; }
+    // What the last show's rig file said of lines it could not place.
+    const std::vector<std::string>& rigProblems() const { return rigProblems_; }
     const PictureEditSession& pictureSession() const { return pictureSession_; }
 
     // The one-level undo of the scene commands: a whole image.
@@ -52,11 +60,14 @@ public:
     // working folder; a full path stays as it is.
     static std::filesystem::path showPath(const std::string& name);
     // Reads a show into the image. Only a regular file of the exact size
-    // replaces it; on any failure the image stays as it was.
+    // replaces it; on any failure the image stays as it was. Its rig comes
+    // from the file beside it (none: no rig).
     FileResult readShow(const std::string& name);
     // The show as it stands outside the picture editor: while the editor
     // borrows scene 0 and the selection, the file gets the show's own.
     FileResult writeShow(const std::filesystem::path& path) const;
+    // The rig's file beside the show, when the show has a rig or had one.
+    std::string writeRig(const std::filesystem::path& show) const;
     // ShouTemp.orv in the working folder, written on every way out.
     FileResult writeSafetyCopy() const;
 
@@ -85,6 +96,9 @@ private:
     StageFeed stageFeed_{fixtures_};
     Conveyor conveyor_;
     PictureEditSession pictureSession_;
+    Rig rig_;
+    FixtureLibrary library_;
+    std::vector<std::string> rigProblems_;
 };
 
 }  // namespace orv

@@ -1,0 +1,137 @@
+// "Приборы": a fixture chosen from the library by filter, patched twice in
+// a row; the names, colours and pictures it writes; an overlap refused; the
+// rig kept beside the show and back after reopening; a list imported with
+// a bad line. The library of the test's own (ORVANTIS_FIXTURES).
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <fstream>
+
+#include "console/FixturesPage.h"
+#include "console/ShowFiles.h"
+#include "show/ChannelNames.h"
+#include "show/ColorEdit.h"
+#include "show/GoboHints.h"
+#include "show/ShowFile.h"
+#include "tests/console/ConsoleFixture.h"
+
+namespace {
+
+const char* const Wash =
+    "<?xml version=\"1.0\"?><!DOCTYPE FixtureDefinition><FixtureDefinition>"
+    "<Manufacturer>Acme Lighting Professional Systems</Manufacturer><Model>Wash Beam Spot 2000 Extended</Model>"
+    "<Type>Moving Head</Type>"
+    "<Channel Name=\"Dimmer\" Preset=\"IntensityDimmer\"/><Channel Name=\"Red\" Preset=\"IntensityRed\"/>"
+    "<Channel Name=\"Tilt\" Preset=\"PositionTilt\"/>"
+    "<Mode Name=\"3 channel\"><Channel Number=\"0\">Dimmer</Channel><Channel Number=\"1\">Red</Channel>"
+    "<Channel Number=\"2\">Tilt</Channel></Mode></FixtureDefinition>";
+
+}  // namespace
+
+class FixturesPageTest : public QObject {
+    Q_OBJECT
+    ConsoleFixture fx_;
+
+    FixturesPage& open(TBaseForm& f) {
+        auto* pages = f.findChild<QTabWidget*>(QStringLiteral("PageControlInput"));
+        auto* page = f.findChild<FixturesPage*>(QStringLiteral("TabSheetFixtures"));
+        f.show();
+        pages->setCurrentWidget(page);  // the library is read when the page is first shown
+        return *page;
+    }
+    void patch(FixturesPage& page, int first, int count) {
+        page.EditFixtureFilter->setText(QStringLiteral("spot 2000 EXTENDED"));  // case and words as typed
+        QCOMPARE(page.ListFixtureMakers->count(), 1);
+        QCOMPARE(page.ListFixtureModels->count(), 1);
+        QCOMPARE(page.ComboFixtureMode->count(), 1);
+        page.SpinFixtureAddress->setValue(first);
+        page.SpinFixtureCount->setValue(count);
+        page.ButtonFixtureAdd->click();
+    }
+
+private slots:
+    void init() {
+        fx_.setUpHome();
+        QDir().mkpath(fx_.inHome(QStringLiteral("library")));
+        std::ofstream(fx_.inHome(QStringLiteral("library/wash.qxf")).toStdString()) << Wash;
+        qputenv("ORVANTIS_FIXTURES", fx_.inHome(QStringLiteral("library")).toUtf8());
+    }
+    void cleanup() { fx_.closeWindow(); }
+
+    void twoFixturesArePatchedNamedAndColouredAndComeBackWithTheShow() {
+        TBaseForm& f = fx_.start();
+        FixturesPage& page = open(f);
+        patch(page, 10, 2);
+        QCOMPARE(page.ListRig->topLevelItemCount(), 2);
+        QCOMPARE(page.ListRig->topLevelItem(1)->text(5), QStringLiteral("13–15"));
+        QCOMPARE(page.SpinFixtureAddress->value(), 16);
+        QCOMPARE(orv::loadName(f.image(), 10), std::string("1 Dimmer"));
+        QCOMPARE(orv::loadName(f.image(), 14), std::string("2 Red"));
+        orv::ColorEditData colours;
+        QVERIFY(orv::LoadColorEdit(fx_.inShowDir(QStringLiteral("orvaEdit.col")).toStdString(), colours).ok());
+        QCOMPARE(int(colours.goboHint[11]), int(orv::HintRed));
+        QCOMPARE(int(colours.goboHint[12]), int(orv::HintTilt));
+        QVERIFY(colours.separatorRed[13] + colours.separatorGreen[13] > 0);
+        QVERIFY(colours.nameBlue[10] != colours.nameBlue[13]);
+
+        // Overlapping: refused with a message, nothing placed.
+        patch(page, 15, 1);
+        QCOMPARE(fx_.dialogs.errors.size(), 1);
+        QVERIFY(fx_.dialogs.errors.front().contains(QStringLiteral("канал 15 уже занят")));
+        QCOMPARE(page.ListRig->topLevelItemCount(), 2);
+
+        // A label edited in place renames its channels.
+        page.ListRig->topLevelItem(0)->setText(1, QStringLiteral("Left"));
+        QCOMPARE(orv::loadName(f.image(), 10), std::string("Left Dimmer"));
+
+        // Saved, the rig goes beside the show; a show opened without one has none; reopened, it is back.
+        const QString show = fx_.inShowDir(QStringLiteral("Rigged.orv"));
+        fx_.dialogs.saveAnswers.push_back(show);
+        f.files().SaveFileAs();
+        QVERIFY(QFile::exists(show + QStringLiteral(".rig")));
+        const QString plain = fx_.inShowDir(QStringLiteral("Plain.orv"));
+        orv::ShowImage empty;
+        QVERIFY(orv::writeShowFile(plain.toStdString(), empty).ok());
+        f.files().openShow(plain);
+        page.showRig();
+        QCOMPARE(page.ListRig->topLevelItemCount(), 0);
+        f.files().openShow(show);
+        page.showRig();
+        QCOMPARE(page.ListRig->topLevelItemCount(), 2);
+        QCOMPARE(page.ListRig->topLevelItem(0)->text(1), QStringLiteral("Left"));
+        QCOMPARE(orv::loadName(f.image(), 10), std::string("Left Dimmer"));
+    }
+
+    void anImportedListPlacesWhatItCanAndNamesTheBadLine() {
+        TBaseForm& f = fx_.start();
+        FixturesPage& page = open(f);
+        const QString list = fx_.inHome(QStringLiteral("rig.csv"));
+        std::ofstream(list.toStdString()) << "# from a spreadsheet\n"
+                                             "1;Acme Lighting Professional Systems;Wash Beam Spot 2000 Extended;3 channel;A\n"
+                                             "2;Acme Lighting Professional Systems;Wash Beam Spot 2000 Extended;3 channel;B\n"
+                                             "100;Acme Lighting Professional Systems;Wash Beam Spot 2000 Extended;3 channel;C\n";
+        fx_.dialogs.openAnswers.push_back(list);
+        f.findChild<QAction*>(QStringLiteral("FixtureImportItem"))->trigger();
+        QCOMPARE(page.ListRig->topLevelItemCount(), 2);
+        QCOMPARE(fx_.dialogs.errors.size(), 1);
+        QVERIFY2(fx_.dialogs.errors.front().contains(QStringLiteral("строка 3")), qPrintable(fx_.dialogs.errors.front()));
+        QCOMPARE(orv::loadName(f.image(), 100), std::string("C Dimmer"));
+        // And out again, in the same format.
+        const QString out = fx_.inHome(QStringLiteral("out.rig"));
+        fx_.dialogs.saveAnswers.push_back(out);
+        f.findChild<QAction*>(QStringLiteral("FixtureExportItem"))->trigger();
+        QFile written(out);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QVERIFY(written.readAll().contains("100;Acme Lighting Professional Systems;Wash Beam Spot 2000 Extended;3 channel;C"));
+    }
+};
+
+QTEST_MAIN(FixturesPageTest)
+#include "FixturesPageTest.moc"
