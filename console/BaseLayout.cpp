@@ -107,8 +107,8 @@ void TBaseForm::buildInputPages() {
     PageControlInput->addTab(options_->inScrollArea(PageControlInput), QStringLiteral("Опции"));
     coder_ = new CoderPage(engine().patch(), *dialogs_, PageControlInput);
     PageControlInput->addTab(coder_, QStringLiteral("DMX coder"));
-    addFixturesPage(*PageControlInput, parts_.core, *dialogs_, {[this] { faderPage_->ReturnName(); }, [this] { scenes_->ToMemoryUndo(); }},
-                    menu_.FixtureImportItem, menu_.FixtureExportItem);
+    makeFixturesWindow(*this, parts_.core, *dialogs_, {[this] { faderPage_->ReturnName(); }, [this] { scenes_->ToMemoryUndo(); }}, menu_,
+                       options_->SpeedButtonFixtures);
     pagesPaintOwnBackground(PageControlInput);
 }
 

@@ -1,5 +1,7 @@
 #include "console/FixturesPage.h"
 
+#include <QAbstractButton>
+
 #include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
@@ -11,8 +13,9 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTableWidget>
 
+#include "console/MainMenu.h"
 #include "controls/Dialogs.h"
 #include "controls/PathText.h"
 #include "controls/QtText.h"
@@ -37,6 +40,11 @@ FixturesPage::FixturesPage(orv::ConsoleCore& core, Dialogs& dialogs, Hooks hooks
     EditFixtureFilter->setClearButtonEnabled(true);
     ListFixtureMakers = named(new QListWidget(this), "ListFixtureMakers");
     ListFixtureModels = named(new QListWidget(this), "ListFixtureModels");
+    for (QListWidget* list : {ListFixtureMakers, ListFixtureModels}) {
+        list->setWordWrap(true);
+        list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        list->setResizeMode(QListView::Adjust);
+    }
     ComboFixtureMode = named(new QComboBox(this), "ComboFixtureMode");
     ComboFixtureMode->setToolTip(QStringLiteral("Режим прибора: сколько у него каналов и в каком порядке"));
     SpinFixtureAddress = named(new QSpinBox(this), "SpinFixtureAddress");
@@ -47,13 +55,21 @@ FixturesPage::FixturesPage(orv::ConsoleCore& core, Dialogs& dialogs, Hooks hooks
     SpinFixtureCount->setPrefix(QStringLiteral("штук "));
     ButtonFixtureAdd = named(new QPushButton(QStringLiteral("Добавить"), this), "ButtonFixtureAdd");
     ButtonFixtureAdd->setToolTip(QStringLiteral("Поставить приборы один за другим с первого канала"));
-    ListRig = named(new QTreeWidget(this), "ListRig");
-    ListRig->setHeaderLabels({QStringLiteral("№"), QStringLiteral("Метка"), QStringLiteral("Производитель"), QStringLiteral("Модель"),
-                              QStringLiteral("Режим"), QStringLiteral("Каналы")});
-    ListRig->setRootIsDecorated(false);
-    ListRig->header()->setStretchLastSection(false);
-    ListRig->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    ListRig->header()->setSectionResizeMode(3, QHeaderView::Stretch);
+    ListRig = named(new QTableWidget(0, 6, this), "ListRig");
+    ListRig->setHorizontalHeaderLabels({QStringLiteral("№"), QStringLiteral("Метка"), QStringLiteral("Производитель"),
+                                        QStringLiteral("Модель"), QStringLiteral("Режим"), QStringLiteral("Каналы")});
+    ListRig->verticalHeader()->hide();
+    ListRig->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListRig->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListRig->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    // Long makers, models and modes wrap within their columns, never past the window.
+    ListRig->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    for (int column : {2, 3, 4}) ListRig->horizontalHeader()->setSectionResizeMode(column, QHeaderView::Stretch);
+    ListRig->setWordWrap(true);
+    ListRig->setTextElideMode(Qt::ElideNone);
+    ListRig->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The rows' heights follow the columns' widths (a wrapped name needs a line more).
+    connect(ListRig->horizontalHeader(), &QHeaderView::sectionResized, ListRig, [this] { ListRig->resizeRowsToContents(); });
     ListRig->setToolTip(QStringLiteral("Метку прибора можно изменить: двойной щелчок по ней"));
     ButtonFixtureRemove = named(new QPushButton(QStringLiteral("Удалить"), this), "ButtonFixtureRemove");
     ButtonFixtureRemove->setToolTip(QStringLiteral("Освободить каналы выбранного прибора (их имена остаются)"));
@@ -68,28 +84,30 @@ FixturesPage::FixturesPage(orv::ConsoleCore& core, Dialogs& dialogs, Hooks hooks
     grid->addWidget(EditFixtureFilter, 0, 0, 1, 2);
     grid->addWidget(ListFixtureMakers, 1, 0);
     grid->addWidget(ListFixtureModels, 1, 1);
+    // The mode on a row of its own: modes have long names.
+    grid->addWidget(ComboFixtureMode, 2, 0, 1, 2);
     auto* row = new QHBoxLayout;
-    row->addWidget(ComboFixtureMode, 1);
     row->addWidget(SpinFixtureAddress);
     row->addWidget(SpinFixtureCount);
+    row->addStretch(1);
     row->addWidget(ButtonFixtureAdd);
-    grid->addLayout(row, 2, 0, 1, 2);
-    grid->addWidget(ListRig, 3, 0, 1, 2);
+    grid->addLayout(row, 3, 0, 1, 2);
+    grid->addWidget(ListRig, 4, 0, 1, 2);
     auto* foot = new QHBoxLayout;
     foot->addWidget(LabelFixtureState, 1);
     foot->addWidget(ButtonFixtureRemove);
-    grid->addLayout(foot, 4, 0, 1, 2);
+    grid->addLayout(foot, 5, 0, 1, 2);
     grid->setColumnStretch(0, 2);
     grid->setColumnStretch(1, 3);
     grid->setRowStretch(1, 3);
-    grid->setRowStretch(3, 2);
+    grid->setRowStretch(4, 2);
 
     connect(EditFixtureFilter, &QLineEdit::textChanged, this, &FixturesPage::filter);
     connect(ListFixtureMakers, &QListWidget::currentRowChanged, this, &FixturesPage::showModels);
     connect(ListFixtureModels, &QListWidget::currentRowChanged, this, &FixturesPage::showModes);
     connect(ButtonFixtureAdd, &QPushButton::clicked, this, &FixturesPage::add);
     connect(ButtonFixtureRemove, &QPushButton::clicked, this, &FixturesPage::removeChosen);
-    connect(ListRig, &QTreeWidget::itemChanged, this, &FixturesPage::relabel);
+    connect(ListRig, &QTableWidget::itemChanged, this, &FixturesPage::relabel);
     showRig();
 }
 
@@ -175,15 +193,15 @@ void FixturesPage::add() {
 }
 
 void FixturesPage::removeChosen() {
-    const QTreeWidgetItem* item = ListRig->currentItem();
-    if (!item) return;
-    core_.rig().remove(static_cast<std::size_t>(ListRig->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item))));
+    const int row = ListRig->currentRow();
+    if (row < 0) return;
+    core_.rig().remove(static_cast<std::size_t>(row));
     applyRig();
 }
 
-void FixturesPage::relabel(QTreeWidgetItem* item, int column) {
-    if (showingRig_ || column != 1) return;
-    core_.rig().relabel(static_cast<std::size_t>(ListRig->indexOfTopLevelItem(item)), item->text(1).toStdString());
+void FixturesPage::relabel(QTableWidgetItem* item) {
+    if (showingRig_ || !item || item->column() != 1) return;
+    core_.rig().relabel(static_cast<std::size_t>(item->row()), item->text().toStdString());
     applyRig();
 }
 
@@ -197,17 +215,21 @@ void FixturesPage::applyRig() {
 
 void FixturesPage::showRig() {
     showingRig_ = true;
-    const int current = ListRig->currentItem() ? ListRig->indexOfTopLevelItem(ListRig->currentItem()) : -1;
-    ListRig->clear();
+    const int current = ListRig->currentRow();
     const orv::Rig& rig = core_.rig();
+    ListRig->setRowCount(static_cast<int>(rig.fixtures().size()));
     for (std::size_t i = 0; i < rig.fixtures().size(); ++i) {
         const orv::RigFixture& f = rig.fixtures()[i];
-        auto* item = new QTreeWidgetItem(ListRig, {QString::number(i + 1), toQString(rig.labelOf(i)), toQString(f.maker),
-                                                   toQString(f.model), toQString(f.mode),
-                                                   QStringLiteral("%1–%2").arg(f.first).arg(f.last())});
-        item->setFlags(item->flags() | Qt::ItemIsEditable);
+        const QStringList cells{QString::number(i + 1), toQString(rig.labelOf(i)), toQString(f.maker), toQString(f.model),
+                                toQString(f.mode), QStringLiteral("%1–%2").arg(f.first).arg(f.last())};
+        for (int c = 0; c < cells.size(); ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (c != 1) item->setFlags(item->flags() & ~Qt::ItemIsEditable);  // only the label is the operator's
+            ListRig->setItem(static_cast<int>(i), c, item);
+        }
     }
-    if (current >= 0 && current < ListRig->topLevelItemCount()) ListRig->setCurrentItem(ListRig->topLevelItem(current));
+    ListRig->resizeRowsToContents();
+    if (current >= 0 && current < ListRig->rowCount()) ListRig->selectRow(current);
     showingRig_ = false;
 }
 
@@ -234,11 +256,21 @@ void FixturesPage::exportRig() {
         dialogs_.error(this, QStringLiteral("Список приборов не записан: ") + toQString(failed));
 }
 
-FixturesPage* addFixturesPage(QTabWidget& pages, orv::ConsoleCore& core, Dialogs& dialogs, FixturesPage::Hooks hooks,
-                              QAction* importItem, QAction* exportItem) {
-    auto* page = new FixturesPage(core, dialogs, std::move(hooks), &pages);
-    pages.addTab(page, QStringLiteral("Приборы"));
-    if (importItem) QObject::connect(importItem, &QAction::triggered, page, &FixturesPage::importRig);
-    if (exportItem) QObject::connect(exportItem, &QAction::triggered, page, &FixturesPage::exportRig);
+void FixturesPage::open() {
+    show();
+    raise();
+    activateWindow();
+}
+
+FixturesPage* makeFixturesWindow(QWidget& owner, orv::ConsoleCore& core, Dialogs& dialogs, FixturesPage::Hooks hooks,
+                                 const MainMenu& menu, QAbstractButton* opener) {
+    auto* page = new FixturesPage(core, dialogs, std::move(hooks), &owner);
+    page->setWindowFlag(Qt::Window);
+    page->setWindowTitle(QStringLiteral("Приборы"));
+    page->resize(760, 560);
+    QObject::connect(menu.FixturesItem, &QAction::triggered, page, &FixturesPage::open);
+    QObject::connect(menu.FixtureImportItem, &QAction::triggered, page, &FixturesPage::importRig);
+    QObject::connect(menu.FixtureExportItem, &QAction::triggered, page, &FixturesPage::exportRig);
+    if (opener) QObject::connect(opener, &QAbstractButton::clicked, page, &FixturesPage::open);
     return page;
 }

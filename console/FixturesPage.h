@@ -1,4 +1,5 @@
-// "Приборы": fixtures patched from the library. Maker and model chosen
+// "Приборы": fixtures patched from the library, a window of its own
+// (opened from "Опции" and the show menu: its lists want the room). Maker and model chosen
 // with a filter as one types, the mode, the first channel and how many in
 // a row; "Добавить" places them one after another (an overlap or a run
 // past channel 255 is refused with a message). The rig's list shows each
@@ -24,8 +25,8 @@ class QListWidget;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QTableWidget;
+class QTableWidgetItem;
 namespace orv {
 class ConsoleCore;
 }
@@ -46,7 +47,7 @@ public:
     QSpinBox* SpinFixtureAddress = nullptr;
     QSpinBox* SpinFixtureCount = nullptr;
     QPushButton* ButtonFixtureAdd = nullptr;
-    QTreeWidget* ListRig = nullptr;
+    QTableWidget* ListRig = nullptr;
     QPushButton* ButtonFixtureRemove = nullptr;
     QLabel* LabelFixtureState = nullptr;
 
@@ -56,6 +57,8 @@ public:
     void showRig();
     void importRig();
     void exportRig();
+    // Shown and raised.
+    void open();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -66,7 +69,7 @@ private:
     void showModes();
     void add();
     void removeChosen();
-    void relabel(QTreeWidgetItem* item, int column);
+    void relabel(QTableWidgetItem* item);
     void applyRig();
 
     orv::ConsoleCore& core_;
@@ -76,7 +79,9 @@ private:
     bool showingRig_ = false;
 };
 
-// The page, after the input page control's others, with the show menu's
-// import and export.
-FixturesPage* addFixturesPage(QTabWidget& pages, orv::ConsoleCore& core, Dialogs& dialogs, FixturesPage::Hooks hooks,
-                              QAction* importItem, QAction* exportItem);
+struct MainMenu;
+class QAbstractButton;
+// The window, owned by the main window, opened by `opener` and the menu's
+// "Приборы…", with the menu's import and export.
+FixturesPage* makeFixturesWindow(QWidget& owner, orv::ConsoleCore& core, Dialogs& dialogs, FixturesPage::Hooks hooks,
+                                 const MainMenu& menu, QAbstractButton* opener);

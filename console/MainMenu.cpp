@@ -34,6 +34,7 @@ MainMenu buildMainMenu(QMainWindow& w) {
         addItem(m.FileItem, "SaveAsItem", QStringLiteral("Сохранить Шоу как ..."), QKeySequence(Qt::CTRL | Qt::Key_W));
     m.SaveItem = addItem(m.FileItem, "SaveItem", QStringLiteral("Сохранить Шоу"), QKeySequence(Qt::CTRL | Qt::Key_S));
     m.FileItem->addSeparator();
+    m.FixturesItem = addItem(m.FileItem, "FixturesItem", QStringLiteral("Приборы…"));
     m.FixtureImportItem = addItem(m.FileItem, "FixtureImportItem", QStringLiteral("Импорт списка приборов…"));
     m.FixtureExportItem = addItem(m.FileItem, "FixtureExportItem", QStringLiteral("Экспорт списка приборов…"));
     m.FileItem->addSeparator();

@@ -12,6 +12,7 @@ struct MainMenu {
     QAction* OpenItem = nullptr;
     QAction* SaveAsItem = nullptr;
     QAction* SaveItem = nullptr;
+    QAction* FixturesItem = nullptr;       // "Приборы…": the rig's patch window
     QAction* FixtureImportItem = nullptr;  // the rig's list in and out
     QAction* FixtureExportItem = nullptr;
     QAction* ExitItem = nullptr;

@@ -47,7 +47,13 @@ OptionsPage::OptionsPage(orv::ShowImage& image, orv::FixtureTable& fixtures, Hoo
     connect(SpeedButtonDmxMonitor, &QToolButton::clicked, this, [show = hooks.showDmxMonitor] {
         if (show) show();
     });
-    olaRow->addWidget(SpeedButtonDmxMonitor, 2, 0, 1, 2);
+    olaRow->addWidget(SpeedButtonDmxMonitor, 2, 0);
+    SpeedButtonFixtures = new QToolButton(olaBox);
+    SpeedButtonFixtures->setObjectName(QStringLiteral("SpeedButtonFixtures"));
+    SpeedButtonFixtures->setText(QStringLiteral("Приборы"));
+    SpeedButtonFixtures->setToolTip(QStringLiteral("Поставить приборы из библиотеки: имена, цвета и подсказки каналов"));
+    SpeedButtonFixtures->setFocusPolicy(Qt::NoFocus);
+    olaRow->addWidget(SpeedButtonFixtures, 2, 1);
     auto* left = new QVBoxLayout;
     left->addWidget(usb);
     left->addWidget(olaBox);

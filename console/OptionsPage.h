@@ -40,6 +40,7 @@ public:
     // The network output through OLA.
     QCheckBox* CheckBoxOla = nullptr;
     class QToolButton* SpeedButtonDmxMonitor = nullptr;  // "Монитор DMX": what the interface is sent
+    class QToolButton* SpeedButtonFixtures = nullptr;    // "Приборы": the rig's patch window
     QSpinBox* SpinEditOlaUniverse = nullptr;
     QLabel* LabelOlaStatus = nullptr;
 

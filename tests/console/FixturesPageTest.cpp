@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTreeWidget>
+#include <QTableWidget>
 #include <QtTest>
 
 #include <fstream>
@@ -39,11 +39,11 @@ class FixturesPageTest : public QObject {
     Q_OBJECT
     ConsoleFixture fx_;
 
+    // Opened from "Опции", as an operator does: the library is read when the window is first shown.
     FixturesPage& open(TBaseForm& f) {
-        auto* pages = f.findChild<QTabWidget*>(QStringLiteral("PageControlInput"));
         auto* page = f.findChild<FixturesPage*>(QStringLiteral("TabSheetFixtures"));
-        f.show();
-        pages->setCurrentWidget(page);  // the library is read when the page is first shown
+        f.findChild<QAbstractButton*>(QStringLiteral("SpeedButtonFixtures"))->click();
+        if (!page->isVisible()) qFatal("the fixtures window did not open");
         return *page;
     }
     void patch(FixturesPage& page, int first, int count) {
@@ -69,8 +69,8 @@ private slots:
         TBaseForm& f = fx_.start();
         FixturesPage& page = open(f);
         patch(page, 10, 2);
-        QCOMPARE(page.ListRig->topLevelItemCount(), 2);
-        QCOMPARE(page.ListRig->topLevelItem(1)->text(5), QStringLiteral("13–15"));
+        QCOMPARE(page.ListRig->rowCount(), 2);
+        QCOMPARE(page.ListRig->item(1, 5)->text(), QStringLiteral("13–15"));
         QCOMPARE(page.SpinFixtureAddress->value(), 16);
         QCOMPARE(orv::loadName(f.image(), 10), std::string("1 Dimmer"));
         QCOMPARE(orv::loadName(f.image(), 14), std::string("2 Red"));
@@ -85,10 +85,10 @@ private slots:
         patch(page, 15, 1);
         QCOMPARE(fx_.dialogs.errors.size(), 1);
         QVERIFY(fx_.dialogs.errors.front().contains(QStringLiteral("канал 15 уже занят")));
-        QCOMPARE(page.ListRig->topLevelItemCount(), 2);
+        QCOMPARE(page.ListRig->rowCount(), 2);
 
         // A label edited in place renames its channels.
-        page.ListRig->topLevelItem(0)->setText(1, QStringLiteral("Left"));
+        page.ListRig->item(0, 1)->setText(QStringLiteral("Left"));
         QCOMPARE(orv::loadName(f.image(), 10), std::string("Left Dimmer"));
 
         // Saved, the rig goes beside the show; a show opened without one has none; reopened, it is back.
@@ -101,11 +101,11 @@ private slots:
         QVERIFY(orv::writeShowFile(plain.toStdString(), empty).ok());
         f.files().openShow(plain);
         page.showRig();
-        QCOMPARE(page.ListRig->topLevelItemCount(), 0);
+        QCOMPARE(page.ListRig->rowCount(), 0);
         f.files().openShow(show);
         page.showRig();
-        QCOMPARE(page.ListRig->topLevelItemCount(), 2);
-        QCOMPARE(page.ListRig->topLevelItem(0)->text(1), QStringLiteral("Left"));
+        QCOMPARE(page.ListRig->rowCount(), 2);
+        QCOMPARE(page.ListRig->item(0, 1)->text(), QStringLiteral("Left"));
         QCOMPARE(orv::loadName(f.image(), 10), std::string("Left Dimmer"));
     }
 
@@ -119,7 +119,7 @@ private slots:
                                              "100;Acme Lighting Professional Systems;Wash Beam Spot 2000 Extended;3 channel;C\n";
         fx_.dialogs.openAnswers.push_back(list);
         f.findChild<QAction*>(QStringLiteral("FixtureImportItem"))->trigger();
-        QCOMPARE(page.ListRig->topLevelItemCount(), 2);
+        QCOMPARE(page.ListRig->rowCount(), 2);
         QCOMPARE(fx_.dialogs.errors.size(), 1);
         QVERIFY2(fx_.dialogs.errors.front().contains(QStringLiteral("строка 3")), qPrintable(fx_.dialogs.errors.front()));
         QCOMPARE(orv::loadName(f.image(), 100), std::string("C Dimmer"));

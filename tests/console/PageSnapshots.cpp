@@ -2,6 +2,9 @@
 // layout: page_snapshots <folder>. Run under a display (xvfb-run).
 #include <QApplication>
 #include <QDir>
+#include <QSpinBox>
+#include <QPushButton>
+#include <QLineEdit>
 #include <QFile>
 #include <QEventLoop>
 #include <QPainter>
@@ -22,6 +25,7 @@
 #include <QToolButton>
 #include "output/VirtualDriver.h"
 #include "show/SettingsFile.h"
+#include "console/FixturesPage.h"
 #include "surfaces/DmxInOptions.h"
 #include "surfaces/DmxInService.h"
 #include "surfaces/MidiOptions.h"
@@ -57,6 +61,19 @@ int main(int argc, char** argv) {
         const char* names[] = {"Шоу с с", "Витрина", "ЖШЩЖШЩМ", "Two", "Finale"};
         for (std::size_t k = 0; k < 5; ++k) settings.conveyor[k] = std::string("/shows/") + names[k] + ".orv";
         orv::WriteIniFile(home.filePath(QStringLiteral("SHOW/Orvy.ini")).toStdString(), settings);
+    }
+    // A fixture of the library's longest names, for the patch window.
+    {
+        QDir().mkpath(home.filePath(QStringLiteral("FIXTURES")));
+        QFile qxf(home.filePath(QStringLiteral("FIXTURES/long.qxf")));
+        if (qxf.open(QIODevice::WriteOnly))
+            qxf.write("<?xml version=\"1.0\"?><FixtureDefinition><Manufacturer>Professional Entertainment Lighting "
+                      "Systems International</Manufacturer><Model>Hybrid Beam Spot Wash Profile 2000 Extended Edition</Model>"
+                      "<Channel Name=\"Dimmer\" Preset=\"IntensityDimmer\"/><Channel Name=\"Colour wheel rotation\">"
+                      "<Group Byte=\"0\">Colour</Group></Channel><Channel Name=\"Pan\" Preset=\"PositionPan\"/>"
+                      "<Mode Name=\"Standard 3 channel mode with the colour wheel in rotation\"><Channel Number=\"0\">Dimmer"
+                      "</Channel><Channel Number=\"1\">Colour wheel rotation</Channel><Channel Number=\"2\">Pan</Channel>"
+                      "</Mode></FixtureDefinition>");
     }
     ScriptedDialogs dialogs;
     TBaseForm form(std::make_unique<orv::VirtualDriver>((home.path() + "/c.dmx").toStdString()), &dialogs);
@@ -150,6 +167,18 @@ int main(int argc, char** argv) {
     if (auto* monitor = form.findChild<QWidget*>(QStringLiteral("DmxMonitorForm"))) {
         monitor->grab().save(QDir(out).filePath(QStringLiteral("dmxMonitor.png")));
         monitor->close();
+    }
+    // The patch window with two of the long-named fixtures placed.
+    if (auto* rig = form.findChild<FixturesPage*>(QStringLiteral("TabSheetFixtures"))) {
+        rig->open();
+        settle();
+        rig->EditFixtureFilter->setText(QStringLiteral("hybrid beam"));
+        rig->SpinFixtureAddress->setValue(20);
+        rig->SpinFixtureCount->setValue(2);
+        rig->ButtonFixtureAdd->click();
+        settle();
+        rig->grab().save(QDir(out).filePath(QStringLiteral("fixtures.png")));
+        rig->close();
     }
     // The 3D view of the demonstration rig (written at this first start)
     // with the demonstration show's scene 3 on it.
