@@ -1,4 +1,5 @@
 #include "console/FaderPage.h"
+#include "console/StripCapabilities.h"
 
 #include "console/ColumnCaptions.h"
 
@@ -101,9 +102,20 @@ void FaderPage::NamberDmx() {
 void FaderPage::ReturnScrollBars() { console_.followShow(); }
 
 void FaderPage::ReturnName() {
-    for (int k = 0; k < Strips; ++k)
-        setTextIfChanged(nameBoxes[static_cast<std::size_t>(k)],
-                         toQString(orv::loadName(core_.image(), static_cast<std::uint8_t>(offset_ + k + 1))));
+    for (int k = 0; k < Strips; ++k) {
+        const int channel = offset_ + k + 1;
+        setTextIfChanged(nameBoxes[static_cast<std::size_t>(k)], toQString(orv::loadName(core_.image(), static_cast<std::uint8_t>(channel))));
+        faders[static_cast<std::size_t>(k)]->setToolTip(capabilitiesHint(core_.rig(), channel));
+    }
+}
+
+// A right-click on a patched channel's fader: its capabilities, the one
+// chosen at the middle of its range.
+void FaderPage::offerStripCapabilities(int k) {
+    offerCapabilities(*faders[static_cast<std::size_t>(k)], core_.rig(), offset_ + k + 1, [this, k](int level) {
+        scenes_.ToMemoryUndo();
+        console_.moveStrip(k, level);
+    });
 }
 
 void FaderPage::SaveEditAll() {

@@ -87,6 +87,8 @@ public:
     void refreshAll();
     void NamberDmx();
     void ReturnName();
+    // A right-click on a strip's fader: the patched channel's capabilities.
+    void offerStripCapabilities(int k);
     void ReturnRate();
     void CheckBoxToMemory();
     void CheckBoxFromMemory();

@@ -112,6 +112,8 @@ void FaderPage::buildStrips() {
 
         numberLabels[i] = number;
         faders[i] = fader;
+        fader->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(fader, &QWidget::customContextMenuRequested, this, [this, k] { offerStripCapabilities(k); });
         outputLabels[i] = output;
         pictures[i] = picture;
         swatches[i] = swatch;

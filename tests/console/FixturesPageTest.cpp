@@ -5,6 +5,8 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QMenu>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
@@ -29,7 +31,8 @@ const char* const Wash =
     "<Manufacturer>Acme Lighting Professional Systems</Manufacturer><Model>Wash Beam Spot 2000 Extended</Model>"
     "<Type>Moving Head</Type>"
     "<Channel Name=\"Dimmer\" Preset=\"IntensityDimmer\"/><Channel Name=\"Red\" Preset=\"IntensityRed\"/>"
-    "<Channel Name=\"Tilt\" Preset=\"PositionTilt\"/>"
+    "<Channel Name=\"Tilt\" Preset=\"PositionTilt\"><Capability Min=\"0\" Max=\"127\">Up</Capability>"
+    "<Capability Min=\"128\" Max=\"255\">Down</Capability></Channel>"
     "<Mode Name=\"3 channel\"><Channel Number=\"0\">Dimmer</Channel><Channel Number=\"1\">Red</Channel>"
     "<Channel Number=\"2\">Tilt</Channel></Mode></FixtureDefinition>";
 
@@ -80,6 +83,20 @@ private slots:
         QCOMPARE(int(colours.goboHint[12]), int(orv::HintTilt));
         QVERIFY(colours.separatorRed[13] + colours.separatorGreen[13] > 0);
         QVERIFY(colours.nameBlue[10] != colours.nameBlue[13]);
+
+        // The strip of a patched channel lists its capabilities; a right-click
+        // offers them, and the one chosen sets the scene's level to its middle, with undo.
+        auto* tilt = f.findChild<QScrollBar*>(QStringLiteral("ScrollBar12"));
+        QVERIFY(tilt->toolTip().contains(QStringLiteral("128–255 Down")));
+        QVERIFY(f.findChild<QScrollBar*>(QStringLiteral("ScrollBar9"))->toolTip().isEmpty());
+        emit tilt->customContextMenuRequested({2, 2});
+        auto* menu = tilt->findChild<QMenu*>(QStringLiteral("MenuStripCapabilities"));
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().size(), 2);
+        menu->actions().at(1)->trigger();
+        menu->close();
+        QCOMPARE(int(f.image().DataRead(f.image().currentScene(), 12)), 192);
+        QVERIFY(f.core().undoHeld());
 
         // Overlapping: refused with a message, nothing placed.
         patch(page, 15, 1);
