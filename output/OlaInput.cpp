@@ -1,6 +1,8 @@
 #include "output/OlaInput.h"
 #include "output/OlaOutput.h"
 
+#include "output/OladLink.h"
+
 #include <ola/Callback.h>
 #include <ola/Clock.h>
 #include <ola/DmxBuffer.h>
@@ -31,15 +33,10 @@ std::int64_t nowNs() { return Clock::now().time_since_epoch().count(); }
 class InputConnection {
 public:
     InputConnection(std::uint16_t port, OlaInput& input, unsigned universe) : input_(input), universe_(universe) {
-        socket_.reset(ola::network::TCPSocket::Connect(
-            ola::network::IPV4SocketAddress(ola::network::IPV4Address::Loopback(), port)));
-        if (!socket_) return;
-        socket_->SetNoDelay();
-        client_ = std::make_unique<ola::client::OlaClient>(socket_.get());
-        if (!client_->Setup()) {
-            client_.reset();
-            return;
-        }
+        OladLink link = connectOlad(port);
+        socket_ = std::move(link.socket);
+        client_ = std::move(link.client);
+        if (!client_) return;
         client_->SetCloseHandler(ola::NewSingleCallback(this, &InputConnection::closed));
         client_->SetDMXCallback(ola::NewCallback(this, &InputConnection::got));
         client_->RegisterUniverse(universe_, ola::client::REGISTER, ola::NewSingleCallback(this, &InputConnection::registered));

@@ -1,5 +1,7 @@
 #include "output/OlaOutput.h"
 
+#include "output/OladLink.h"
+
 #include <ola/Callback.h>
 #include <ola/Clock.h>
 #include <ola/DmxBuffer.h>
@@ -37,15 +39,10 @@ class OladConnection {
 public:
     // framesTaken counts every frame olad acknowledges, over every connection.
     OladConnection(std::uint16_t port, std::atomic<std::uint64_t>& framesTaken) : framesTaken_(framesTaken) {
-        socket_.reset(ola::network::TCPSocket::Connect(
-            ola::network::IPV4SocketAddress(ola::network::IPV4Address::Loopback(), port)));
-        if (!socket_) return;
-        socket_->SetNoDelay();
-        client_ = std::make_unique<ola::client::OlaClient>(socket_.get());
-        if (!client_->Setup()) {
-            client_.reset();
-            return;
-        }
+        OladLink link = connectOlad(port);
+        socket_ = std::move(link.socket);
+        client_ = std::move(link.client);
+        if (!client_) return;
         client_->SetCloseHandler(ola::NewSingleCallback(this, &OladConnection::closed));
         server_.AddReadDescriptor(socket_.get());
         open_ = true;
