@@ -121,9 +121,14 @@ void FixturesPage::showLibrary() {
     if (libraryShown_) return;
     libraryShown_ = true;
     core_.fixtureLibrary().index();
-    const auto refused = core_.fixtureLibrary().refused().size();
+    const auto& refused = core_.fixtureLibrary().refused();
     LabelFixtureState->setText(QStringLiteral("В библиотеке %1 производителей").arg(core_.fixtureLibrary().makers().size()) +
-                               (refused ? QStringLiteral("; не прочитано файлов: %1").arg(refused) : QString()));
+                               (refused.empty() ? QString() : QStringLiteral("; не прочитано файлов: %1").arg(refused.size())));
+    // Each file left out, with why (the first hundred).
+    QStringList why;
+    for (std::size_t i = 0; i < refused.size() && i < 100; ++i)
+        why << pathToQString(refused[i].first.string()) + QStringLiteral(": ") + toQString(refused[i].second);
+    LabelFixtureState->setToolTip(why.join(QLatin1Char('\n')));
     filter();
 }
 

@@ -4,6 +4,7 @@
 // a bad line. The library of the test's own (ORVANTIS_FIXTURES).
 #include <QAction>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QMenu>
@@ -64,6 +65,7 @@ private slots:
         fx_.setUpHome();
         QDir().mkpath(fx_.inHome(QStringLiteral("library")));
         std::ofstream(fx_.inHome(QStringLiteral("library/wash.qxf")).toStdString()) << Wash;
+        std::ofstream(fx_.inHome(QStringLiteral("library/cut.qxf")).toStdString()) << "<FixtureDefinition><Manufacturer>";
         qputenv("ORVANTIS_FIXTURES", fx_.inHome(QStringLiteral("library")).toUtf8());
     }
     void cleanup() { fx_.closeWindow(); }
@@ -71,6 +73,9 @@ private slots:
     void twoFixturesArePatchedNamedAndColouredAndComeBackWithTheShow() {
         TBaseForm& f = fx_.start();
         FixturesPage& page = open(f);
+        // A definition that cannot be read is listed with the reason, never fatal.
+        QVERIFY(page.LabelFixtureState->text().contains(QStringLiteral("не прочитано файлов: 1")));
+        QVERIFY(page.LabelFixtureState->toolTip().contains(QStringLiteral("cut.qxf: XML")));
         patch(page, 10, 2);
         QCOMPARE(page.ListRig->rowCount(), 2);
         QCOMPARE(page.ListRig->item(1, 5)->text(), QStringLiteral("13–15"));
