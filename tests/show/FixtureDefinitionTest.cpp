@@ -91,8 +91,9 @@ TEST(FixtureLibraryFiles, RealFixturesComeOutAsTheirFilesSay) {
     const FixtureChannel& wheel = wash.channels[2];
     EXPECT_EQ(wheel.group, G::Colour);
     EXPECT_EQ(wheel.capabilities[0].colour, "#ffffff");
-    const FixtureChannel& red = readFixtureFile(Installed / "Eurolite/Eurolite-LED-PARty-RGBW.qxf").definition->channels[0];
-    EXPECT_EQ(red.colour, "#ff0000");
+    const FixtureRead par = readFixtureFile(Installed / "Eurolite/Eurolite-LED-PARty-RGBW.qxf");
+    ASSERT_TRUE(par.definition);
+    EXPECT_EQ(par.definition->channels[0].colour, "#ff0000");
 }
 
 std::string definition(const std::string& channels, const std::string& modes) {
