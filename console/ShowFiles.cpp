@@ -50,10 +50,12 @@ bool ShowFiles::BlocOpenFile(bool quiet) {
             hooks_.caption(openFileName_);
             saveFileName_ = openFileName_;
             // The rig's lines it could not place are named; the rest is there.
-            if (!core_.rigProblems().empty()) {
+            for (const auto& [what, problems] : {std::pair{QStringLiteral("Список приборов"), &core_.rigProblems()},
+                                                 std::pair{QStringLiteral("Реплики таймкода"), &core_.cueProblems()}}) {
+                if (problems->empty()) continue;
                 QString lines;
-                for (const std::string& p : core_.rigProblems()) lines += QStringLiteral("\n") + toQString(p);
-                report(QStringLiteral("Список приборов: не все строки приняты") + lines);
+                for (const std::string& p : *problems) lines += QStringLiteral("\n") + toQString(p);
+                report(what + QStringLiteral(": не все строки приняты") + lines);
             }
             break;
         case orv::FileStatus::Missing:
@@ -115,7 +117,7 @@ void ShowFiles::SaveFile() {
     hooks_.caption(saveFileName_);
     const orv::FileResult r = core_.writeShow(showPath(saveFileName_));
     if (!r.ok()) reportFileError(toQString(r.error));
-    else if (const std::string rig = core_.writeRig(showPath(saveFileName_)); !rig.empty()) reportFileError(toQString(rig));
+    else if (const std::string rig = core_.writeCompanions(showPath(saveFileName_)); !rig.empty()) reportFileError(toQString(rig));
 }
 
 bool ShowFiles::SaveFileAs() {
@@ -130,7 +132,7 @@ bool ShowFiles::SaveFileAs() {
         reportFileError(toQString(r.error));
         return false;
     }
-    if (const std::string rig = core_.writeRig(showPath(saveFileName_)); !rig.empty()) reportFileError(toQString(rig));
+    if (const std::string rig = core_.writeCompanions(showPath(saveFileName_)); !rig.empty()) reportFileError(toQString(rig));
     fileNameKnown_ = true;
     return true;
 }

@@ -26,6 +26,11 @@ FileResult ConsoleCore::readShow(const std::string& name) {
     const FileResult r = readShowFile(showPath(name), *bytes);
     if (!r.ok()) return r;
     image_.replaceFrom(*bytes);
+    // The cues at the rate the settings name, against this show's scenes.
+    const auto rate = timecodeRateOf(ReadTimecodeSettings(workingFolder() / "Orvy.ini").rate).value_or(TimecodeRate::Fps25);
+    CueList cues = readCueFile(cueFileOf(showPath(name)), rate, image_.get(param::LastScene));
+    cueProblems_ = std::move(cues.problems);
+    cues_ = std::move(cues);
     const std::filesystem::path rigFile = rigFileOf(showPath(name));
     std::error_code ec;
     if (!std::filesystem::exists(rigFile, ec)) {
@@ -41,11 +46,14 @@ FileResult ConsoleCore::readShow(const std::string& name) {
     return r;
 }
 
-std::string ConsoleCore::writeRig(const std::filesystem::path& show) const {
-    const std::filesystem::path rigFile = rigFileOf(show);
+std::string ConsoleCore::writeCompanions(const std::filesystem::path& show) const {
     std::error_code ec;
-    if (rig_.empty() && !std::filesystem::exists(rigFile, ec)) return "";
-    return writeRigFile(rigFile, rig_);
+    const std::filesystem::path rigFile = rigFileOf(show), cueFile = cueFileOf(show);
+    std::string failed;
+    if (!rig_.empty() || std::filesystem::exists(rigFile, ec)) failed = writeRigFile(rigFile, rig_);
+    if (!cues_.cues.empty() || std::filesystem::exists(cueFile, ec))
+        if (const std::string c = writeCueFile(cueFile, cues_); failed.empty()) failed = c;
+    return failed;
 }
 
 FileResult ConsoleCore::writeShow(const std::filesystem::path& path) const {

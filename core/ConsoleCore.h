@@ -17,6 +17,7 @@
 #include "show/ShowFile.h"
 #include "show/ShowImage.h"
 #include "view3d/FixtureTable.h"
+#include "show/CueList.h"
 #include "show/FixtureLibrary.h"
 #include "show/Rig.h"
 #include "view3d/StageFeed.h"
@@ -43,6 +44,9 @@ public:
     Rig& rig() { return rig_; }
     const Rig& rig() const { return rig_; }
     FixtureLibrary& fixtureLibrary() { return library_; }
+    // The show's cues on timecode (its file beside it), and what that file said of bad lines.
+    CueList& cues() { return cues_; }
+    const std::vector<std::string>& cueProblems() const { return cueProblems_; }
     // What the last show's rig file said of lines it could not place.
     const std::vector<std::string>& rigProblems() const { return rigProblems_; }
     const PictureEditSession& pictureSession() const { return pictureSession_; }
@@ -66,8 +70,9 @@ public:
     // The show as it stands outside the picture editor: while the editor
     // borrows scene 0 and the selection, the file gets the show's own.
     FileResult writeShow(const std::filesystem::path& path) const;
-    // The rig's file beside the show, when the show has a rig or had one.
-    std::string writeRig(const std::filesystem::path& show) const;
+    // The rig's and the cues' files beside the show, each when the show has
+    // one or had one; the first failure, or "".
+    std::string writeCompanions(const std::filesystem::path& show) const;
     // ShouTemp.orv in the working folder, written on every way out.
     FileResult writeSafetyCopy() const;
 
@@ -99,6 +104,8 @@ private:
     Rig rig_;
     FixtureLibrary library_;
     std::vector<std::string> rigProblems_;
+    CueList cues_;
+    std::vector<std::string> cueProblems_;
 };
 
 }  // namespace orv

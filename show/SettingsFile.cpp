@@ -1,5 +1,7 @@
 #include "show/SettingsFile.h"
 
+#include "show/Timecode.h"
+
 #include <charconv>
 
 #include <algorithm>
@@ -365,6 +367,46 @@ std::string WriteSyncSettings(const std::filesystem::path& path, const SyncSetti
         ini.set(SyncSection, "Source", knownSyncSource(settings.source) ? settings.source : std::string("own"));
         ini.set(SyncSection, "Beats", std::to_string(settings.beats == 2 || settings.beats == 4 ? settings.beats : 1));
         ini.set(SyncSection, "ClockOut", settings.clockOut ? "1" : "0");
+    });
+}
+
+TimecodeSettings ReadTimecodeSettings(const std::filesystem::path& path) {
+    TimecodeSettings settings;
+    bool oversized = false, unreadable = false;
+    const auto text = readSettingsText(path, oversized, unreadable);
+    if (!text) {
+        if (oversized || unreadable)
+            settings.problems.push_back({std::string(TimecodeSectionName), "", oversized ? "файл больше 1 МБ, не прочитан" : "файл не читается"});
+        return settings;
+    }
+    const IniText ini(withoutOverlongLines(*text, oversized));
+    auto& problems = settings.problems;
+    const std::string source = readValue(ini, TimecodeSectionName, "Source", problems).value_or("off");
+    if (std::find(TimecodeSources.begin(), TimecodeSources.end(), source) != TimecodeSources.end()) settings.source = source;
+    else problems.push_back({std::string(TimecodeSectionName), "Source", shownValue(source) + " — не off, mtc или ltc, взято off"});
+    const std::string rate = readValue(ini, TimecodeSectionName, "Rate", problems).value_or("25");
+    if (timecodeRateOf(rate)) settings.rate = rate;
+    else problems.push_back({std::string(TimecodeSectionName), "Rate", shownValue(rate) + " — не 24, 25, 29.97df или 30, взято 25"});
+    const std::string offset = readValue(ini, TimecodeSectionName, "Offset", problems).value_or("00:00:00:00");
+    if (parseTimecode(offset, *timecodeRateOf(settings.rate))) settings.offset = offset;
+    else problems.push_back({std::string(TimecodeSectionName), "Offset", shownValue(offset) + " — не ЧЧ:ММ:СС:КК, взято 0"});
+    const std::string freewheel = readValue(ini, TimecodeSectionName, "Freewheel", problems).value_or("10");
+    int frames = 0;
+    const auto [end, error] = std::from_chars(freewheel.data(), freewheel.data() + freewheel.size(), frames);
+    if (error == std::errc() && end == freewheel.data() + freewheel.size() && frames >= 0 && frames <= 250) settings.freewheel = frames;
+    else problems.push_back({std::string(TimecodeSectionName), "Freewheel", shownValue(freewheel) + " — не 0..250 кадров, взято 10"});
+    settings.mtcOut = switchValue(ini, TimecodeSectionName, "MtcOut", problems);
+    return settings;
+}
+
+std::string WriteTimecodeSettings(const std::filesystem::path& path, const TimecodeSettings& settings) {
+    return updateSettingsFile(path, [&](IniText& ini) {
+        const bool known = std::find(TimecodeSources.begin(), TimecodeSources.end(), settings.source) != TimecodeSources.end();
+        ini.set(TimecodeSectionName, "Source", known ? settings.source : std::string("off"));
+        ini.set(TimecodeSectionName, "Rate", timecodeRateOf(settings.rate) ? settings.rate : std::string("25"));
+        ini.set(TimecodeSectionName, "Offset", parseTimecode(settings.offset, TimecodeRate::Fps30) ? settings.offset : std::string("00:00:00:00"));
+        ini.set(TimecodeSectionName, "Freewheel", std::to_string(std::clamp(settings.freewheel, 0, 250)));
+        ini.set(TimecodeSectionName, "MtcOut", settings.mtcOut ? "1" : "0");
     });
 }
 

@@ -129,6 +129,22 @@ struct DmxInputSettings {
 DmxInputSettings ReadDmxInputSettings(const std::filesystem::path& path);
 std::string WriteDmxInputSettings(const std::filesystem::path& path, const DmxInputSettings& settings);
 
+// Timecode ("Timecode"): the source (off, mtc, ltc), its rate, a time
+// added to what is received, how many frames of silence the chase rides
+// over before it stops, and MIDI Time Code out from the console's clock.
+inline constexpr std::string_view TimecodeSectionName = "Timecode";
+inline constexpr std::array<std::string_view, 3> TimecodeSources{"off", "mtc", "ltc"};
+struct TimecodeSettings {
+    std::string source = "off";
+    std::string rate = "25";      // "24", "25", "29.97df", "30"
+    std::string offset = "00:00:00:00";
+    int freewheel = 10;           // frames, 0..250
+    bool mtcOut = false;
+    std::vector<SettingProblem> problems;
+};
+TimecodeSettings ReadTimecodeSettings(const std::filesystem::path& path);
+std::string WriteTimecodeSettings(const std::filesystem::path& path, const TimecodeSettings& settings);
+
 // A missing or unreadable file gives the defaults: empty conveyor, no show.
 Settings ReadIniFile(const std::filesystem::path& path);
 // Empty string on success, else the error. Values are written unquoted; line
