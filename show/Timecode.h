@@ -30,6 +30,15 @@ struct Timecode {
 std::optional<Timecode> parseTimecode(std::string_view text, TimecodeRate rate);
 std::string timecodeText(const Timecode& t);
 
+// Where a running code stands: its time at a moment of the steady clock.
+struct TimecodePosition {
+    std::chrono::nanoseconds code{};  // the code's time at `at`
+    TimecodeRate rate = TimecodeRate::Fps25;
+    std::chrono::steady_clock::time_point at{};
+    bool jumped = false;  // a relocation (a full frame)
+    bool forward = true;
+};
+
 // The frame's number from 00:00:00:00 (drop-frame counted as it drops).
 std::int64_t frameNumber(const Timecode& t, TimecodeRate rate);
 Timecode fromFrameNumber(std::int64_t frame, TimecodeRate rate);

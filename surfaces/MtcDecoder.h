@@ -18,14 +18,6 @@
 
 namespace orv {
 
-struct TimecodePosition {
-    std::chrono::nanoseconds code{};  // the code's time at `at`
-    TimecodeRate rate = TimecodeRate::Fps25;
-    std::chrono::steady_clock::time_point at{};
-    bool jumped = false;   // a full frame: a relocation
-    bool forward = true;
-};
-
 class MtcDecoder {
 public:
     using Clock = std::chrono::steady_clock;
