@@ -106,6 +106,7 @@ int playUnattended(int argc, char** argv, const std::string& file) {
     engine.beatClock().restart(orv::beatInterval(temp), std::chrono::steady_clock::now());
 
     SurfaceSet surfaces(registry, engine, *image, [&image] { return orv::remoteStatus(*image); }, orv::workingFolder());
+    surfaces.timecode.attach(console);  // the show on its cues while a timecode runs
     const RemoteService& remote = surfaces.remote;
     // A beat moves the scene: the status readings are looked at then,
     // woken by the output's display clock (drained here: nobody else reads it).
@@ -157,7 +158,8 @@ int playUnattended(int argc, char** argv, const std::string& file) {
                                  "; OSC: " + surfaces.osc.stateText().toStdString() +
                                  "; MIDI: " + surfaces.midi.stateText().toStdString() +
                                  "; синхронизация: " + syncLine(surfaces.sync) +
-                                 "; вход DMX: " + surfaces.dmxIn.stateText().toStdString();
+                                 "; вход DMX: " + surfaces.dmxIn.stateText().toStdString() +
+                                 "; таймкод: " + surfaces.timecode.stateText().toStdString();
         if (line == shown) return;
         shown = line;
         std::printf("%s\n", line.c_str());

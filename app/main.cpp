@@ -103,6 +103,7 @@ int main(int argc, char* argv[]) {
     SurfaceSet surfaces(window->controls(), parts.engine, parts.core.image(), [&parts] { return orv::remoteStatus(parts.core); },
                         orv::workingFolder());
     surfaces.sync.setQuantizer(&parts.quantizer);  // its tab chooses which presses wait for the beat
+    surfaces.timecode.attach(parts);                // the show on its cues while a timecode runs
     for (Surface* surface : surfaces.all()) window->options().addSurfaceGroup(surface->makeOptions());
     QObject::connect(window, &TBaseForm::refreshed, &surfaces.status, &StatusFeed::mayHaveChanged);
     MidiService& midi = surfaces.midi;

@@ -25,22 +25,25 @@ std::optional<std::chrono::nanoseconds> TimecodeChase::codeAt(Clock::time_point 
 // at or before the cue in force (a conveyor or stop cue is run only when
 // the code plays through its time).
 void TimecodeChase::apply(const Cue* cue) {
-    applied_ = cue;
-    for (const Cue* c = cue; c && c >= p_.cues.cues.data(); --c)
-        if (c->kind == Cue::Kind::Scene) {
-            if (p_.sceneNow) p_.sceneNow(c->value);
-            return;
-        }
+    applied_.reset();
+    if (!cue) return;
+    applied_ = *cue;
+    for (auto i = static_cast<std::ptrdiff_t>(cue - p_.cues.cues.data()); i >= 0; --i) {
+        const Cue& c = p_.cues.cues[static_cast<std::size_t>(i)];
+        if (c.kind != Cue::Kind::Scene) continue;
+        if (p_.sceneNow) p_.sceneNow(c.value);
+        return;
+    }
 }
 
 void TimecodeChase::plan(const Cue& cue, Clock::time_point due) {
-    if (planned_ == &cue && slot_ >= 0 && due - due_ < Replan && due_ - due < Replan) return;
+    if (planned_ == cue && slot_ >= 0 && due - due_ < Replan && due_ - due < Replan) return;
     unplan();
     const PlannedTarget target = cue.kind == Cue::Kind::Scene ? PlannedTarget::Scene : PlannedTarget::Job;
     slot_ = p_.engine.writer().plan(target, static_cast<std::uint8_t>(cue.kind == Cue::Kind::Scene ? cue.value : 0),
                                     due.time_since_epoch().count());
     if (slot_ < 0) return;
-    planned_ = &cue;
+    planned_ = cue;
     due_ = due;
 }
 
@@ -48,12 +51,12 @@ void TimecodeChase::unplan() {
     if (slot_ < 0) return;
     if (!p_.engine.writer().cancel(slot_)) p_.engine.writer().release(slot_);  // landed meanwhile: its frame is gone anyway
     slot_ = -1;
-    planned_ = nullptr;
+    planned_.reset();
 }
 
 void TimecodeChase::cuesChanged() {
     unplan();
-    applied_ = nullptr;
+    applied_.reset();
 }
 
 void TimecodeChase::follow(const TimecodePosition& position) {
@@ -64,7 +67,11 @@ void TimecodeChase::follow(const TimecodePosition& position) {
     const std::int64_t frame = code.count() < 0 ? -1 : code / frameLength(rate_);
     const Cue* inForce = p_.cues.inForce(frame, rate_);
     // A jump, a first lock, time running back: the cue in force, at once.
-    if (inForce != applied_ && inForce != planned_) {
+    const auto same = [](const Cue* c, const std::optional<Cue>& kept) { return c ? kept && *kept == *c : !kept; };
+    // The planned cue whose time has just come is the tick's to lay; one the
+    // code has jumped past is the chase's, now.
+    const bool tickHasIt = inForce && planned_ && *planned_ == *inForce && due_ <= position.at + frameLength(rate_);
+    if (!same(inForce, applied_) && !tickHasIt) {
         unplan();
         apply(inForce);
     }
@@ -85,15 +92,15 @@ void TimecodeChase::poll(Clock::time_point now) {
     if (slot_ >= 0) {
         const PlannedPress& slot = p_.engine.controls().planned[static_cast<std::size_t>(slot_)];
         if (slot.state.load(std::memory_order_acquire) == PlannedPress::Landed) {
-            const Cue* cue = planned_;
+            const Cue cue = *planned_;
             p_.engine.writer().release(slot_);
             slot_ = -1;
-            planned_ = nullptr;
+            planned_.reset();
             applied_ = cue;
-            if (cue->kind == Cue::Kind::Scene) {
-                if (p_.sceneReached) p_.sceneReached(cue->value);
+            if (cue.kind == Cue::Kind::Scene) {
+                if (p_.sceneReached) p_.sceneReached(cue.value);
             } else if (p_.run) {
-                p_.run(*cue);
+                p_.run(cue);
             }
         }
     }

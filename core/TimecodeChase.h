@@ -41,7 +41,8 @@ public:
     void configure(TimecodeRate rate, std::chrono::nanoseconds offset, int freewheelFrames);
     // A position from the source.
     void follow(const TimecodePosition& position);
-    // The cue list was edited or replaced: nothing planned from the old one stays.
+    // The cue list was edited or replaced: nothing planned from the old one
+    // stays (a cue no longer in the list is never run).
     void cuesChanged();
     // Often (the display clock): takes up the cue the tick laid; past the freewheel, stops.
     void poll(Clock::time_point now);
@@ -60,9 +61,10 @@ private:
     int freewheel_ = 10;
     bool chasing_ = false;
     std::optional<TimecodePosition> last_;
-    const Cue* applied_ = nullptr;  // the cue in force the console stands at
-    int slot_ = -1;                 // the next cue's planned press
-    const Cue* planned_ = nullptr;
+    // Kept as values: the cue list may be replaced (a show opened) between calls.
+    std::optional<Cue> applied_;  // the cue in force the console stands at
+    int slot_ = -1;               // the next cue's planned press
+    std::optional<Cue> planned_;
     Clock::time_point due_{};
 };
 

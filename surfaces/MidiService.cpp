@@ -91,7 +91,7 @@ bool MidiService::open(int api) {
         bool failed = false;
         auto in = std::make_unique<RtMidiIn>(static_cast<RtMidi::Api>(api), MidiPortName, 256);
         in->setErrorCallback(&onError, &failed);
-        in->ignoreTypes(true, false, true);  // the clock's bytes come in; sysex and sensing do not
+        in->ignoreTypes(false, false, true);  // the clock's and the timecode's bytes come in (sysex for the full frame); sensing does not
         in->setCallback(&onMessage, this);
         in->openVirtualPort(MidiPortName);
         if (failed) return false;
@@ -114,7 +114,7 @@ bool MidiService::open(int api) {
         try {
             auto c = std::make_unique<RtMidiIn>(static_cast<RtMidi::Api>(api), std::string(MidiPortName) + " connect", 256);
             c->setErrorCallback(&onError, nullptr);
-            c->ignoreTypes(true, false, true);
+            c->ignoreTypes(false, false, true);
             for (unsigned i = 0; i < c->getPortCount(); ++i)
                 if (c->getPortName(i).find(settings_.connect) != std::string::npos &&
                     c->getPortName(i).find(MidiPortName) == std::string::npos) {
@@ -149,6 +149,14 @@ void MidiService::store() {
 
 // On RtMidi's thread: nothing here waits long or touches the desk.
 void MidiService::heard(const std::vector<unsigned char>& bytes) {
+    // Timecode: a quarter frame, or a full frame (the only SysEx taken: ten bytes).
+    if ((bytes.size() == 2 && bytes[0] == 0xF1) || (bytes.size() == 10 && bytes[0] == 0xF0 && bytes[1] == 0x7F)) {
+        const auto now = std::chrono::steady_clock::now();
+        std::lock_guard lock(clockLock_);
+        if (timecode_) timecode_(std::span<const std::uint8_t>(bytes.data(), bytes.size()), now);
+        return;
+    }
+    if (!bytes.empty() && bytes[0] == 0xF0) return;  // any other SysEx: not ours
     if (bytes.size() == 1 && bytes[0] >= 0xF8) {
         const auto now = std::chrono::steady_clock::now();
         std::lock_guard lock(clockLock_);
@@ -197,6 +205,11 @@ void MidiService::drain() {
             else registry_.set(action->control, action->value, orv::ChangeOrigin::Midi);
         }
     }
+}
+
+void MidiService::setTimecodeListener(TimecodeListener listener) {
+    std::lock_guard lock(clockLock_);
+    timecode_ = std::move(listener);
 }
 
 void MidiService::setClockListener(ClockListener listener) {

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 
 #include "surfaces/MidiMap.h"
 #include "surfaces/PadHolds.h"
@@ -59,6 +60,10 @@ public:
     // RtMidi's thread, time-stamped as they come; they never reach the map.
     using ClockListener = std::function<void(std::uint8_t status, std::chrono::steady_clock::time_point t)>;
     void setClockListener(ClockListener listener);
+    // MIDI Time Code (quarter frames, full-frame SysEx) goes here, on
+    // RtMidi's thread, time-stamped as it comes; it never reaches the map.
+    using TimecodeListener = std::function<void(std::span<const std::uint8_t> message, std::chrono::steady_clock::time_point t)>;
+    void setTimecodeListener(TimecodeListener listener);
     // A real-time byte out (the clock out's thread, any thread).
     void sendRealtime(std::uint8_t status);
     // Takes what was queued (on the window thread).
@@ -84,6 +89,7 @@ private:
     std::mutex outLock_;  // the window's lights and the clock out's thread share the port
     std::mutex clockLock_;
     ClockListener clock_;
+    TimecodeListener timecode_;  // under clockLock_
     QString state_;
     std::size_t listener_ = 0;
 };

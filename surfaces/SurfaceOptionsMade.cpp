@@ -3,6 +3,8 @@
 #include "surfaces/DmxInOptions.h"
 #include "surfaces/DmxInService.h"
 #include "surfaces/MidiOptions.h"
+#include "surfaces/TimecodeOptions.h"
+#include "surfaces/TimecodeService.h"
 #include "surfaces/OscOptions.h"
 #include "surfaces/RemoteOptions.h"
 #include "surfaces/SyncOptions.h"
@@ -16,3 +18,4 @@ QGroupBox* OscService::makeOptions() { return new OscOptions(*this); }
 QGroupBox* MidiService::makeOptions() { return new MidiOptions(*this); }
 QGroupBox* SyncService::makeOptions() { return new SyncOptions(*this); }
 QGroupBox* DmxInService::makeOptions() { return new DmxInOptions(*this); }
+QGroupBox* TimecodeService::makeOptions() { return new TimecodeOptions(*this); }

@@ -9,6 +9,7 @@ SurfaceSet::SurfaceSet(orv::ControlRegistry& registry, orv::OutputEngine& engine
       sync(registry, engine, image, folder / "Orvy.ini", &midi),
       osc(registry, folder / "Orvy.ini"),
       remote(registry, folder / "Orvy.ini"),
-      dmxIn(registry, engine, folder / "Orvy.ini", folder / "Orvy-dmxin.ini") {
+      dmxIn(registry, engine, folder / "Orvy.ini", folder / "Orvy-dmxin.ini"),
+      timecode(registry, folder / "Orvy.ini", &midi) {
     remote.setMonitorFrame(&engine.outputFrame());
 }

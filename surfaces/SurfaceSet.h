@@ -17,6 +17,7 @@
 #include "surfaces/RemoteStatus.h"
 #include "surfaces/StatusFeed.h"
 #include "surfaces/SyncService.h"
+#include "surfaces/TimecodeService.h"
 
 class SurfaceSet {
 public:
@@ -27,7 +28,7 @@ public:
                std::function<orv::RemoteStatus()> status, const std::filesystem::path& folder);
 
     // In the order the options page shows them.
-    std::vector<Surface*> all() { return {&remote, &osc, &midi, &sync, &dmxIn}; }
+    std::vector<Surface*> all() { return {&remote, &osc, &midi, &sync, &dmxIn, &timecode}; }
 
     // Made in this order: the status readings come first, the music clock
     // takes MIDI's clock bytes, and the remote's first status already names
@@ -38,4 +39,5 @@ public:
     OscService osc;
     RemoteService remote;
     DmxInService dmxIn;
+    TimecodeService timecode;  // its console attached by the owner
 };

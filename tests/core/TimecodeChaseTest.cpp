@@ -89,6 +89,9 @@ TEST_F(Chase, EachCuesSceneLeavesInTheFrameOfItsTimeAndTheSequencerHolds) {
 
 TEST_F(Chase, ARelocationAndTimeRunningBackGoToTheCueInForceAtOnce) {
     chase.follow(position("00:59:58:00", 0ms, 0ms));
+    // Past the very cue that is planned: at once, not when the plan said.
+    chase.follow(position("01:00:01:00", 0ms, 50ms, true, true));
+    EXPECT_EQ(console.core.image().currentScene(), 1);
     chase.follow(position("01:00:04:00", 0ms, 100ms, true, true));
     EXPECT_EQ(console.core.image().currentScene(), 2) << "the last scene cue before 01:00:04:00, at once";
     EXPECT_TRUE(ran.empty()) << "a jump runs no conveyor cue";

@@ -23,6 +23,7 @@
 #include "controls/ControlRegistry.h"
 #include "core/Console.h"
 #include "core/ConsoleControls.h"
+#include "show/CueList.h"
 #include "output/OutputEngine.h"
 #include "output/VirtualDriver.h"
 #include "show/SettingsFile.h"
@@ -30,6 +31,7 @@
 #include "surfaces/LineFit.h"
 #include "surfaces/MidiService.h"
 #include "surfaces/SyncService.h"
+#include "surfaces/TimecodeService.h"
 #include "tests/surfaces/JackServer.h"
 
 namespace {
@@ -159,6 +161,48 @@ struct QuantizedConsole {
     std::unique_ptr<MidiService> midi;
     std::unique_ptr<SyncService> sync;
     PictureArrivals arrivals;
+};
+
+// When each scene first comes into the frames, taken on the output thread.
+struct SceneArrivals final : orv::FrameListener {
+    const orv::ShowImage* image = nullptr;
+    std::array<std::int64_t, 16> at{};
+    void frameReady(const orv::Frame&) override {
+        const int scene = image->currentScene();
+        if (scene < 16 && at[static_cast<std::size_t>(scene)] == 0)
+            at[static_cast<std::size_t>(scene)] = Clock::now().time_since_epoch().count();
+    }
+    void forget() { at.fill(0); }
+};
+
+// The whole console on MIDI Time Code: a show of four scenes with its cues.
+struct TimecodeConsole {
+    explicit TimecodeConsole(const QString& dir) {
+        const std::string ini = (dir + QStringLiteral("/Orvy.ini")).toStdString();
+        QFile f(QString::fromStdString(ini));
+        f.open(QIODevice::WriteOnly);
+        f.write("[Timecode]\nSource=mtc\nRate=25\nFreewheel=10\n");
+        f.close();
+        orv::registerConsoleControls(console);
+        console.core.image().set(orv::param::LastScene, 3);
+        console.core.cues() = orv::readCueText("01:00:00:00 scene 1\n01:00:02:12 scene 2\n01:00:03:20 scene 3\n",
+                                               orv::TimecodeRate::Fps25, 3);
+        arrivals.image = &console.core.image();
+        console.engine.addFrameListener(&arrivals);
+        console.engine.startTick(false);
+        midi = std::make_unique<MidiService>(console.controls, (dir + QStringLiteral("/midi.ini")).toStdString());
+        timecode = std::make_unique<TimecodeService>(console.controls, ini, midi.get());
+        timecode->attach(console);
+    }
+    ~TimecodeConsole() {
+        timecode.reset();
+        midi.reset();
+        console.engine.stopTick();
+    }
+    orv::Console console{std::make_unique<orv::VirtualDriver>(std::filesystem::temp_directory_path() / "orv-timecode-test.dmx")};
+    std::unique_ptr<MidiService> midi;
+    std::unique_ptr<TimecodeService> timecode;
+    SceneArrivals arrivals;
 };
 
 // A drum machine of the test's own: a MIDI clock on absolute deadlines.
@@ -363,6 +407,57 @@ private slots:
         QVERIFY(!q.console.quantizer.waiting("picture/1"));
         QVERIFY(q.console.state.pictures[0].value());
         drums.stop = true;
+    }
+
+    // MTC at 25 fps from 00:59:58:00 through 01:00:05:00: each cue's scene
+    // in the frames within 5 ms of the cue's time as the sender sent it; a
+    // full frame to 01:00:04:00 goes to the cue in force at once; the code
+    // stopped, the chase holds, then stops after the freewheel.
+    void theShowFollowsMidiTimeCodeToTheFrame() {
+        TimecodeConsole tc(dir.path());
+        QVERIFY(tc.midi->available());
+        ClockSender daw;  // its port: a DAW's MTC out
+        QTRY_VERIFY_WITH_TIMEOUT(daw.connect(), Patience);
+        const orv::TimecodeRate rate = orv::TimecodeRate::Fps25;
+        const std::int64_t first = orv::frameNumber({0, 59, 58, 0}, rate), last = orv::frameNumber({1, 0, 5, 0}, rate);
+        const auto start = Clock::now() + std::chrono::milliseconds(100);
+        // The quarter frames of frames first, first + 2, … : quarter k at start + 10 ms · k.
+        daw.thread = std::thread([&daw, start, first, last, rate] {
+            std::int64_t k = 0;
+            for (std::int64_t frame = first; frame < last && !daw.stop; frame += 2) {
+                const orv::Timecode t = orv::fromFrameNumber(frame, rate);
+                const int v[8] = {t.frames & 15, t.frames >> 4, t.seconds & 15, t.seconds >> 4,
+                                  t.minutes & 15, t.minutes >> 4, t.hours & 15, (t.hours >> 4) | (1 << 1)};
+                for (int n = 0; n < 8; ++n, ++k) {
+                    std::this_thread::sleep_until(start + std::chrono::milliseconds(10) * k);
+                    unsigned char m[2] = {0xF1, static_cast<unsigned char>((n << 4) | v[n])};
+                    daw.out.sendMessage(m, 2);
+                }
+            }
+        });
+        const auto cueAt = [start, first, rate](const orv::Timecode& t) {
+            return start + std::chrono::milliseconds(40) * (orv::frameNumber(t, rate) - first);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(tc.arrivals.at[2] != 0, 10000);
+        const auto off = [&](int scene, const orv::Timecode& t) {
+            return std::chrono::duration<double, std::milli>(Clock::time_point(Clock::duration(tc.arrivals.at[static_cast<std::size_t>(scene)])) -
+                                                             cueAt(t)).count();
+        };
+        QVERIFY2(std::abs(off(1, {1, 0, 0, 0})) <= 5.0, qPrintable(QString::number(off(1, {1, 0, 0, 0}))));
+        QVERIFY2(std::abs(off(2, {1, 0, 2, 12})) <= 5.0, qPrintable(QString::number(off(2, {1, 0, 2, 12}))));
+        QVERIFY(tc.timecode->stateText().startsWith(QStringLiteral("MTC: 01:00:0")));
+        QCOMPARE(tc.console.controls.value("scene"), std::optional<int>(2));
+        daw.stop = true;
+        daw.thread.join();
+        // Relocated by a full frame to 01:00:04:00: the cue in force there at once.
+        unsigned char full[10] = {0xF0, 0x7F, 0x7F, 0x01, 0x01, 0x21, 0, 4, 0, 0xF7};
+        tc.console.core.image().set(orv::param::CurrentScene, 0);
+        tc.arrivals.forget();
+        daw.out.sendMessage(full, 10);
+        QTRY_COMPARE_WITH_TIMEOUT(tc.console.core.image().currentScene(), 3, 2000);
+        // No more code: held through the freewheel, then no signal.
+        QTRY_VERIFY_WITH_TIMEOUT(tc.timecode->stateText() == QStringLiteral("MTC: нет сигнала"), 2000);
+        QCOMPARE(tc.console.core.image().currentScene(), 3);
     }
 
     void aClockFasterThanTheFramesIsRefusedAndTheFramesNeverStop() {
