@@ -34,7 +34,8 @@ TimecodeService::TimecodeService(orv::ControlRegistry& registry, std::filesystem
         if (chase_) chase_->poll(std::chrono::steady_clock::now());
         show();
     });
-    poll_.start();
+    // Off, it costs nothing: no timer runs.
+    if (settings_.source != "off") poll_.start();
     show();
 }
 
@@ -57,6 +58,8 @@ void TimecodeService::configure(const orv::TimecodeSettings& settings) {
     settings_.problems.clear();
     rate_ = orv::timecodeRateOf(settings_.rate).value_or(orv::TimecodeRate::Fps25);
     mtcOn_.store(settings_.source == "mtc");
+    if (settings_.source == "off") poll_.stop();
+    else if (!poll_.isActive()) poll_.start();
     const auto offset = orv::parseTimecode(settings_.offset, rate_);
     if (chase_)
         chase_->configure(rate_, offset ? orv::timeOf(orv::frameNumber(*offset, rate_), rate_) : std::chrono::nanoseconds{},
