@@ -82,6 +82,8 @@ void OptionsPage::addSurfaceGroup(QGroupBox* group) {
         surfaces_ = new QTabWidget(this);
         surfaces_->setObjectName(QStringLiteral("TabSurfaces"));
         surfaces_->tabBar()->setFocusPolicy(Qt::NoFocus);
+        // Every surface's tab in view at once, however many there are.
+        surfaces_->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { padding: 3px 4px; }"));
         // Below the rest, the page's whole width: the page scrolls down to it.
         grid_->addWidget(surfaces_, 3, 0, 1, 2);
     }

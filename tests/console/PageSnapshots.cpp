@@ -27,6 +27,8 @@
 #include "show/SettingsFile.h"
 #include "console/FixturesPage.h"
 #include "surfaces/DmxInOptions.h"
+#include "surfaces/TimecodeOptions.h"
+#include "surfaces/TimecodeService.h"
 #include "surfaces/DmxInService.h"
 #include "surfaces/MidiOptions.h"
 #include "surfaces/MidiService.h"
@@ -105,6 +107,14 @@ int main(int argc, char** argv) {
     DmxInService dmxIn(form.controls(), form.engine(), home.filePath(QStringLiteral("SHOW/Orvy.ini")).toStdString(),
                        home.filePath(QStringLiteral("SHOW/Orvy-dmxin.ini")).toStdString());
     form.options().addSurfaceGroup(new DmxInOptions(dmxIn));
+    // The timecode's tab, MTC chosen and no code coming.
+    {
+        orv::TimecodeSettings tc;
+        tc.source = "mtc";
+        orv::WriteTimecodeSettings(home.filePath(QStringLiteral("SHOW/Orvy.ini")).toStdString(), tc);
+    }
+    TimecodeService timecode(form.controls(), home.filePath(QStringLiteral("SHOW/Orvy.ini")).toStdString(), &midi);
+    form.options().addSurfaceGroup(new TimecodeOptions(timecode));
     form.show();
     auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControlInput"));
     for (int i = 0; i < pages->count(); ++i) {
