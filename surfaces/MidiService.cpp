@@ -226,6 +226,16 @@ void MidiService::sendRealtime(std::uint8_t status) {
     }
 }
 
+void MidiService::sendShort(std::uint8_t status, std::uint8_t data) {
+    if (!out_) return;
+    const std::uint8_t message[2] = {status, data};
+    std::lock_guard lock(outLock_);
+    try {
+        out_->sendMessage(message, 2);
+    } catch (const RtMidiError&) {
+    }
+}
+
 void MidiService::feedBack(const orv::ControlInfo& control, int value) {
     if (!out_) return;
     std::lock_guard lock(outLock_);

@@ -66,6 +66,8 @@ public:
     void setTimecodeListener(TimecodeListener listener);
     // A real-time byte out (the clock out's thread, any thread).
     void sendRealtime(std::uint8_t status);
+    // A short message out (a timecode quarter frame; any thread).
+    void sendShort(std::uint8_t status, std::uint8_t data);
     // Takes what was queued (on the window thread).
     void drain();
 

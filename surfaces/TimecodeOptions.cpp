@@ -1,5 +1,6 @@
 #include "surfaces/TimecodeOptions.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -34,6 +35,9 @@ TimecodeOptions::TimecodeOptions(TimecodeService& service, QWidget* parent)
     SpinTimecodeFreewheel->setPrefix(QStringLiteral("без сигнала "));
     SpinTimecodeFreewheel->setSuffix(QStringLiteral(" кадров"));
     SpinTimecodeFreewheel->setToolTip(QStringLiteral("Сколько кадров без кода сцена держится, прежде чем слежение остановится"));
+    CheckBoxMtcOut = named(new QCheckBox(QStringLiteral("MTC на выход"), this), "CheckBoxMtcOut");
+    CheckBoxMtcOut->setToolTip(QStringLiteral("Пока пульт играет своё шоу, посылать MIDI Time Code с его часов (для видео и DAW)"));
+    CheckBoxMtcOut->setFocusPolicy(Qt::TabFocus);
     ListCues = named(new QListWidget(this), "ListCues");
     ListCues->setMaximumHeight(90);
     ButtonCueAdd = named(new QPushButton(QStringLiteral("Добавить"), this), "ButtonCueAdd");
@@ -47,13 +51,15 @@ TimecodeOptions::TimecodeOptions(TimecodeService& service, QWidget* parent)
     grid()->addWidget(ComboTimecodeRate, 0, 1);
     grid()->addWidget(EditTimecodeOffset, 1, 0);
     grid()->addWidget(SpinTimecodeFreewheel, 1, 1);
-    grid()->addWidget(ListCues, 2, 0, 2, 1);
-    grid()->addWidget(ButtonCueAdd, 2, 1);
-    grid()->addWidget(ButtonCueRemove, 3, 1);
+    grid()->addWidget(CheckBoxMtcOut, 2, 0);
+    grid()->addWidget(ListCues, 3, 0, 2, 1);
+    grid()->addWidget(ButtonCueAdd, 3, 1);
+    grid()->addWidget(ButtonCueRemove, 4, 1);
     connect(ComboTimecodeSource, &QComboBox::activated, this, &TimecodeOptions::choose);
     connect(ComboTimecodeRate, &QComboBox::activated, this, &TimecodeOptions::choose);
     connect(EditTimecodeOffset, &QLineEdit::editingFinished, this, &TimecodeOptions::choose);
     connect(SpinTimecodeFreewheel, &QSpinBox::valueChanged, this, &TimecodeOptions::choose);
+    connect(CheckBoxMtcOut, &QCheckBox::toggled, this, &TimecodeOptions::choose);
     connect(ButtonCueAdd, &QPushButton::clicked, &service_, [this] { service_.addCue(); });
     connect(ButtonCueRemove, &QPushButton::clicked, this, [this] {
         if (ListCues->currentRow() >= 0) service_.removeCue(static_cast<std::size_t>(ListCues->currentRow()));
@@ -67,13 +73,16 @@ void TimecodeOptions::choose() {
     s.rate = RateNames[std::clamp(ComboTimecodeRate->currentIndex(), 0, 3)];
     if (orv::parseTimecode(EditTimecodeOffset->text().toStdString(), orv::TimecodeRate::Fps30)) s.offset = EditTimecodeOffset->text().toStdString();
     s.freewheel = SpinTimecodeFreewheel->value();
+    s.mtcOut = CheckBoxMtcOut->isChecked();
     service_.configure(s);
 }
 
 void TimecodeOptions::followMore() {
     const orv::TimecodeSettings& s = service_.settings();
     {
-        const QSignalBlocker a(ComboTimecodeSource), b(ComboTimecodeRate), c(EditTimecodeOffset), d(SpinTimecodeFreewheel);
+        const QSignalBlocker a(ComboTimecodeSource), b(ComboTimecodeRate), c(EditTimecodeOffset), d(SpinTimecodeFreewheel),
+            e(CheckBoxMtcOut);
+        CheckBoxMtcOut->setChecked(s.mtcOut);
         const auto source = std::find(orv::TimecodeSources.begin(), orv::TimecodeSources.end(), s.source);
         ComboTimecodeSource->setCurrentIndex(source == orv::TimecodeSources.end() ? 0 : static_cast<int>(source - orv::TimecodeSources.begin()));
         for (int i = 0; i < 4; ++i)

@@ -23,6 +23,7 @@ public:
     QComboBox* ComboTimecodeRate = nullptr;
     QLineEdit* EditTimecodeOffset = nullptr;
     QSpinBox* SpinTimecodeFreewheel = nullptr;
+    class QCheckBox* CheckBoxMtcOut = nullptr;  // MTC out while the console plays
     QLabel* LabelTimecodeState = nullptr;
     QListWidget* ListCues = nullptr;
     QPushButton* ButtonCueAdd = nullptr;

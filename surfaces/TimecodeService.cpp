@@ -32,15 +32,49 @@ TimecodeService::TimecodeService(orv::ControlRegistry& registry, std::filesystem
     poll_.setInterval(10);
     connect(&poll_, &QTimer::timeout, this, [this] {
         if (chase_) chase_->poll(std::chrono::steady_clock::now());
+        followPlaying();
         show();
     });
     // Off, it costs nothing: no timer runs.
-    if (settings_.source != "off") poll_.start();
+    if (settings_.source != "off" || settings_.mtcOut) poll_.start();
     show();
 }
 
 TimecodeService::~TimecodeService() {
+    sending_.store(false);
+    if (mtcOut_.joinable()) mtcOut_.join();
     if (midi_) midi_->setTimecodeListener(nullptr);
+    registry_.forget(listener_);
+}
+
+// MTC out follows the console's Play and Stop.
+void TimecodeService::followPlaying() {
+    const bool want = settings_.mtcOut && midi_ && console_ && console_->playing() && !(chase_ && chase_->chasing());
+    if (want == sending_.load()) return;
+    if (!want) {
+        sending_.store(false);
+        if (mtcOut_.joinable()) mtcOut_.join();
+        return;
+    }
+    if (mtcOut_.joinable()) mtcOut_.join();
+    playFromNs_.store(std::chrono::steady_clock::now().time_since_epoch().count());
+    sending_.store(true);
+    mtcOut_ = std::thread([this, rate = rate_] { sendMtc(rate); });
+}
+
+// Quarter frames on absolute deadlines: quarter k of the code at from + k · ¼ frame.
+void TimecodeService::sendMtc(orv::TimecodeRate rate) {
+    const auto quarter = orv::frameLength(rate) / 4;
+    const auto from = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(playFromNs_.load()));
+    const int rateBits = rate == orv::TimecodeRate::Fps24 ? 0 : rate == orv::TimecodeRate::Fps25 ? 1 : rate == orv::TimecodeRate::Fps2997Drop ? 2 : 3;
+    for (std::int64_t k = 0; sending_.load(std::memory_order_relaxed); ++k) {
+        std::this_thread::sleep_until(from + quarter * k);
+        const int piece = static_cast<int>(k % 8);
+        const orv::Timecode t = orv::fromFrameNumber((k / 8) * 2, rate);  // each eight carry the frame they start on
+        const int v[8] = {t.frames & 15, t.frames >> 4, t.seconds & 15, t.seconds >> 4,
+                          t.minutes & 15, t.minutes >> 4, t.hours & 15, (t.hours >> 4) | (rateBits << 1)};
+        midi_->sendShort(0xF1, static_cast<std::uint8_t>((piece << 4) | v[piece]));
+    }
 }
 
 void TimecodeService::attach(orv::Console& console) {
@@ -50,6 +84,9 @@ void TimecodeService::attach(orv::Console& console) {
         [&console](int scene) { console.sceneReached(static_cast<std::uint8_t>(scene)); },
         [this](const orv::Cue& cue) { runCue(cue); }, [&console] { console.stop(); }});
     configure(settings_);
+    listener_ = registry_.listen([this](const orv::ControlInfo& c, int) {
+        if (c.name == "play" || c.name == "stop" || c.name == "playing") followPlaying();
+    });
 }
 
 void TimecodeService::configure(const orv::TimecodeSettings& settings) {
@@ -58,13 +95,14 @@ void TimecodeService::configure(const orv::TimecodeSettings& settings) {
     settings_.problems.clear();
     rate_ = orv::timecodeRateOf(settings_.rate).value_or(orv::TimecodeRate::Fps25);
     mtcOn_.store(settings_.source == "mtc");
-    if (settings_.source == "off") poll_.stop();
+    if (settings_.source == "off" && !settings_.mtcOut) poll_.stop();
     else if (!poll_.isActive()) poll_.start();
     const auto offset = orv::parseTimecode(settings_.offset, rate_);
     if (chase_)
         chase_->configure(rate_, offset ? orv::timeOf(orv::frameNumber(*offset, rate_), rate_) : std::chrono::nanoseconds{},
                           settings_.freewheel);
     if (stored) orv::WriteTimecodeSettings(settingsFile_, settings_);
+    followPlaying();
     show();
     emit changed();
 }

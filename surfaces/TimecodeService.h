@@ -4,6 +4,9 @@
 // TimecodeChase) follows the show's cues. Every surface is shown
 // "timecode/time" ("01:00:12:07") and "timecode/state" ("MTC: 01:00:12:07,
 // 25 к/с", "нет сигнала"). LTC is not decoded by this build: the tab says so.
+// With MtcOut=1, while the console plays its own show (no code chasing it),
+// MIDI Time Code quarter frames go out on the MIDI output from a thread of
+// their own, on absolute deadlines, the code counting from Play.
 //
 // Thread: the thread that made it (the window's or the player's).
 #pragma once
@@ -16,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include "core/TimecodeChase.h"
 #include "show/SettingsFile.h"
@@ -56,6 +60,8 @@ public:
 
 private:
     void drain();
+    void sendMtc(orv::TimecodeRate rate);
+    void followPlaying();
     void show();
     void runCue(const orv::Cue& cue);
 
@@ -73,4 +79,9 @@ private:
     std::atomic<bool> mtcOn_{false};  // read on the MIDI thread
     QTimer poll_;
     QString state_;
+    // MTC out: the sender's thread runs while `sending_`; the code counts from `playFrom_`.
+    std::thread mtcOut_;
+    std::atomic<bool> sending_{false};
+    std::atomic<std::int64_t> playFromNs_{0};
+    std::uint64_t listener_ = 0;
 };

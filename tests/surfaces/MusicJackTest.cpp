@@ -31,6 +31,7 @@
 #include "surfaces/LineFit.h"
 #include "surfaces/MidiService.h"
 #include "surfaces/SyncService.h"
+#include "surfaces/MtcDecoder.h"
 #include "surfaces/TimecodeService.h"
 #include "tests/surfaces/JackServer.h"
 
@@ -458,6 +459,45 @@ private slots:
         // No more code: held through the freewheel, then no signal.
         QTRY_VERIFY_WITH_TIMEOUT(tc.timecode->stateText() == QStringLiteral("MTC: нет сигнала"), 2000);
         QCOMPARE(tc.console.core.image().currentScene(), 3);
+    }
+
+    // MTC out: while the console plays its own show, quarter frames leave
+    // the MIDI output at 25 fps; decoded, the code runs with the clock
+    // from Play.
+    void theConsoleSendsMidiTimeCodeWhileItPlays() {
+        TimecodeConsole tc(dir.path());
+        orv::TimecodeSettings settings = tc.timecode->settings();
+        settings.source = "off";
+        settings.mtcOut = true;
+        tc.timecode->configure(settings);
+        RtMidiIn in{RtMidi::UNIX_JACK, "video-player"};
+        in.ignoreTypes(false, false, true);
+        struct Heard {
+            std::mutex mutex;
+            orv::MtcDecoder decoder;
+            std::optional<orv::TimecodePosition> last;
+        } heard;
+        orv::test::QuietClose quietly{in};
+        in.setCallback(
+            [](double, std::vector<unsigned char>* m, void* self) {
+                auto& h = *static_cast<Heard*>(self);
+                std::lock_guard lock(h.mutex);
+                if (const auto p = h.decoder.take(*m, Clock::now())) h.last = p;
+            },
+            &heard);
+        const int from = orv::test::orvantisPort(in);
+        QVERIFY(from >= 0);
+        in.openPort(static_cast<unsigned>(from), "from-orvantis");
+        const auto played = Clock::now();
+        tc.console.play();
+        QTRY_VERIFY_WITH_TIMEOUT([&] {
+            std::lock_guard lock(heard.mutex);
+            return heard.last && heard.last->code > std::chrono::seconds(1);
+        }(), 5000);
+        std::lock_guard lock(heard.mutex);
+        const double drift = std::chrono::duration<double, std::milli>(heard.last->code - (heard.last->at - played)).count();
+        QVERIFY2(std::abs(drift) < 80.0, qPrintable(QString::number(drift)));  // two frames at 25 fps
+        QCOMPARE(heard.last->rate, orv::TimecodeRate::Fps25);
     }
 
     void aClockFasterThanTheFramesIsRefusedAndTheFramesNeverStop() {
