@@ -29,6 +29,13 @@ TimecodePosition at(std::int64_t quarters, TimecodeRate rate, std::chrono::stead
 
 }  // namespace
 
+std::uint8_t mtcQuarterFrame(const Timecode& t, TimecodeRate rate, int piece) {
+    const int bits = rate == TimecodeRate::Fps24 ? 0 : rate == TimecodeRate::Fps25 ? 1 : rate == TimecodeRate::Fps2997Drop ? 2 : 3;
+    const int v[8] = {t.frames & 15, t.frames >> 4, t.seconds & 15, t.seconds >> 4,
+                      t.minutes & 15, t.minutes >> 4, t.hours & 15, (t.hours >> 4) | (bits << 1)};
+    return static_cast<std::uint8_t>(((piece & 7) << 4) | v[piece & 7]);
+}
+
 std::optional<TimecodePosition> MtcDecoder::take(std::span<const std::uint8_t> m, Clock::time_point when) {
     if (m.size() == 2 && m[0] == 0xF1 && m[1] < 0x80) return quarter(m[1] >> 4, m[1] & 0x0F, when);
     // Full frame: F0 7F <device> 01 01 hh mm ss ff F7.

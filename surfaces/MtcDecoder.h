@@ -18,6 +18,10 @@
 
 namespace orv {
 
+// The data byte of quarter frame `piece` (0..7) of the eight that carry `t`
+// at `rate` (the status byte is F1).
+std::uint8_t mtcQuarterFrame(const Timecode& t, TimecodeRate rate, int piece);
+
 class MtcDecoder {
 public:
     using Clock = std::chrono::steady_clock;

@@ -66,14 +66,10 @@ void TimecodeService::followPlaying() {
 void TimecodeService::sendMtc(orv::TimecodeRate rate) {
     const auto quarter = orv::frameLength(rate) / 4;
     const auto from = std::chrono::steady_clock::time_point(std::chrono::nanoseconds(playFromNs_.load()));
-    const int rateBits = rate == orv::TimecodeRate::Fps24 ? 0 : rate == orv::TimecodeRate::Fps25 ? 1 : rate == orv::TimecodeRate::Fps2997Drop ? 2 : 3;
     for (std::int64_t k = 0; sending_.load(std::memory_order_relaxed); ++k) {
         std::this_thread::sleep_until(from + quarter * k);
-        const int piece = static_cast<int>(k % 8);
         const orv::Timecode t = orv::fromFrameNumber((k / 8) * 2, rate);  // each eight carry the frame they start on
-        const int v[8] = {t.frames & 15, t.frames >> 4, t.seconds & 15, t.seconds >> 4,
-                          t.minutes & 15, t.minutes >> 4, t.hours & 15, (t.hours >> 4) | (rateBits << 1)};
-        midi_->sendShort(0xF1, static_cast<std::uint8_t>((piece << 4) | v[piece]));
+        midi_->sendShort(0xF1, orv::mtcQuarterFrame(t, rate, static_cast<int>(k % 8)));
     }
 }
 

@@ -427,11 +427,9 @@ private slots:
             std::int64_t k = 0;
             for (std::int64_t frame = first; frame < last && !daw.stop; frame += 2) {
                 const orv::Timecode t = orv::fromFrameNumber(frame, rate);
-                const int v[8] = {t.frames & 15, t.frames >> 4, t.seconds & 15, t.seconds >> 4,
-                                  t.minutes & 15, t.minutes >> 4, t.hours & 15, (t.hours >> 4) | (1 << 1)};
                 for (int n = 0; n < 8; ++n, ++k) {
                     std::this_thread::sleep_until(start + std::chrono::milliseconds(10) * k);
-                    unsigned char m[2] = {0xF1, static_cast<unsigned char>((n << 4) | v[n])};
+                    unsigned char m[2] = {0xF1, orv::mtcQuarterFrame(t, rate, n)};
                     daw.out.sendMessage(m, 2);
                 }
             }

@@ -85,12 +85,10 @@ TEST(CueFile, GoodLinesAreTakenInTimeOrderAndBadOnesNamedByNumber) {
     EXPECT_TRUE(again.problems.empty());
 }
 
-// The quarter frames of one time: pieces 0..7 of frame `frame`.
-std::vector<std::vector<std::uint8_t>> quarterFrames(const Timecode& t, int rateBits) {
-    const int v[8] = {t.frames & 15, t.frames >> 4, t.seconds & 15, t.seconds >> 4,
-                      t.minutes & 15, t.minutes >> 4, t.hours & 15, (t.hours >> 4) | (rateBits << 1)};
+// The quarter frames of one time: pieces 0..7 at 25 fps.
+std::vector<std::vector<std::uint8_t>> quarterFrames(const Timecode& t, int /*rateBits*/) {
     std::vector<std::vector<std::uint8_t>> out;
-    for (int n = 0; n < 8; ++n) out.push_back({0xF1, static_cast<std::uint8_t>((n << 4) | v[n])});
+    for (int n = 0; n < 8; ++n) out.push_back({0xF1, mtcQuarterFrame(t, TimecodeRate::Fps25, n)});
     return out;
 }
 
@@ -105,7 +103,9 @@ TEST(MtcDecoder, QuarterFramesGiveTheTimeTwoFramesOnAndFullFramesRelocate) {
     for (int cycle = 0; cycle < 3; ++cycle, frame += 2)
         for (const auto& m : quarterFrames(fromFrameNumber(frame, rate), 1)) {
             p = decoder.take(m, t0 + 10ms * sent++);
-            if (cycle == 0 && sent < 8) EXPECT_FALSE(p) << "the time is known from the eighth quarter frame";
+            if (cycle == 0 && sent < 8) {
+                EXPECT_FALSE(p) << "the time is known from the eighth quarter frame";
+            }
         }
     ASSERT_TRUE(p);
     EXPECT_EQ(p->rate, rate);
