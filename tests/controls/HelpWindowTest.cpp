@@ -53,7 +53,7 @@ private slots:
         const QString html = QString::fromUtf8(f.readAll());
         for (const char* section : {"faders", "graph", "beam", "copy", "automata", "options", "coder", "levels", "play",
                                     "crossfade", "pictures", "keys", "conveyor", "usb", "ola", "remote", "osc", "midi",
-                                    "sync", "unattended", "exit"})
+                                    "sync", "unattended", "exit", "monitor", "fixtures", "dmxin", "timecode"})
             QVERIFY2(html.contains(QStringLiteral("name=\"%1\"").arg(QLatin1String(section))), section);
         for (const char* told : {"Фейдера", "Автомат", "BlackOut", "Записать", "Пульт в браузере", "OSC", "MIDI",
                                  "Ableton Link", "OLA", "--play", "Orvy.ini"})
