@@ -75,6 +75,9 @@ void TimecodeChase::follow(const TimecodePosition& position) {
         unplan();
         apply(inForce);
     }
+    // The cue whose time has just come stays planned until the tick has laid
+    // it (poll takes it up); the one after it is planned then.
+    if (tickHasIt) return;
     if (!position.forward) {
         unplan();
         return;

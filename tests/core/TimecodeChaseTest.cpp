@@ -87,6 +87,18 @@ TEST_F(Chase, EachCuesSceneLeavesInTheFrameOfItsTimeAndTheSequencerHolds) {
     EXPECT_EQ(ran[1].kind, orv::Cue::Kind::Stop);
 }
 
+// The code's next position comes a hair after the cue's time, before the
+// tick of that time has run: the cue still leaves in its own frame.
+TEST_F(Chase, ACueWhoseTimeHasJustComeStaysPlannedForItsFrame) {
+    chase.follow(position("00:59:58:00", 0ms, 0ms));
+    chase.follow(position("01:00:00:00", 1ms, 2001ms));
+    EXPECT_EQ(sceneAt(2000ms), 1) << "taken back before its frame";
+    chase.poll(t0 + 2002ms);
+    chase.follow(position("01:00:00:00", 11ms, 2011ms));
+    EXPECT_EQ(sceneAt(4470ms), 1);
+    EXPECT_EQ(sceneAt(4480ms), 2) << "the next cue planned once the first was taken up";
+}
+
 TEST_F(Chase, ARelocationAndTimeRunningBackGoToTheCueInForceAtOnce) {
     chase.follow(position("00:59:58:00", 0ms, 0ms));
     // Past the very cue that is planned: at once, not when the plan said.
