@@ -6,16 +6,11 @@
 #include <iterator>
 
 #include "show/AtomicFile.h"
+#include "show/TextLines.h"
 
 namespace orv {
 
 namespace {
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
 
 std::optional<int> wholeNumber(std::string_view s) {
     int v = 0;
@@ -41,27 +36,26 @@ const Cue* CueList::next(std::int64_t frame, TimecodeRate rate) const {
     return nullptr;
 }
 
+void CueList::sortBy(TimecodeRate rate) {
+    std::stable_sort(cues.begin(), cues.end(), [rate](const Cue& a, const Cue& b) { return frameNumber(a.at, rate) < frameNumber(b.at, rate); });
+}
+
 CueList readCueText(const std::string& text, TimecodeRate rate, int lastScene) {
     CueList list;
-    int number = 0;
     std::int64_t latest = -1;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        const std::string_view line = trimmed(std::string_view(text).substr(at, end - at));
-        at = end + 1;
-        ++number;
-        if (line.empty() || line.front() == '#') continue;
+    forEachLine(text, [&](int number, std::string_view line) {
+        if (line.empty() || line.front() == '#') return;
         const auto problem = [&](const std::string& what) { list.problems.push_back("строка " + std::to_string(number) + ": " + what); };
         const std::size_t space = line.find(' ');
         const auto time = parseTimecode(line.substr(0, space == std::string_view::npos ? line.size() : space), rate);
         if (!time) {
             problem("время не ЧЧ:ММ:СС:КК при " + std::string(timecodeRateName(rate)) + " к/с");
-            continue;
+            return;
         }
-        const std::string_view rest = space == std::string_view::npos ? std::string_view{} : trimmed(line.substr(space + 1));
+        const std::string_view rest = space == std::string_view::npos ? std::string_view{} : trimmedText(line.substr(space + 1));
         const std::size_t gap = rest.find(' ');
         const std::string_view word = rest.substr(0, gap);
-        const std::string_view argument = gap == std::string_view::npos ? std::string_view{} : trimmed(rest.substr(gap + 1));
+        const std::string_view argument = gap == std::string_view::npos ? std::string_view{} : trimmedText(rest.substr(gap + 1));
         Cue cue;
         cue.at = *time;
         if (word == "stop" && argument.empty()) {
@@ -70,7 +64,7 @@ CueList readCueText(const std::string& text, TimecodeRate rate, int lastScene) {
             const auto n = wholeNumber(argument);
             if (!n || *n < 0 || *n > lastScene) {
                 problem("сцены " + std::string(argument.substr(0, 8)) + " нет (последняя " + std::to_string(lastScene) + ")");
-                continue;
+                return;
             }
             cue.value = *n;
         } else if (word == "conveyor") {
@@ -78,20 +72,19 @@ CueList readCueText(const std::string& text, TimecodeRate rate, int lastScene) {
             const auto n = wholeNumber(argument);
             if (!n || *n < 1 || *n > 20) {
                 problem("запись конвейера не 1..20");
-                continue;
+                return;
             }
             cue.value = *n;
         } else {
             problem("ожидалось scene N, conveyor N или stop");
-            continue;
+            return;
         }
         const std::int64_t frame = frameNumber(cue.at, rate);
         if (frame < latest) problem("не по порядку времени: взята на своё место");
         latest = std::max(latest, frame);
         list.cues.push_back(cue);
-    }
-    std::stable_sort(list.cues.begin(), list.cues.end(),
-                     [rate](const Cue& a, const Cue& b) { return frameNumber(a.at, rate) < frameNumber(b.at, rate); });
+    });
+    list.sortBy(rate);
     return list;
 }
 

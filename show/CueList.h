@@ -32,6 +32,8 @@ struct CueList {
     const Cue* inForce(std::int64_t frame, TimecodeRate rate) const;
     // The first cue after this frame.
     const Cue* next(std::int64_t frame, TimecodeRate rate) const;
+    // Into time order (cues of one time keep theirs).
+    void sortBy(TimecodeRate rate);
 };
 
 // lastScene: the show's last scene (a cue past it is refused).

@@ -1,4 +1,5 @@
 #include "show/IniText.h"
+#include "show/TextLines.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,12 +8,7 @@ namespace orv {
 
 namespace {
 
-std::string_view trimmed(std::string_view s) {
-    const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    while (!s.empty() && space(s.front())) s.remove_prefix(1);
-    while (!s.empty() && space(s.back())) s.remove_suffix(1);
-    return s;
-}
+std::string_view trimmed(std::string_view s) { return trimmedText(s); }
 
 bool sameName(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {

@@ -8,6 +8,7 @@
 #include "show/AtomicFile.h"
 #include "show/ChannelNames.h"
 #include "show/GoboHints.h"
+#include "show/TextLines.h"
 
 namespace orv {
 
@@ -24,11 +25,7 @@ bool contains(const std::string& s, std::string_view what) {
     return lower.find(what) != std::string::npos;
 }
 
-std::string trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return std::string(s);
-}
+std::string trimmed(std::string_view s) { return std::string(trimmedText(s)); }
 
 // One field of the file: no separator or line break can come in through a name.
 std::string field(const std::string& s) {
@@ -145,13 +142,9 @@ void Rig::apply(ShowImage& image, ColorEditData& colours) const {
 
 RigRead readRigText(const std::string& text, const FindDefinition& find) {
     RigRead read;
-    int number = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        const std::string line = trimmed(std::string_view(text).substr(at, end - at));
-        at = end + 1;
-        ++number;
-        if (line.empty() || line.front() == '#') continue;
+    forEachLine(text, [&](int number, std::string_view read_line) {
+        const std::string line(read_line);
+        if (line.empty() || line.front() == '#') return;
         const auto problem = [&](const std::string& what) { read.problems.push_back("строка " + std::to_string(number) + ": " + what); };
         std::vector<std::string> fields;
         for (std::size_t from = 0;;) {
@@ -162,32 +155,32 @@ RigRead readRigText(const std::string& text, const FindDefinition& find) {
         }
         if (fields.size() < 4 || fields.size() > 5) {
             problem("ожидалось «канал;производитель;модель;режим;метка»");
-            continue;
+            return;
         }
         int first = 0;
         const auto [p, err] = std::from_chars(fields[0].data(), fields[0].data() + fields[0].size(), first);
         if (err != std::errc() || p != fields[0].data() + fields[0].size() || first < 1 || first > RigChannels) {
             problem("первый канал не 1..255");
-            continue;
+            return;
         }
         const std::optional<FixtureDefinition> definition = find(fields[1], fields[2]);
         if (!definition) {
             problem("прибор «" + fields[1] + " " + fields[2] + "» не найден в библиотеке");
-            continue;
+            return;
         }
         const FixtureMode* mode = definition->mode(fields[3]);
         if (!mode) {
             problem("у прибора нет режима «" + fields[3] + "»");
-            continue;
+            return;
         }
         if (const std::string refused = read.rig.add(*definition, *mode, first, 1); !refused.empty()) {
             problem(refused);
-            continue;
+            return;
         }
         if (fields.size() == 5 && !fields[4].empty())
             for (std::size_t i = 0; i < read.rig.fixtures().size(); ++i)
                 if (read.rig.fixtures()[i].first == first) read.rig.relabel(i, fields[4]);
-    }
+    });
     return read;
 }
 

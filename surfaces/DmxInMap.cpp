@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "show/AtomicFile.h"
+#include "show/TextLines.h"
 #include "surfaces/RemoteProtocol.h"
 
 namespace orv {
@@ -17,12 +18,6 @@ constexpr std::uintmax_t MaxFileBytes = 1 << 20;
 constexpr std::size_t MaxProblems = 100;  // the rest is counted, not listed
 // Learn takes a channel moved at least this far from where it stood.
 constexpr int LearnMove = 32;
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
 
 }  // namespace
 
@@ -49,27 +44,22 @@ DmxInBindings ReadDmxInFile(const std::filesystem::path& path) {
         else ++skipped;
     };
     bool inSection = false;
-    int number = 0;
-    for (std::size_t at = 0; at < text.size();) {
-        const std::size_t end = std::min(text.find('\n', at), text.size());
-        const std::string_view line = trimmed(std::string_view(text).substr(at, end - at));
-        at = end + 1;
-        ++number;
-        if (line.empty() || line.front() == ';' || line.front() == '#') continue;
+    forEachLine(text, [&](int number, std::string_view line) {
+        if (line.empty() || line.front() == ';' || line.front() == '#') return;
         if (line.front() == '[') {
             inSection = line == "[DmxIn]";
             if (!inSection) problem(number, "раздел " + std::string(line.substr(0, 40)) + " не известен");
-            continue;
+            return;
         }
         if (!inSection) {
             problem(number, "вне раздела [DmxIn]");
-            continue;
+            return;
         }
         const std::size_t eq = line.find('=');
-        const std::string_view key = trimmed(line.substr(0, eq));
+        const std::string_view key = trimmedText(line.substr(0, eq));
         if (eq == std::string_view::npos || !key.starts_with("in:")) {
             problem(number, "не привязка in:<канал>=<элемент>");
-            continue;
+            return;
         }
         int channel = 0;
         const std::string_view digits = key.substr(3);
@@ -77,26 +67,26 @@ DmxInBindings ReadDmxInFile(const std::filesystem::path& path) {
         if (err != std::errc() || p != digits.data() + digits.size() || digits.front() == '+' || digits.front() == '0' ||
             channel < 1 || channel > DmxInChannels) {
             problem(number, "канал не 1..512");
-            continue;
+            return;
         }
-        std::string_view value = trimmed(line.substr(eq + 1));
+        std::string_view value = trimmedText(line.substr(eq + 1));
         bool toggle = false;
         if (const std::size_t comma = value.find(','); comma != std::string_view::npos) {
-            const std::string_view mode = trimmed(value.substr(comma + 1));
+            const std::string_view mode = trimmedText(value.substr(comma + 1));
             if (mode != "toggle") {
                 problem(number, "после запятой только toggle");
-                continue;
+                return;
             }
             toggle = true;
-            value = trimmed(value.substr(0, comma));
+            value = trimmedText(value.substr(0, comma));
         }
         if (!isControlName(value)) {
             problem(number, "имя элемента недопустимо");
-            continue;
+            return;
         }
         if (read.byChannel.contains(channel)) problem(number, "канал " + std::to_string(channel) + " привязан ещё раз: взята эта строка");
         read.byChannel[channel] = DmxInBinding{std::string(value), toggle};
-    }
+    });
     if (skipped) read.problems.push_back("и ещё " + std::to_string(skipped) + " строк с ошибками");
     return read;
 }

@@ -7,8 +7,6 @@
 #include "core/Console.h"
 #include "surfaces/MidiService.h"
 
-#include <algorithm>
-
 namespace {
 constexpr const char* TimeReading = "timecode/time";
 constexpr const char* StateReading = "timecode/state";
@@ -160,9 +158,7 @@ bool TimecodeService::addCue() {
     if (!console_ || !now) return false;
     orv::CueList& list = console_->core.cues();
     list.cues.push_back({*now, orv::Cue::Kind::Scene, console_->core.image().currentScene()});
-    std::stable_sort(list.cues.begin(), list.cues.end(), [this](const orv::Cue& a, const orv::Cue& b) {
-        return orv::frameNumber(a.at, rate_) < orv::frameNumber(b.at, rate_);
-    });
+    list.sortBy(rate_);
     cuesReplaced();
     return true;
 }

@@ -19,6 +19,7 @@
 #include "editors/HandScan.h"
 #include "effects/Static.h"
 #include "view3d/f3Dorva.h"
+#include "console/FixturesPage.h"
 #include "tests/console/ConsoleFixture.h"
 
 namespace {
@@ -93,11 +94,14 @@ private slots:
         auto* monitor = f.findChild<QWidget*>(QStringLiteral("DmxMonitorForm"));
         QVERIFY(monitor);
         monitor->close();
+        auto* rig = f.findChild<FixturesPage*>(QStringLiteral("TabSheetFixtures"));  // the patch window
+        QVERIFY(rig);
         for (int round = 0; round < 2; ++round) {
             cycle(*monitor, [&] { f.showDmxMonitor(); });
             cycle(view3d, [&] { f.show3D(); });
             cycle(f.handScan(), [&] { f.handScan().AreaItemClick(); });
             cycle(f.staticForm(), [&] { f.staticForm().ChaserItemClick(); });
+            cycle(*rig, [&] { rig->open(); });
         }
         QVERIFY(f.scenePlay().SpeedButtonPlay->isVisible());
         f.setView3DWindow(nullptr);
